@@ -1,0 +1,207 @@
+#include "app/cli_commands.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <ostream>
+
+#include "computations/GreatCircle.h"
+#include "computations/Pattern.h"
+#include "datafiles/ChannelFile.h"
+#include "datafiles/SessionFile.h"
+#include "foundation/NumberForms.h"
+#include "foundation/Session.h"
+#include "foundation/Text.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: corvex-cli [--data DIR] COMMAND ...\n"
+    "  stations --frequency F\n"
+    "  pattern --frequency F --call CALL [--single]\n"
+    "  distance LAT1 LON1 LAT2 LON2      (longitudes positive west)\n"
+    "  parse-entry TEXT\n"
+    "  format-readout X\n";
+
+struct UsageError {
+    std::string message;
+};
+
+// A number argument, read strictly: the whole text must be a number.
+float NumberArgument(const std::string& name, const std::string& text) {
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0') throw UsageError{name + " needs a number, not \"" + text + "\""};
+    return static_cast<float>(value);
+}
+
+// Splits "--name value" options and "--flag" flags from positional words.
+struct Arguments {
+    std::map<std::string, std::string> options;
+    std::vector<std::string> flags;
+    std::vector<std::string> words;
+
+    bool Has(const std::string& flag) const {
+        for (const auto& f : flags) if (f == flag) return true;
+        return false;
+    }
+    const std::string& Required(const std::string& name) const {
+        auto it = options.find(name);
+        if (it == options.end()) throw UsageError{"missing " + name};
+        return it->second;
+    }
+};
+
+Arguments SplitArguments(const std::vector<std::string>& args, size_t first,
+                         const std::vector<std::string>& valueOptions) {
+    Arguments result;
+    for (size_t i = first; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool takesValue = false;
+        for (const auto& v : valueOptions) takesValue = takesValue || a == v;
+        if (takesValue) {
+            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+            result.options[a] = args[++i];
+        } else if (a.rfind("--", 0) == 0 && a.size() > 2) {
+            result.flags.push_back(a);
+        } else {
+            result.words.push_back(a);
+        }
+    }
+    return result;
+}
+
+void RejectUnknown(const Arguments& a, const std::vector<std::string>& knownFlags, size_t maxWords) {
+    for (const auto& f : a.flags) {
+        bool known = false;
+        for (const auto& k : knownFlags) known = known || f == k;
+        if (!known) throw UsageError{"unknown option " + f};
+    }
+    if (a.words.size() > maxWords) throw UsageError{"unexpected argument \"" + a.words[maxWords] + "\""};
+}
+
+// Settings as the program has them at start: constants, then Corvo.CFG.
+Session LoadSession() {
+    Session session;
+    SetStartupConstants(session);
+    ReadSessionFile(session);
+    return session;
+}
+
+int Stations(const Arguments& a, std::ostream& out, std::ostream& err) {
+    RejectUnknown(a, {}, 0);
+    float frequency = NumberArgument("--frequency", a.Required("--frequency"));
+    Session session = LoadSession();
+    auto result = ReadChannelRecords(frequency, [&](StationRecord& r) {
+        Course course = GreatCircle(session.HomeLat, session.HomeLon, -r.Longitude, r.Latitude);
+        char line[512];
+        std::snprintf(line, sizeof line, "%-8s %-2s %-24s %-4s %-10s %9s %10s %8s kW %2d towers %9s km %8s deg",
+                      r.CallSign.c_str(), r.HoursCode.c_str(), r.City.c_str(), r.State.c_str(),
+                      r.Country.c_str(), GeneralNumber(r.Latitude).c_str(), GeneralNumber(r.Longitude).c_str(),
+                      GeneralNumber(r.Power).c_str(), r.TowerCount, GeneralNumber(course.Distance).c_str(),
+                      GeneralNumber(course.Bearing).c_str());
+        out << line << "\n";
+    });
+    if (!result.ok) {
+        err << "corvex-cli: cannot read the channel file " << result.fileName << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int PatternCommand(const Arguments& a, std::ostream& out, std::ostream& err) {
+    RejectUnknown(a, {"--single"}, 0);
+    float frequency = NumberArgument("--frequency", a.Required("--frequency"));
+    const std::string call = UpperCase(a.Required("--call"));
+    const bool single = a.Has("--single");
+    int matches = 0;
+    bool computeFailed = false;
+    auto result = ReadChannelRecords(frequency, [&](StationRecord& r) {
+        if (UpperCase(TrimBlanks(r.CallSign)) != call) return;
+        ++matches;
+        out << r.CallSign << " " << r.HoursCode << " " << r.TowerCount << "\n";
+        HorizontalPattern pattern{};
+        bool ok = single ? CSweepHorizontal(r, pattern) : ComputePattern(r, pattern);
+        if (!ok) {
+            err << "corvex-cli: the pattern of " << r.CallSign << " " << r.HoursCode
+                << " cannot be computed (no field ratio above 0, or a negative power)\n";
+            computeFailed = true;
+            return;
+        }
+        for (int az = 0; az <= 360; ++az) out << az << " " << GeneralNumber(pattern[az]) << "\n";
+    });
+    if (!result.ok) {
+        err << "corvex-cli: cannot read the channel file " << result.fileName << "\n";
+        return 1;
+    }
+    if (matches == 0) {
+        err << "corvex-cli: no record of " << call << " in " << result.fileName << "\n";
+        return 1;
+    }
+    return computeFailed ? 1 : 0;
+}
+
+int Distance(const Arguments& a, std::ostream& out) {
+    RejectUnknown(a, {}, 4);
+    if (a.words.size() != 4) throw UsageError{"distance needs LAT1 LON1 LAT2 LON2"};
+    float lat1 = NumberArgument("LAT1", a.words[0]);
+    float lon1 = NumberArgument("LON1", a.words[1]);
+    float lat2 = NumberArgument("LAT2", a.words[2]);
+    float lon2 = NumberArgument("LON2", a.words[3]);
+    Course course = GreatCircle(lat1, lon1, -lon2, lat2);
+    out << GeneralNumber(course.Bearing) << " " << GeneralNumber(course.Distance) << "\n";
+    return 0;
+}
+
+int ParseEntryCommand(const Arguments& a, std::ostream& out) {
+    if (a.words.size() + a.flags.size() != 1) throw UsageError{"parse-entry needs one TEXT"};
+    std::string text = a.words.empty() ? a.flags[0] : a.words[0];
+    float value = ParseEntry(text);
+    char number[64];
+    std::snprintf(number, sizeof number, "%.9g", value);
+    out << number << " \"" << text << "\"\n";
+    return 0;
+}
+
+int FormatReadoutCommand(const Arguments& a, std::ostream& out) {
+    if (a.words.size() != 1) throw UsageError{"format-readout needs one number X"};
+    out << FormatReadout(NumberArgument("X", a.words[0])) << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        size_t first = 0;
+        if (first + 1 < args.size() && args[first] == "--data") {
+            if (chdir(args[first + 1].c_str()) != 0) {
+                err << "corvex-cli: cannot use the data folder " << args[first + 1] << "\n";
+                return 1;
+            }
+            first += 2;
+        }
+        if (first >= args.size()) throw UsageError{"no command given"};
+        const std::string& command = args[first];
+        if (command == "stations") return Stations(SplitArguments(args, first + 1, {"--frequency"}), out, err);
+        if (command == "pattern") {
+            return PatternCommand(SplitArguments(args, first + 1, {"--frequency", "--call"}), out, err);
+        }
+        if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
+        // Typed entries may look like options ("-5"), so take them as they are.
+        if (command == "parse-entry" || command == "format-readout") {
+            Arguments a;
+            a.words.assign(args.begin() + static_cast<long>(first) + 1, args.end());
+            return command == "parse-entry" ? ParseEntryCommand(a, out) : FormatReadoutCommand(a, out);
+        }
+        throw UsageError{"unknown command " + command};
+    } catch (const UsageError& e) {
+        err << "corvex-cli: " << e.message << "\n" << kUsage;
+        return 1;
+    }
+}
+
+}  // namespace corvex

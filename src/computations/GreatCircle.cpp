@@ -1,0 +1,49 @@
+#include "computations/GreatCircle.h"
+
+#include <cmath>
+
+#include "foundation/Session.h"
+
+namespace corvex {
+
+double ArcCos(double x) {
+    if (x == 1) return 0.0;
+    if (x == -1) return 3.14159265;
+    return 1.5707963267949 - std::atan(x / std::sqrt(1 - x * x));
+}
+
+Course GreatCircle(float latA, float lonTermA, float lonTermB, float latB) {
+    const double k = kDegPerRad;
+    const double a = latA / k;
+    const double b = latB / k;
+    const double la = lonTermA / k;
+    const double lb = -lonTermB / k;
+
+    float cosArc = static_cast<float>(std::sin(a) * std::sin(b) + std::cos(b) * std::cos(a) * std::cos(lb - la));
+    // Rounding can push the cosine just past +-1 for (nearly) identical or
+    // antipodal points.
+    if (cosArc > 1) cosArc = 1;
+    if (cosArc < -1) cosArc = -1;
+    const float arc = static_cast<float>(ArcCos(cosArc));
+
+    Course course;
+    course.Distance = static_cast<float>(arc * k * 111.44);
+
+    float r = 0;
+    if (arc != 0) r = static_cast<float>((std::sin(b) - cosArc * std::sin(a)) / (std::sin(static_cast<double>(arc)) * std::cos(a)));
+    if (r > 1) r = 1;
+    if (r < -1) r = -1;
+    if (std::isnan(r)) r = 0;  // home on a pole: no defined course
+    const float bearingRadians = static_cast<float>(ArcCos(r));
+    course.Bearing = static_cast<float>(bearingRadians * k);
+    if (std::sin(la - lb) < 0) course.Bearing = static_cast<float>(360.0 - course.Bearing);
+    return course;
+}
+
+void GreatCircle(float latA, float lonTermA, float lonTermB, float latB, float& bearing, float& distance) {
+    Course course = GreatCircle(latA, lonTermA, lonTermB, latB);
+    bearing = course.Bearing;
+    distance = course.Distance;
+}
+
+}  // namespace corvex

@@ -1,0 +1,24 @@
+#pragma once
+// Great-circle distance and initial bearing on a sphere, the base of every
+// map projection of the program.
+
+namespace corvex {
+
+struct Course {
+    float Bearing = 0;   // degrees, 0 up to 360
+    float Distance = 0;  // km, 111.44 km per degree of arc
+};
+
+// The routine adds the two longitude terms to get the longitude difference,
+// so callers use one of two forms:
+//  - true form: A's longitude positive west, B's positive east; gives the
+//    initial course from A to B clockwise from north;
+//  - mirrored form: A's longitude positive east, B's positive west; gives
+//    360 minus that course (the same distance).
+Course GreatCircle(float latA, float lonTermA, float lonTermB, float latB);
+void GreatCircle(float latA, float lonTermA, float lonTermB, float latB, float& bearing, float& distance);
+
+// The angle in radians, 0 to pi, whose cosine is x; NaN outside [-1, 1].
+double ArcCos(double x);
+
+}  // namespace corvex

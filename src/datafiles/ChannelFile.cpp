@@ -1,0 +1,193 @@
+#include "datafiles/ChannelFile.h"
+
+#include <cmath>
+#include <memory>
+
+#include "datafiles/FileLookup.h"
+#include "datafiles/LineReader.h"
+#include "foundation/NumberForms.h"
+#include "foundation/Text.h"
+
+namespace corvex {
+
+std::string ChannelFileName(float frequency) {
+    return TrimBlanks(GeneralNumber(frequency)) + "x.dat";
+}
+
+namespace {
+
+// Splits the record line; false when the tower count is no 16-bit number.
+bool SplitRecordLine(const std::string& line, StationRecord& record) {
+    std::string text = line;
+    std::string field;  // one field variable for the whole line, as every reader shares it
+    NextCommaField(text, field);  // record marker
+    NextCommaField(text, field);
+    record.CallSign = TrimBlanks(field);
+    NextCommaField(text, field);
+    record.City = TrimBlanks(field);
+    NextCommaField(text, field);
+    record.State = TrimBlanks(field);
+    NextCommaField(text, field);
+    record.Country = TrimBlanks(field);
+    NextCommaField(text, field);
+    record.HoursCode = TrimBlanks(field);
+    NextCommaField(text, field);
+    record.Latitude = LeadingFloat(field);
+    NextCommaField(text, field);
+    record.Longitude = LeadingFloat(field);
+    NextCommaField(text, field);
+    record.Power = LeadingFloat(field);
+    NextCommaField(text, field);  // not used
+    NextCommaField(text, field);  // not used
+    NextCommaField(text, field);
+    double count = std::nearbyint(LeadingNumber(field));
+    if (!(count >= -32768 && count <= 32767)) {
+        record.TowerCount = 0;
+        return false;
+    }
+    record.TowerCount = static_cast<int16_t>(count);
+    return true;
+}
+
+// Opens the channel file of `frequency`; `result` names it either way and
+// records the failure when there is no readable file.
+std::unique_ptr<LineReader> OpenChannel(float frequency, ChannelReadResult& result) {
+    result.fileName = ChannelFileName(frequency);
+    auto found = FindFileIgnoringCase(result.fileName);
+    std::unique_ptr<LineReader> reader;
+    if (found) reader = std::make_unique<LineReader>(*found);
+    if (!reader || !reader->IsOpen()) {
+        result.ok = false;
+        return nullptr;
+    }
+    return reader;
+}
+
+bool TowerCountFits(const StationRecord& record) { return record.TowerCount <= kMaxTowers; }
+
+}  // namespace
+
+void ParseRecordLine(const std::string& line, StationRecord& record) { SplitRecordLine(line, record); }
+
+void ParseTowerLine(const std::string& line, TowerEntry& tower) {
+    std::string text = line;
+    std::string field;
+    NextCommaField(text, field);
+    tower.Switch = field;
+    NextCommaField(text, field);
+    tower.FieldRatio = LeadingFloat(field);
+    NextCommaField(text, field);
+    tower.Height = LeadingFloat(field);
+    NextCommaField(text, field);
+    tower.Phase = LeadingFloat(field);
+    NextCommaField(text, field);
+    tower.Spacing = LeadingFloat(field);
+    NextCommaField(text, field);
+    tower.Bearing = LeadingFloat(field);
+}
+
+ChannelReadResult ReadChannelRecords(float frequency,
+                                     const std::function<void(StationRecord&)>& useRecord) {
+    ChannelReadResult result;
+    auto file = OpenChannel(frequency, result);
+    if (!file) return result;
+    LineReader& reader = *file;
+    StationRecord record;
+    std::string line;
+    while (reader.Next(line)) {
+        if (line.empty()) continue;  // a stray blank line is no record
+        if (!SplitRecordLine(line, record) || !TowerCountFits(record)) {
+            result.ok = false;
+            return result;
+        }
+        bool complete = true;
+        for (int i = 1; i <= record.TowerCount; ++i) {
+            if (!reader.Next(line)) {
+                complete = false;
+                break;
+            }
+            ParseTowerLine(line, record.Towers[i]);
+        }
+        if (!complete) break;
+        useRecord(record);
+    }
+    if (reader.Failed()) result.ok = false;
+    return result;
+}
+
+ChannelReadResult LookupStation(float frequency, const StationKey& key, StationRecord& record,
+                                int& found) {
+    found = 0;
+    ChannelReadResult result;
+    auto file = OpenChannel(frequency, result);
+    if (!file) return result;
+    LineReader& reader = *file;
+    const std::string wantedCall = UpperCase(TrimBlanks(key.CallSign));
+    StationRecord candidate = record;
+    std::string line;
+    while (reader.Next(line)) {
+        bool countFits = SplitRecordLine(line, candidate);
+        if (UpperCase(candidate.CallSign) != wantedCall || candidate.HoursCode != key.HoursCode) continue;
+        if (!countFits || candidate.TowerCount != key.TowerCount) continue;
+        if (!TowerCountFits(candidate)) {
+            result.ok = false;
+            return result;
+        }
+        bool usable = true;
+        for (int i = 1; i <= candidate.TowerCount && usable; ++i) {
+            if (!reader.Next(line)) {
+                usable = false;
+                break;
+            }
+            ParseTowerLine(line, candidate.Towers[i]);
+            // A tower without field abandons the record; its remaining
+            // tower lines are then read as ordinary lines.
+            if (candidate.Towers[i].FieldRatio == 0) usable = false;
+        }
+        if (usable) {
+            record = candidate;
+            ++found;
+        }
+    }
+    if (reader.Failed()) result.ok = false;
+    return result;
+}
+
+ChannelReadResult ListStations(float frequency, const std::string& callSign,
+                               const std::function<void(const StationRecord&)>& useRecord) {
+    ChannelReadResult result;
+    auto file = OpenChannel(frequency, result);
+    if (!file) return result;
+    LineReader& reader = *file;
+    StationRecord record;
+    std::string line;
+    while (reader.Next(line)) {
+        SplitRecordLine(line, record);
+        if (record.CallSign == callSign) useRecord(record);
+    }
+    if (reader.Failed()) result.ok = false;
+    return result;
+}
+
+ChannelReadResult ScanStationPositions(float frequency,
+                                       const std::function<void(const StationRecord&)>& useRecord) {
+    ChannelReadResult result;
+    auto file = OpenChannel(frequency, result);
+    if (!file) return result;
+    LineReader& reader = *file;
+    StationRecord record;
+    std::string line;
+    while (reader.Next(line)) {
+        // The line read last is never examined: in a well-formed file it is
+        // a tower line.
+        if (reader.AtEnd()) break;
+        if (line[0] >= '1' && line[0] <= '9') {
+            SplitRecordLine(line, record);
+            useRecord(record);
+        }
+    }
+    if (reader.Failed()) result.ok = false;
+    return result;
+}
+
+}  // namespace corvex

@@ -1,0 +1,84 @@
+#pragma once
+// Channel station files: one per channel, named by the frequency followed by
+// "x.dat", each record line followed by its tower lines.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace corvex {
+
+struct TowerEntry {
+    std::string Switch;  // "0": placed from the reference point; "1": from the previous tower
+    float FieldRatio = 0;
+    float Height = 0;
+    float Phase = 0;     // degrees
+    float Spacing = 0;   // electrical degrees
+    float Bearing = 0;   // degrees clockwise from true north
+};
+
+constexpr int kMaxTowers = 12;
+
+struct StationRecord {
+    std::string CallSign;
+    std::string City;
+    std::string State;
+    std::string Country;
+    std::string HoursCode;
+    float Latitude = 0;   // degrees, + north
+    float Longitude = 0;  // degrees, + west
+    float Power = 0;      // kW
+    int16_t TowerCount = 0;
+    // Element 0 is the array's reference point and stays zero; towers occupy
+    // elements 1 to TowerCount.
+    std::array<TowerEntry, kMaxTowers + 1> Towers{};
+};
+
+// "1230x.dat" for 1230 kHz; a frequency with a fraction gives a name that
+// no channel file has.
+std::string ChannelFileName(float frequency);
+
+struct ChannelReadResult {
+    bool ok = true;
+    std::string fileName;  // the name the reader opened (or tried to)
+};
+
+// Main-map reader: every record with all its tower lines, in file order.
+// The end of the file inside a record's tower lines ends the reading without
+// that record. A missing file, an unreadable line or a tower count above 12
+// is an error for the caller.
+ChannelReadResult ReadChannelRecords(float frequency,
+                                     const std::function<void(StationRecord&)>& useRecord);
+
+// What the station lookup searches for: the record picked in the browser.
+struct StationKey {
+    std::string CallSign;   // compared with the file's call sign trimmed and upper-cased
+    std::string HoursCode;
+    int16_t TowerCount = 0;
+};
+
+// Station lookup (browser, tower window, station printing): the records that
+// match `key` with every tower's field ratio above 0. Reads to the end of the
+// file, so when several match, `record` holds the last. `found` counts them.
+ChannelReadResult LookupStation(float frequency, const StationKey& key, StationRecord& record,
+                                int& found);
+
+// Station listing: every record line whose trimmed call sign equals
+// `callSign`; tower lines are not read.
+ChannelReadResult ListStations(float frequency, const std::string& callSign,
+                               const std::function<void(const StationRecord&)>& useRecord);
+
+// Position scan (all-stations display, opening map): every line that starts
+// with a digit 1 to 9, except the file's last line, read as a record line
+// without towers.
+ChannelReadResult ScanStationPositions(float frequency,
+                                       const std::function<void(const StationRecord&)>& useRecord);
+
+// Splits a record line into the record's fields 2 to 12 (tower count
+// included); the towers are left alone.
+void ParseRecordLine(const std::string& line, StationRecord& record);
+// Splits a tower line into `tower`.
+void ParseTowerLine(const std::string& line, TowerEntry& tower);
+
+}  // namespace corvex

@@ -1,0 +1,26 @@
+#pragma once
+// The last-session file Corvo.CFG in the working directory: read once at
+// start-up, written once when the main window closes.
+
+#include <string>
+
+namespace corvex {
+
+struct Session;
+class Platform;
+
+inline constexpr const char* kSessionFileName = "Corvo.CFG";
+
+// Fills the settings from the file with its corrections; falls back to the
+// factory settings, without a message, when it cannot be read.
+void ReadSessionFile(Session& session);
+
+// Corrects a few settings in the session and writes the whole file anew. The
+// old file is replaced only once the new one is complete; on failure the
+// beep sounds and a message is shown. Returns whether it was written.
+bool WriteSessionFile(Session& session, Platform& platform);
+
+// The file's text as WriteSessionFile writes it (after its corrections).
+std::string SessionFileText(Session& session, const std::string& dateTimeText);
+
+}  // namespace corvex

@@ -1,0 +1,86 @@
+#include "foundation/NumberForms.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace corvex {
+
+namespace {
+
+// The significant digits of |value| (no trailing zeros) and the decimal
+// exponent of the first one, for the fewest digits up to 7 that read back
+// as the same float.
+struct Digits {
+    std::string digits;
+    int exponent = 0;
+};
+
+Digits ShortestDigits(float value) {
+    char buffer[64];
+    double magnitude = std::fabs(static_cast<double>(value));
+    for (int precision = 1; precision <= 7; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, magnitude);
+        if (static_cast<float>(std::strtod(buffer, nullptr)) == std::fabs(value) || precision == 7) break;
+    }
+    Digits result;
+    const char* e = buffer;
+    while (*e != 'e') {
+        if (*e >= '0' && *e <= '9') result.digits.push_back(*e);
+        ++e;
+    }
+    result.exponent = std::atoi(e + 1);
+    while (result.digits.size() > 1 && result.digits.back() == '0') result.digits.pop_back();
+    return result;
+}
+
+std::string PlainDigits(const Digits& d) {
+    const int count = static_cast<int>(d.digits.size());
+    if (d.exponent < 0) return "0." + std::string(-d.exponent - 1, '0') + d.digits;
+    if (d.exponent + 1 >= count) return d.digits + std::string(d.exponent + 1 - count, '0');
+    return d.digits.substr(0, d.exponent + 1) + "." + d.digits.substr(d.exponent + 1);
+}
+
+std::string ExponentDigits(const Digits& d) {
+    std::string mantissa = d.digits.substr(0, 1);
+    if (d.digits.size() > 1) mantissa += "." + d.digits.substr(1);
+    char exponent[16];
+    std::snprintf(exponent, sizeof exponent, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+    return mantissa + exponent;
+}
+
+// The unsigned general form of |value|.
+std::string UnsignedGeneral(float value) {
+    if (value == 0 || std::isnan(value)) return "0";
+    if (std::isinf(value)) return "inf";
+    Digits d = ShortestDigits(value);
+    bool exponentForm = d.exponent < -4 || d.exponent >= 7;
+    return exponentForm ? ExponentDigits(d) : PlainDigits(d);
+}
+
+bool Negative(float value) { return std::signbit(value) && value != 0; }
+
+}  // namespace
+
+std::string GeneralNumber(float value) {
+    return (Negative(value) ? "-" : "") + UnsignedGeneral(value);
+}
+
+std::string PlainNumber(float value) {
+    if (value == 0 || !std::isfinite(value)) return GeneralNumber(value);
+    return (Negative(value) ? "-" : "") + PlainDigits(ShortestDigits(value));
+}
+
+std::string ShortNumber(float value) {
+    std::string digits = UnsignedGeneral(value);
+    if (digits.size() > 1 && digits[0] == '0') digits.erase(0, 1);
+    return (Negative(value) ? "-" : " ") + digits;
+}
+
+std::string PrintedNumber(float value) { return ShortNumber(value) + " "; }
+
+std::string SessionDisplayNumber(float value) {
+    return (Negative(value) ? "-" : " ") + UnsignedGeneral(value) + " ";
+}
+
+}  // namespace corvex

@@ -1,0 +1,67 @@
+#pragma once
+// The one record of settings, view state and shared values of a run. main()
+// creates it and hands it by reference to every window and routine.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvex {
+
+// Colours are blue * 65536 + green * 256 + red.
+using Colour = int32_t;
+
+struct Session {
+    // Settings kept from run to run (the last-session file).
+    float CurrentFrequency = 0;   // kHz
+    std::string HomeCity;
+    float HomeLat = 0;            // degrees, + north
+    float HomeLon = 0;            // degrees, + west
+    float PatternSize = 0;        // multiplier of every pattern radius
+    float ScaleFactor = 0;        // ScaleFactor / 75 drawing units per km
+    int16_t DistanceUnits = 0;    // 0 kilometres, 1 miles
+    Colour DayColor = 0;
+    Colour NightColor = 0;
+    Colour UnlimitedColor = 0;
+    Colour CriticalColor = 0;
+    Colour AdjacentColor = 0;
+    std::string MapsLanguage;     // "en", "es", "fr" or empty
+    float AspectRatio = 0;        // horizontal factor of patterns and compass
+
+    // View state of the current run, never stored.
+    int16_t HoursMode = 0;        // 0 all, 1 day/critical/unlimited, 2 night/critical/unlimited
+    int16_t PlotAdjacents = 0;    // 1: the channels 10 kHz either side are drawn too
+    float SavedFrequency = 0;     // frequency before the last change, kHz
+    float PlottedFrequency = 0;   // channel being plotted now, kHz
+    int16_t CompassOn = 0;
+    int16_t StopRequested = 0;    // -1 asks the all-stations display to stop
+
+    // Fixed at start-up.
+    float DegPerRad = 0;
+    std::string VersionText;
+    std::vector<std::string> CityLines;  // entry 0 unused; 1..CityCount
+    int16_t CityCount = 0;
+    std::vector<std::string> CallLines;  // entry 0 unused; 1..CallCount
+    int16_t CallCount = 0;
+    std::string CityListPath;
+    std::string CallListPath;
+
+    // The two working values that carry over from one operation to the next:
+    // the colour of the last pattern drawn, and the bearing the last
+    // projection left (360 after the compass rose). Every other working
+    // value (station record, pattern table, projected point) travels as an
+    // argument or a result.
+    Colour PatternColor = 0;
+    float Bearing = 0;
+    float Distance = 0;
+};
+
+// Degrees per radian, computed as 45 / arctan(1) and held as a 32-bit float
+// (57.29578). Every conversion between degrees and radians uses it.
+inline const float kDegPerRad = static_cast<float>(45.0 / std::atan(1.0));
+
+// Sets the values that are fixed when the program starts.
+void SetStartupConstants(Session& session);
+
+}  // namespace corvex

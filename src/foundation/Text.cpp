@@ -1,0 +1,235 @@
+#include "foundation/Text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "foundation/NumberForms.h"
+
+namespace corvex {
+
+namespace {
+
+void NextField(std::string& text, std::string& field, char delimiter) {
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n && text[i] == delimiter) ++i;
+    if (i >= n) {
+        text.clear();
+        return;
+    }
+    size_t j = i;
+    while (j < n && text[j] != delimiter) ++j;
+    if (j >= n) {
+        field.assign(text, i, n - i);
+        text.clear();
+        return;
+    }
+    size_t k = j;
+    while (k < n && text[k] == delimiter) ++k;
+    field.assign(text, i, j - i);
+    text.erase(0, k);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the number at the start of `s` (sign, digits, point, digits,
+// exponent with its own sign and digits); 0 when no digit is found.
+size_t NumberPrefixLength(const std::string& s, bool& hasDigits) {
+    size_t p = 0;
+    hasDigits = false;
+    if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
+    while (p < s.size() && IsDigit(s[p])) { ++p; hasDigits = true; }
+    if (p < s.size() && s[p] == '.') {
+        ++p;
+        while (p < s.size() && IsDigit(s[p])) { ++p; hasDigits = true; }
+    }
+    if (!hasDigits) return 0;
+    if (p < s.size() && (s[p] == 'E' || s[p] == 'e')) {
+        size_t q = p + 1;
+        if (q < s.size() && (s[q] == '+' || s[q] == '-')) ++q;
+        if (q < s.size() && IsDigit(s[q])) {
+            while (q < s.size() && IsDigit(s[q])) ++q;
+            p = q;
+        }
+    }
+    return p;
+}
+
+// Converts the number at the start of `s`. Sets `overflow` when it does not
+// fit a double.
+double ConvertNumberPrefix(const std::string& s, bool& overflow) {
+    overflow = false;
+    bool hasDigits = false;
+    size_t length = NumberPrefixLength(s, hasDigits);
+    if (length == 0) return 0.0;
+    size_t start = 0;
+    bool negative = false;
+    if (s[0] == '+' || s[0] == '-') {
+        negative = s[0] == '-';
+        start = 1;
+    }
+    double value = 0.0;
+    auto result = std::from_chars(s.data() + start, s.data() + length, value,
+                                  std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // from_chars reports both overflow and underflow; tell them apart.
+        bool tiny = false;
+        for (size_t p = start; p < length; ++p) {
+            if (s[p] == 'E' || s[p] == 'e') {
+                tiny = s.find('-', p) != std::string::npos;
+                break;
+            }
+        }
+        if (tiny) return 0.0;
+        overflow = true;
+        value = std::numeric_limits<double>::infinity();
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+void NextSpaceField(std::string& text, std::string& field) { NextField(text, field, ' '); }
+void NextCommaField(std::string& text, std::string& field) { NextField(text, field, ','); }
+
+std::string TrimBlanks(const std::string& text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+double LeadingNumber(const std::string& text) {
+    std::string compact;
+    compact.reserve(text.size());
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n') compact.push_back(c);
+    }
+    bool overflow = false;
+    return ConvertNumberPrefix(compact, overflow);
+}
+
+float LeadingFloat(const std::string& text) {
+    double value = LeadingNumber(text);
+    if (std::fabs(value) > std::numeric_limits<float>::max()) {
+        return std::copysign(std::numeric_limits<float>::infinity(), value);
+    }
+    return static_cast<float>(value);
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+float ParseEntry(std::string& text) {
+    text = TrimBlanks(text);
+
+    std::string cleaned;
+    double multiplier = 1.0;
+    bool pointSeen = false, exponentSeen = false, suffixSeen = false;
+
+    for (char c : text) {
+        if (cleaned.size() < 16 && !suffixSeen && IsDigit(c)) cleaned.push_back(c);
+        if (c == ',') c = '.';
+        if (c == '.' && !suffixSeen && !pointSeen) {
+            pointSeen = true;
+            cleaned.push_back('.');
+        }
+        if ((c == '+' || c == '-') && (cleaned.empty() || cleaned.back() == 'E')) cleaned.push_back(c);
+        if (cleaned.empty()) continue;
+        if ((c == 'E' || c == 'e') && !suffixSeen) {
+            if (exponentSeen) continue;
+            exponentSeen = true;
+            pointSeen = true;
+            cleaned.push_back('E');
+        }
+        if (exponentSeen || suffixSeen) continue;
+        char letter = 0;
+        double factor = 1.0;
+        switch (c) {
+            case 'P': case 'p': letter = 'p'; factor = 1e-12; break;
+            case 'N': case 'n': letter = 'n'; factor = 1e-9; break;
+            case 'U': case 'u': letter = 'u'; factor = 1e-6; break;
+            case 'm': letter = 'm'; factor = 1e-3; break;
+            case 'K': case 'k': letter = 'k'; factor = 1e3; break;
+            case 'M': letter = 'M'; factor = 1e6; break;
+            case 'G': case 'g': letter = 'G'; factor = 1e9; break;
+            default: break;
+        }
+        if (letter != 0) {
+            suffixSeen = true;
+            cleaned.push_back(letter);
+            multiplier = factor;
+        }
+    }
+
+    constexpr double kLimit = 1e10;
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    bool overflow = false;
+    double number = ConvertNumberPrefix(cleaned, overflow);
+    if (overflow || std::fabs(number) > kFloatMax) return static_cast<float>(kLimit);
+    double scaled = static_cast<double>(static_cast<float>(number)) * multiplier;
+    if (std::fabs(scaled) > kFloatMax) return static_cast<float>(kLimit);
+    float value = static_cast<float>(scaled);
+    if (value > kLimit) value = static_cast<float>(kLimit);
+    if (value < -kLimit) value = static_cast<float>(-kLimit);
+    return value;
+}
+
+namespace {
+
+// `value` rounded to `decimals` places, half away from zero, on its exact
+// binary value (printf's own rounding would take the even neighbour).
+std::string RoundHalfAwayFromZero(double value, int decimals) {
+    char exact[512];
+    std::snprintf(exact, sizeof exact, "%.80f", std::fabs(value));
+    std::string digits(exact);
+    size_t point = digits.find('.');
+    std::string whole = digits.substr(0, point);
+    std::string fraction = digits.substr(point + 1);
+    std::string kept = whole + fraction.substr(0, decimals);
+    if (fraction[decimals] >= '5') {
+        int p = static_cast<int>(kept.size()) - 1;
+        while (p >= 0 && kept[p] == '9') kept[p--] = '0';
+        if (p >= 0) ++kept[p];
+        else kept.insert(kept.begin(), '1');
+    }
+    std::string text = kept.substr(0, kept.size() - decimals);
+    if (decimals > 0) text += "." + kept.substr(kept.size() - decimals);
+    return (value < 0 ? "-" : "") + text;
+}
+
+}  // namespace
+
+std::string FormatReadout(float value) {
+    double a = std::fabs(static_cast<double>(value));
+    if (!(a > 1e-5) || !std::isfinite(a)) return "0";
+
+    double scaled = value;
+    int decimals = 0;
+    const char* suffix = "";
+    if (a >= 1e9) { scaled = value / 1e9; decimals = 3; suffix = "G"; }
+    else if (a >= 1e6) { scaled = value / 1e6; decimals = 3; suffix = "M"; }
+    else if (a >= 1000) { decimals = 0; }
+    else if (a >= 100) { decimals = 2; }
+    else if (a >= 10) { decimals = 3; }
+    else if (a >= 1) { decimals = 4; }
+    else { decimals = 5; }
+    float y = static_cast<float>(scaled);
+    if (y == 0) return "0";
+
+    std::string pictured = RoundHalfAwayFromZero(y, decimals);
+    bool overflow = false;
+    float reread = static_cast<float>(ConvertNumberPrefix(pictured, overflow));
+    std::string text = PlainNumber(reread) + suffix;
+    text = TrimBlanks(text);
+    if (text.size() > 1 && text[0] == '0') text.erase(0, 1);
+    return text;
+}
+
+}  // namespace corvex

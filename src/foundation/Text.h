@@ -1,0 +1,40 @@
+#pragma once
+// Field splitters, the leading-number rule, typed-entry parsing and the
+// readout formatter shared by every reader and dialog.
+
+#include <string>
+
+namespace corvex {
+
+// Take the first field delimited by one blank (NextSpaceField) or one comma
+// (NextCommaField) off the front of `text`. Runs of delimiters count as one
+// and leading ones are skipped. When `text` holds no field it becomes empty
+// and `field` is left as it was.
+void NextSpaceField(std::string& text, std::string& field);
+void NextCommaField(std::string& text, std::string& field);
+
+// Removes leading and trailing blanks (only the blank character).
+std::string TrimBlanks(const std::string& text);
+
+// The number at the start of `text`, with blanks, tabs and line feeds
+// ignored everywhere: an optional sign, digits, an optional point and
+// digits, an optional exponent. 0 when the text does not start with a
+// number; +-infinity when the number is too large for a double.
+double LeadingNumber(const std::string& text);
+
+// LeadingNumber held as a 32-bit float (+-infinity beyond its range).
+float LeadingFloat(const std::string& text);
+
+// ASCII upper case.
+std::string UpperCase(std::string text);
+
+// Reads a number the user typed: stray characters dropped, a decimal comma,
+// the suffixes p n u m k M G, the result held to +-1e10. `text` is replaced
+// by its trimmed form.
+float ParseEntry(std::string& text);
+
+// The short readout text of a number, with a precision chosen by its size
+// ("33.243", ".5", "1.235M").
+std::string FormatReadout(float value);
+
+}  // namespace corvex

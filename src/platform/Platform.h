@@ -1,0 +1,33 @@
+#pragma once
+// The few desktop services the program uses, behind one small interface:
+// a Qt implementation for the program and a scripted one for tests and the
+// command-line tool.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace corvex {
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // A message box with only an OK button, titled "Corvex".
+    virtual void ShowMessage(const std::string& text) = 0;
+    virtual void Beep() = 0;
+    // Hands a web address to the desktop; false when nothing took it.
+    virtual bool OpenUrl(const std::string& url) = 0;
+    // The colour picker, started from `initial`; false when cancelled.
+    virtual bool PickColour(int32_t initial, int32_t& chosen) = 0;
+    // Screen width and height in twips.
+    virtual std::pair<double, double> ScreenSizeTwips() = 0;
+    // Lets the toolkit handle pending events (repaints, button presses).
+    virtual void ProcessEvents() = 0;
+    // Seconds since local midnight.
+    virtual double SecondsSinceMidnight() = 0;
+    // The local date and time in the user's short date and long time form.
+    virtual std::string LocalDateTimeText() = 0;
+};
+
+}  // namespace corvex

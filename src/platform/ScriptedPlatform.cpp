@@ -1,0 +1,57 @@
+#include "platform/ScriptedPlatform.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace corvex {
+
+void ScriptedPlatform::ShowMessage(const std::string& text) {
+    messages.push_back(text);
+    if (onMessage) onMessage(text);
+}
+
+void ScriptedPlatform::Beep() { ++beeps; }
+
+bool ScriptedPlatform::OpenUrl(const std::string& url) {
+    openedUrls.push_back(url);
+    return true;
+}
+
+bool ScriptedPlatform::PickColour(int32_t initial, int32_t& chosen) {
+    chosen = colourPickerAnswers ? colourPickerColour : initial;
+    return colourPickerAnswers;
+}
+
+std::pair<double, double> ScriptedPlatform::ScreenSizeTwips() { return screenTwips; }
+
+void ScriptedPlatform::ProcessEvents() {
+    ++eventPasses;
+    if (onProcessEvents) onProcessEvents();
+}
+
+double ScriptedPlatform::SecondsSinceMidnight() {
+    return clock ? clock() : SystemSecondsSinceMidnight();
+}
+
+std::string ScriptedPlatform::LocalDateTimeText() { return SystemDateTimeText(); }
+
+double SystemSecondsSinceMidnight() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    double fraction = std::chrono::duration<double>(now.time_since_epoch()).count();
+    fraction -= static_cast<double>(static_cast<long long>(fraction));
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+std::string SystemDateTimeText() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[64];
+    std::strftime(text, sizeof text, "%m/%d/%Y %I:%M:%S %p", &local);
+    return text;
+}
+
+}  // namespace corvex

@@ -1,0 +1,44 @@
+#pragma once
+// A platform without a desktop: messages are recorded, dialogs answer as
+// scripted, the clock is the real one unless a test drives it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace corvex {
+
+class ScriptedPlatform : public Platform {
+public:
+    std::vector<std::string> messages;
+    int beeps = 0;
+    std::vector<std::string> openedUrls;
+    bool colourPickerAnswers = false;
+    int32_t colourPickerColour = 0;
+    std::pair<double, double> screenTwips{12000.0 * 1.6, 9000.0 * 1.6};
+    int eventPasses = 0;
+    // Called on every event pass; tests use it to press buttons meanwhile.
+    std::function<void()> onProcessEvents;
+    // When set, the clock; otherwise the system's local clock.
+    std::function<double()> clock;
+    // Messages are also written here when set (the command-line tool).
+    std::function<void(const std::string&)> onMessage;
+
+    void ShowMessage(const std::string& text) override;
+    void Beep() override;
+    bool OpenUrl(const std::string& url) override;
+    bool PickColour(int32_t initial, int32_t& chosen) override;
+    std::pair<double, double> ScreenSizeTwips() override;
+    void ProcessEvents() override;
+    double SecondsSinceMidnight() override;
+    std::string LocalDateTimeText() override;
+};
+
+// Seconds since local midnight from the system clock.
+double SystemSecondsSinceMidnight();
+// The local date and time as "12/18/2026 4:30:05 PM".
+std::string SystemDateTimeText();
+
+}  // namespace corvex
