@@ -1,5 +1,7 @@
 #include "app/cli_commands.h"
 
+#include "app/cli_import.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,6 +24,7 @@ constexpr const char* kUsage =
     "usage: corvex-cli [--data DIR] COMMAND ...\n"
     "  stations --frequency F\n"
     "  pattern --frequency F --call CALL [--single]\n"
+    "  import --from DIR --out DIR\n"
     "  distance LAT1 LON1 LAT2 LON2      (longitudes positive west)\n"
     "  parse-entry TEXT\n"
     "  format-readout X\n";
@@ -189,6 +192,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (command == "stations") return Stations(SplitArguments(args, first + 1, {"--frequency"}), out, err);
         if (command == "pattern") {
             return PatternCommand(SplitArguments(args, first + 1, {"--frequency", "--call"}), out, err);
+        }
+        if (command == "import") {
+            return RunImportCommand(std::vector<std::string>(args.begin() + static_cast<long>(first) + 1, args.end()),
+                                    out, err);
         }
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         // Typed entries may look like options ("-5"), so take them as they are.

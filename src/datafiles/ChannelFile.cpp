@@ -63,6 +63,18 @@ std::unique_ptr<LineReader> OpenChannel(float frequency, ChannelReadResult& resu
     return reader;
 }
 
+// A record line starts with a digit 1 to 9. A tower line whose switch is "1"
+// does too, so a line must also have more fields than a tower line's six.
+bool IsRecordLine(const std::string& line) {
+    if (line.empty() || line[0] < '1' || line[0] > '9') return false;
+    std::string text = line, field;
+    for (int i = 0; i < 7; ++i) {
+        if (text.empty()) return false;
+        NextCommaField(text, field);
+    }
+    return true;
+}
+
 bool TowerCountFits(const StationRecord& record) { return record.TowerCount <= kMaxTowers; }
 
 }  // namespace
@@ -181,7 +193,7 @@ ChannelReadResult ScanStationPositions(float frequency,
         // The line read last is never examined: in a well-formed file it is
         // a tower line.
         if (reader.AtEnd()) break;
-        if (line[0] >= '1' && line[0] <= '9') {
+        if (IsRecordLine(line)) {
             SplitRecordLine(line, record);
             useRecord(record);
         }

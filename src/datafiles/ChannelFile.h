@@ -69,9 +69,9 @@ ChannelReadResult LookupStation(float frequency, const StationKey& key, StationR
 ChannelReadResult ListStations(float frequency, const std::string& callSign,
                                const std::function<void(const StationRecord&)>& useRecord);
 
-// Position scan (all-stations display, opening map): every line that starts
-// with a digit 1 to 9, except the file's last line, read as a record line
-// without towers.
+// Position scan (all-stations display, opening map): every record line
+// (starting with a digit 1 to 9, with more fields than a tower line) except
+// the file's last line, read without towers.
 ChannelReadResult ScanStationPositions(float frequency,
                                        const std::function<void(const StationRecord&)>& useRecord);
 

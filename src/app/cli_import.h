@@ -1,0 +1,13 @@
+#pragma once
+// corvex-cli import: channel files and the call list from the FCC's bulk data.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace corvex {
+
+// `args` are the words after "import". Returns the exit code.
+int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace corvex
