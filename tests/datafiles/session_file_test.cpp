@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "datafiles/SessionFile.h"
+#include "foundation/Session.h"
+#include "platform/ScriptedPlatform.h"
+#include "support/InDirectory.h"
+#include "support/RunCommand.h"
+
+namespace corvex {
+namespace {
+
+using testing::InDirectory;
+using testing::MakeTemporaryDirectory;
+using testing::ReadWholeFile;
+
+class SessionFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory_ = MakeTemporaryDirectory("corvex-session");
+        here_ = std::make_unique<InDirectory>(directory_);
+    }
+    void TearDown() override {
+        here_.reset();
+        std::filesystem::remove_all(directory_);
+    }
+    void WriteFile(const std::string& text) { std::ofstream(kSessionFileName, std::ios::binary) << text; }
+
+    std::filesystem::path directory_;
+    std::unique_ptr<InDirectory> here_;
+};
+
+// A complete file in the writer's layout with the given values.
+std::string FileWith(const std::string& pattern, const std::string& scale, const std::string& aspect,
+                     const std::string& dayColour = "65280") {
+    return "* Corvo last-session file\r\n* 12/18/2026 4:00:00 PM\r\n\r\n"
+           "Frequency displayed: 1230\r\nHome: Tulsa OK\r\nHome latitude: 36.15\r\n"
+           "Home longitude: 95.99\r\nRelative size of pattern: " + pattern +
+           "\r\nScale factor: " + scale +
+           "\r\nDistance km or miles: 1\r\nDaytime pattern color: " + dayColour +
+           "\r\nNighttime pattern color: 0\r\nUnlimited-hours pattern color: 255\r\n"
+           "Critical-hours pattern color: 16776960\r\nAdjacent channel pattern color: 208931\r\n"
+           "Google Maps Language: fr\r\nAspect ratio: " + aspect + "\r\n";
+}
+
+void ExpectFactorySettings(const Session& s) {
+    EXPECT_EQ(s.CurrentFrequency, 620);
+    EXPECT_EQ(s.HomeCity, "Plano   TX");
+    EXPECT_EQ(s.HomeLat, 33.24278f);
+    EXPECT_EQ(s.HomeLon, 96.54139f);
+    EXPECT_EQ(s.PatternSize, 0.5f);
+    EXPECT_EQ(s.ScaleFactor, 200);
+    EXPECT_EQ(s.AspectRatio, 0.75f);
+    EXPECT_EQ(s.DayColor, 65280);
+    EXPECT_EQ(s.NightColor, 0);
+    EXPECT_EQ(s.UnlimitedColor, 255);
+    EXPECT_EQ(s.CriticalColor, 16776960);
+    EXPECT_EQ(s.AdjacentColor, 208931);
+}
+
+TEST_F(SessionFileTest, NoFileGivesTheFactorySettings) {
+    Session s;
+    ReadSessionFile(s);
+    ExpectFactorySettings(s);
+    EXPECT_EQ(s.DistanceUnits, 0);
+    EXPECT_EQ(s.MapsLanguage, "");
+}
+
+TEST_F(SessionFileTest, ACompleteFileIsReadAndCorrected) {
+    struct Case {
+        const char* pattern;
+        const char* scale;
+        const char* aspect;
+        float expectedPattern, expectedScale, expectedAspect;
+    } cases[] = {
+        {"0.25", "400", " 1.2 ", 0.25f, 400, 1.2f},
+        {"5", "50", "0", 1.0f, 100, 0.75f},
+        {"0", "20000", "0.3", 0.02f, 10000, 0.6f},
+        {".7", "300", "2", 0.7f, 300, 1.5f},
+        {"0.5", "200", " 0,75 ", 0.5f, 200, 0.75f},  // a decimal comma reads as 0
+        {"0.5", "200", " 1,2 ", 0.5f, 200, 1.0f},
+    };
+    for (const auto& c : cases) {
+        WriteFile(FileWith(c.pattern, c.scale, c.aspect));
+        Session s;
+        ReadSessionFile(s);
+        EXPECT_EQ(s.CurrentFrequency, 1230);
+        EXPECT_EQ(s.HomeCity, "Tulsa OK");
+        EXPECT_FLOAT_EQ(s.HomeLat, 36.15f);
+        EXPECT_FLOAT_EQ(s.HomeLon, 95.99f);
+        EXPECT_EQ(s.DistanceUnits, 1);
+        EXPECT_EQ(s.MapsLanguage, "fr");
+        EXPECT_FLOAT_EQ(s.PatternSize, c.expectedPattern) << c.pattern;
+        EXPECT_FLOAT_EQ(s.ScaleFactor, c.expectedScale) << c.scale;
+        EXPECT_FLOAT_EQ(s.AspectRatio, c.expectedAspect) << c.aspect;
+    }
+}
+
+TEST_F(SessionFileTest, ZeroColoursTakeTheirDefaultsButBlackNightStays) {
+    WriteFile(FileWith("0.5", "200", "1", "0"));
+    Session s;
+    ReadSessionFile(s);
+    EXPECT_EQ(s.DayColor, 65280);
+    EXPECT_EQ(s.NightColor, 0);
+}
+
+TEST_F(SessionFileTest, ValuesArePositionalAndCommentsAnywhereAreSkipped) {
+    WriteFile("* comment\r\n1000\r\n\r\nHome: St. Mary's: NF\r\n* another\r\nlat: 47.5\r\nlon:52.7\r\n"
+              "x: 0.5\r\ny: 300\r\nz: 0\r\n");
+    Session s;
+    ReadSessionFile(s);
+    EXPECT_EQ(s.CurrentFrequency, 1000);
+    EXPECT_EQ(s.HomeCity, "St. Mary's: NF");
+    EXPECT_FLOAT_EQ(s.HomeLat, 47.5f);
+    EXPECT_FLOAT_EQ(s.HomeLon, 52.7f);
+    EXPECT_FLOAT_EQ(s.ScaleFactor, 300);
+}
+
+TEST_F(SessionFileTest, AFileThatEndsEarly) {
+    // Ends after the distance line: what was read stays uncorrected (scale 50),
+    // the colours and the aspect ratio it never reached take their defaults.
+    WriteFile("Frequency displayed: 1230\r\nHome: X\r\nHome latitude: 36\r\nHome longitude: 95\r\n"
+              "Relative size of pattern: 0.5\r\nScale factor: 50\r\nDistance km or miles: 1\r\n");
+    Session s;
+    ReadSessionFile(s);
+    EXPECT_EQ(s.CurrentFrequency, 1230);
+    EXPECT_EQ(s.ScaleFactor, 50);
+    EXPECT_EQ(s.DayColor, 65280);
+    EXPECT_EQ(s.AspectRatio, 0.75f);
+
+    // Ends before the scale factor: the scale and pattern size are never zero.
+    WriteFile("Frequency displayed: 1230\r\nHome: X\r\nHome latitude: 36\r\n");
+    Session t;
+    ReadSessionFile(t);
+    EXPECT_EQ(t.CurrentFrequency, 1230);
+    EXPECT_EQ(t.HomeLat, 36);
+    EXPECT_EQ(t.HomeLon, 96.54139f);
+    EXPECT_EQ(t.PatternSize, 0.5f);
+    EXPECT_EQ(t.ScaleFactor, 200);
+
+    // An empty file: the factory settings.
+    WriteFile("");
+    Session u;
+    ReadSessionFile(u);
+    ExpectFactorySettings(u);
+
+    // Ends after the language line: the corrections run, aspect 0 becomes 0.75.
+    std::string full = FileWith("5", "200", "1");
+    WriteFile(full.substr(0, full.find("Aspect ratio")));
+    Session v;
+    ReadSessionFile(v);
+    EXPECT_EQ(v.PatternSize, 1.0f);
+    EXPECT_EQ(v.AspectRatio, 0.75f);
+}
+
+TEST_F(SessionFileTest, AColourTooLargeFallsBackToTheFactorySettings) {
+    WriteFile(FileWith("0.25", "400", "1", "1e12"));
+    Session s;
+    ReadSessionFile(s);
+    ExpectFactorySettings(s);
+    EXPECT_EQ(s.DistanceUnits, 1);
+}
+
+TEST_F(SessionFileTest, WritingCorrectsTheSessionAndRoundTrips) {
+    Session s;
+    ReadSessionFile(s);
+    s.PatternSize = 2.0f;
+    s.ScaleFactor = 50;
+    s.AspectRatio = 1.656933f;
+    ScriptedPlatform platform;
+    ASSERT_TRUE(WriteSessionFile(s, platform));
+    EXPECT_EQ(s.PatternSize, 1.0f);
+    EXPECT_EQ(s.ScaleFactor, 100);
+
+    std::string text = ReadWholeFile(kSessionFileName);
+    EXPECT_NE(text.find("\r\nFrequency displayed: 620\r\nHome: Plano   TX\r\nHome latitude: 33.24278\r\n"
+                        "Home longitude: 96.54139\r\nRelative size of pattern: 1\r\nScale factor: 100\r\n"
+                        "Distance km or miles: 0\r\nDaytime pattern color: 65280\r\nNighttime pattern color: 0\r\n"
+                        "Unlimited-hours pattern color: 255\r\nCritical-hours pattern color: 16776960\r\n"
+                        "Adjacent channel pattern color: 208931\r\nGoogle Maps Language: \r\n"
+                        "Aspect ratio:  1.656933 \r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.rfind("* Corvo last-session file\r\n* ", 0), 0u);
+
+    Session back;
+    ReadSessionFile(back);
+    EXPECT_EQ(back.PatternSize, 1.0f);
+    EXPECT_EQ(back.AspectRatio, 1.5f);
+    EXPECT_EQ(back.HomeCity, "Plano   TX");
+}
+
+TEST_F(SessionFileTest, WritingWithoutAFrequencyOrHomeWritesThePlanoDefaults) {
+    Session s;
+    s.CurrentFrequency = 0;
+    s.HomeLat = 40;
+    s.HomeLon = 80;
+    s.HomeCity = "Somewhere";
+    ScriptedPlatform platform;
+    ASSERT_TRUE(WriteSessionFile(s, platform));
+    EXPECT_EQ(s.CurrentFrequency, 620);
+    EXPECT_EQ(s.HomeCity, "Plano  TX");
+    EXPECT_EQ(s.HomeLat, 33.24278f);
+}
+
+TEST_F(SessionFileTest, AFailedWriteKeepsTheOldFileWhole) {
+    WriteFile(FileWith("0.25", "400", "1"));
+    // A folder where the temporary file would go makes the write fail.
+    std::filesystem::create_directory(std::string(kSessionFileName) + ".new");
+    std::filesystem::create_directory(std::string(kSessionFileName) + ".new/x");
+    Session s;
+    ReadSessionFile(s);
+    ScriptedPlatform platform;
+    EXPECT_FALSE(WriteSessionFile(s, platform));
+    EXPECT_EQ(platform.beeps, 1);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0], "The Corvex last-session file was not written correctly.");
+    EXPECT_EQ(ReadWholeFile(kSessionFileName), FileWith("0.25", "400", "1"));
+}
+
+}  // namespace
+}  // namespace corvex
