@@ -1,6 +1,8 @@
 #include "app/cli_commands.h"
 
 #include "app/cli_import.h"
+#include "app/cli_map.h"
+#include "app/cli_support.h"
 
 #include <unistd.h>
 
@@ -22,77 +24,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: corvex-cli [--data DIR] COMMAND ...\n"
+    "  map [--frequency F] [--home LAT,LON] [--scale S] [--pattern-size P]\n"
+    "      [--aspect A] [--hours 0|1|2] [--adjacents] [--compass] [--all]\n"
+    "      (--out FILE.png [--size WxH] | --ops)\n"
     "  stations --frequency F\n"
     "  pattern --frequency F --call CALL [--single]\n"
     "  import --from DIR --out DIR\n"
     "  distance LAT1 LON1 LAT2 LON2      (longitudes positive west)\n"
     "  parse-entry TEXT\n"
     "  format-readout X\n";
-
-struct UsageError {
-    std::string message;
-};
-
-// A number argument, read strictly: the whole text must be a number.
-float NumberArgument(const std::string& name, const std::string& text) {
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') throw UsageError{name + " needs a number, not \"" + text + "\""};
-    return static_cast<float>(value);
-}
-
-// Splits "--name value" options and "--flag" flags from positional words.
-struct Arguments {
-    std::map<std::string, std::string> options;
-    std::vector<std::string> flags;
-    std::vector<std::string> words;
-
-    bool Has(const std::string& flag) const {
-        for (const auto& f : flags) if (f == flag) return true;
-        return false;
-    }
-    const std::string& Required(const std::string& name) const {
-        auto it = options.find(name);
-        if (it == options.end()) throw UsageError{"missing " + name};
-        return it->second;
-    }
-};
-
-Arguments SplitArguments(const std::vector<std::string>& args, size_t first,
-                         const std::vector<std::string>& valueOptions) {
-    Arguments result;
-    for (size_t i = first; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        bool takesValue = false;
-        for (const auto& v : valueOptions) takesValue = takesValue || a == v;
-        if (takesValue) {
-            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
-            result.options[a] = args[++i];
-        } else if (a.rfind("--", 0) == 0 && a.size() > 2) {
-            result.flags.push_back(a);
-        } else {
-            result.words.push_back(a);
-        }
-    }
-    return result;
-}
-
-void RejectUnknown(const Arguments& a, const std::vector<std::string>& knownFlags, size_t maxWords) {
-    for (const auto& f : a.flags) {
-        bool known = false;
-        for (const auto& k : knownFlags) known = known || f == k;
-        if (!known) throw UsageError{"unknown option " + f};
-    }
-    if (a.words.size() > maxWords) throw UsageError{"unexpected argument \"" + a.words[maxWords] + "\""};
-}
-
-// Settings as the program has them at start: constants, then Corvo.CFG.
-Session LoadSession() {
-    Session session;
-    SetStartupConstants(session);
-    ReadSessionFile(session);
-    return session;
-}
 
 int Stations(const Arguments& a, std::ostream& out, std::ostream& err) {
     RejectUnknown(a, {}, 0);
@@ -196,6 +136,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (command == "import") {
             return RunImportCommand(std::vector<std::string>(args.begin() + static_cast<long>(first) + 1, args.end()),
                                     out, err);
+        }
+        if (command == "map") {
+            return RunMapCommand(std::vector<std::string>(args.begin() + static_cast<long>(first) + 1, args.end()),
+                                 out, err);
         }
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         // Typed entries may look like options ("-5"), so take them as they are.

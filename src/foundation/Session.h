@@ -47,14 +47,11 @@ struct Session {
     std::string CityListPath;
     std::string CallListPath;
 
-    // The two working values that carry over from one operation to the next:
-    // the colour of the last pattern drawn, and the bearing the last
-    // projection left (360 after the compass rose). Every other working
-    // value (station record, pattern table, projected point) travels as an
-    // argument or a result.
+    // The colour of the last pattern drawn; it carries over from one plot to
+    // the next. Every other working value (station record, pattern table,
+    // projected point, bearing and distance) travels as an argument or a
+    // result.
     Colour PatternColor = 0;
-    float Bearing = 0;
-    float Distance = 0;
 };
 
 // Degrees per radian, computed as 45 / arctan(1) and held as a 32-bit float

@@ -1,0 +1,73 @@
+#include "app/cli_support.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "datafiles/SessionFile.h"
+
+namespace corvex {
+
+float NumberArgument(const std::string& name, const std::string& text) {
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(static_cast<float>(value))) {
+        throw UsageError{name + " needs a number, not \"" + text + "\""};
+    }
+    return static_cast<float>(value);
+}
+
+bool Arguments::Has(const std::string& flag) const {
+    for (const auto& f : flags) {
+        if (f == flag) return true;
+    }
+    return false;
+}
+
+const std::string& Arguments::Required(const std::string& name) const {
+    auto it = options.find(name);
+    if (it == options.end()) throw UsageError{"missing " + name};
+    return it->second;
+}
+
+std::optional<std::string> Arguments::Optional(const std::string& name) const {
+    auto it = options.find(name);
+    if (it == options.end()) return std::nullopt;
+    return it->second;
+}
+
+Arguments SplitArguments(const std::vector<std::string>& args, size_t first,
+                         const std::vector<std::string>& valueOptions) {
+    Arguments result;
+    for (size_t i = first; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool takesValue = false;
+        for (const auto& v : valueOptions) takesValue = takesValue || a == v;
+        if (takesValue) {
+            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+            result.options[a] = args[++i];
+        } else if (a.rfind("--", 0) == 0 && a.size() > 2) {
+            result.flags.push_back(a);
+        } else {
+            result.words.push_back(a);
+        }
+    }
+    return result;
+}
+
+void RejectUnknown(const Arguments& a, const std::vector<std::string>& knownFlags, size_t maxWords) {
+    for (const auto& f : a.flags) {
+        bool known = false;
+        for (const auto& k : knownFlags) known = known || f == k;
+        if (!known) throw UsageError{"unknown option " + f};
+    }
+    if (a.words.size() > maxWords) throw UsageError{"unexpected argument \"" + a.words[maxWords] + "\""};
+}
+
+Session LoadSession() {
+    Session session;
+    SetStartupConstants(session);
+    ReadSessionFile(session);
+    return session;
+}
+
+}  // namespace corvex

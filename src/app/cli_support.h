@@ -1,0 +1,43 @@
+#pragma once
+// Argument handling shared by the subcommands of corvex-cli.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/Session.h"
+
+namespace corvex {
+
+// A bad command line: reported with the usage, exit code 1.
+struct UsageError {
+    std::string message;
+};
+
+// A number argument, read strictly: the whole text must be a finite number.
+float NumberArgument(const std::string& name, const std::string& text);
+
+// "--name value" options, "--flag" flags and positional words.
+struct Arguments {
+    std::map<std::string, std::string> options;
+    std::vector<std::string> flags;
+    std::vector<std::string> words;
+
+    bool Has(const std::string& flag) const;
+    const std::string& Required(const std::string& name) const;
+    std::optional<std::string> Optional(const std::string& name) const;
+};
+
+// Splits `args` from `first` on; `valueOptions` are the options that take a value.
+Arguments SplitArguments(const std::vector<std::string>& args, size_t first,
+                         const std::vector<std::string>& valueOptions);
+
+// Throws for a flag not in `knownFlags` or more than `maxWords` words.
+void RejectUnknown(const Arguments& a, const std::vector<std::string>& knownFlags, size_t maxWords);
+
+// The settings as the program has them at start: its constants, then
+// Corvo.CFG of the working directory with its fallbacks.
+Session LoadSession();
+
+}  // namespace corvex

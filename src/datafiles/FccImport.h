@@ -1,0 +1,28 @@
+#pragma once
+// Channel files and StationsCall.DAT made from the FCC's bulk AM tables:
+// the CDBS files (am_ant_sys, am_towers, application, facility) or their
+// copies in the LMS dump (gis_am_ant_sys, ...).
+
+#include <iosfwd>
+#include <string>
+
+namespace corvex {
+
+struct FccImportResult {
+    bool ok = false;
+    std::string error;  // what failed, naming the file, when not ok
+};
+
+// Reads the tables in `fromDir` and puts the channel files and
+// StationsCall.DAT into `outDir`, which is created when missing. An existing
+// `outDir` is replaced only after everything has been written, as a whole:
+// its old channel files and StationsCall.DAT go, its other files are kept.
+// On failure it is left as it was. A line per table read and the summary go
+// to `progress`.
+FccImportResult ImportFccData(const std::string& fromDir, const std::string& outDir, std::ostream& progress);
+
+// The upper-case country name written for an FCC country code ("CA" ->
+// "CANADA"; "US" and blank -> "USA"); an unknown code is written as it is.
+std::string FccCountryName(const std::string& code);
+
+}  // namespace corvex

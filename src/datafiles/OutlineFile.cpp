@@ -1,0 +1,41 @@
+#include "datafiles/OutlineFile.h"
+
+#include "datafiles/FileLookup.h"
+#include "datafiles/LineReader.h"
+#include "foundation/Text.h"
+
+namespace corvex {
+
+bool ReadOutlineFile(const std::string& fileName, const std::function<void(const OutlineItem&)>& use) {
+    auto path = FindFileIgnoringCase(fileName);
+    if (!path) return false;
+    LineReader reader(*path);
+    if (!reader.IsOpen()) return false;
+
+    std::string line, token;
+    while (reader.Next(line)) {
+        line = TrimBlanks(line);
+        if (line.empty()) continue;
+        if (LeadingNumber(line) == -2000) break;
+        // A line with one token leaves it in place for the second value.
+        NextSpaceField(line, token);
+        OutlineItem item;
+        item.Lat = LeadingFloat(token);
+        NextSpaceField(line, token);
+        item.Lon = LeadingFloat(token);
+        item.Separator = item.Lat == -100 && item.Lon == -100;
+        use(item);
+    }
+    return !reader.Failed();
+}
+
+float NormaliseLongitude(float lon) {
+    if (lon > 180) {
+        lon -= 360;
+        if (lon > 180) lon -= 360;
+    }
+    if (lon < -180) lon += 360;
+    return lon;
+}
+
+}  // namespace corvex

@@ -1,0 +1,27 @@
+#pragma once
+// Map outline files (REGION2.dat, STATES.dat): polylines of latitude and
+// east longitude (0 to 360) points, "-100 -100" between polylines, "-2000"
+// at the end.
+
+#include <functional>
+#include <string>
+
+namespace corvex {
+
+inline constexpr const char* kRegionOutlineFile = "REGION2.dat";
+inline constexpr const char* kStateBordersFile = "STATES.dat";
+
+struct OutlineItem {
+    bool Separator = false;  // lifts the pen; no point
+    float Lat = 0;
+    float Lon = 0;           // as in the file: east, 0 to 360
+};
+
+// Streams the file's separators and points to `use`, up to the end marker or
+// the end of the file. False when the file cannot be opened or read.
+bool ReadOutlineFile(const std::string& fileName, const std::function<void(const OutlineItem&)>& use);
+
+// Brings an east longitude into -180 to 180 (260 becomes -100).
+float NormaliseLongitude(float lonEast);
+
+}  // namespace corvex

@@ -1,0 +1,114 @@
+#include "mapdisplay/ImageSurface.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+
+#include "platform/QtText.h"
+
+namespace corvex {
+
+namespace {
+
+// One point is 20 user units: the map's units are twips of a screen on
+// which the map fills 12000 x 9000.
+constexpr double kUnitsPerPoint = 20;
+// A line width counts screen pixels of 15 twips.
+constexpr double kUnitsPerScreenPixel = 15;
+
+}  // namespace
+
+QColor ToQColor(Colour colour) {
+    return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
+}
+
+ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background)
+    : image_(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32), background_(background) {
+    pixelsPerUnit_ = std::min(image_.width() / kUnitsWide, image_.height() / kUnitsHigh);
+    offsetX_ = (image_.width() - kUnitsWide * pixelsPerUnit_) / 2;
+    image_.fill(ToQColor(background_));
+}
+
+QPointF ImageSurface::ToPixels(double x, double y) const {
+    return QPointF(offsetX_ + x * pixelsPerUnit_, y * pixelsPerUnit_);
+}
+
+double ImageSurface::PenPixels() const {
+    return std::max(1.0, lineWidth_ * kUnitsPerScreenPixel * pixelsPerUnit_);
+}
+
+void ImageSurface::Clear() {
+    image_.fill(ToQColor(background_));
+    textX_ = textY_ = 0;
+}
+
+void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colour) {
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (x1 == x2 && y1 == y2) {
+        const double size = PenPixels();
+        QPointF centre = ToPixels(x1, y1);
+        painter.fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), ToQColor(colour));
+    } else {
+        painter.setPen(QPen(ToQColor(colour), PenPixels(), Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(ToPixels(x1, y1), ToPixels(x2, y2));
+    }
+    lastX_ = x2;
+    lastY_ = y2;
+}
+
+void ImageSurface::LineTo(double x, double y, Colour colour) { Line(lastX_, lastY_, x, y, colour); }
+
+void ImageSurface::Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) {
+    QPainter painter(&image_);
+    QRectF rect(ToPixels(std::min(x1, x2), std::min(y1, y2)), ToPixels(std::max(x1, x2), std::max(y1, y2)));
+    if (filled) {
+        painter.fillRect(rect, ToQColor(colour));
+    } else {
+        painter.setPen(QPen(ToQColor(colour), PenPixels()));
+        painter.drawRect(rect);
+    }
+    lastX_ = x2;
+    lastY_ = y2;
+}
+
+void ImageSurface::Circle(double x, double y, double radius, Colour colour) {
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ToQColor(colour), PenPixels()));
+    const double r = radius * pixelsPerUnit_;
+    painter.drawEllipse(ToPixels(x, y), r, r);
+    lastX_ = x;
+    lastY_ = y;
+}
+
+void ImageSurface::Point(double x, double y, Colour colour) {
+    const double size = PenPixels();
+    QPointF centre = ToPixels(x, y);
+    QPainter painter(&image_);
+    painter.fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), ToQColor(colour));
+    textX_ = x;
+    textY_ = y;
+}
+
+void ImageSurface::Print(const std::string& text) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(1, static_cast<int>(fontPoints_ * kUnitsPerPoint * pixelsPerUnit_ + 0.5)));
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(ToQColor(textColour_));
+    QFontMetricsF metrics(font);
+    QPointF topLeft = ToPixels(textX_, textY_);
+    painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), FromFileText(text));
+    textX_ = 0;
+    textY_ += metrics.height() / pixelsPerUnit_;
+}
+
+void ImageSurface::SetLineWidth(int width) { lineWidth_ = width; }
+void ImageSurface::SetFontSize(double points) { fontPoints_ = points; }
+void ImageSurface::SetTextColor(Colour colour) { textColour_ = colour; }
+
+}  // namespace corvex

@@ -1,0 +1,53 @@
+#pragma once
+// A surface painted into a retained QImage. The user units (12000 wide, and
+// down to the legend's foot at 9400) are scaled to fit the image, keeping
+// their proportions.
+
+#include <QImage>
+#include <QPointF>
+
+#include "mapdisplay/Surface.h"
+
+namespace corvex {
+
+class ImageSurface : public Surface {
+public:
+    ImageSurface(int widthPixels, int heightPixels, Colour background = kWhite);
+
+    const QImage& Image() const { return image_; }
+    bool Save(const QString& path) const { return image_.save(path); }
+
+    void Clear() override;
+    void Line(double x1, double y1, double x2, double y2, Colour colour) override;
+    void LineTo(double x, double y, Colour colour) override;
+    void Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) override;
+    void Circle(double x, double y, double radius, Colour colour) override;
+    void Point(double x, double y, Colour colour) override;
+    void Print(const std::string& text) override;
+    void SetLineWidth(int width) override;
+    void SetFontSize(double points) override;
+    void SetTextColor(Colour colour) override;
+
+    // User units shown: the full width and down to this height.
+    static constexpr double kUnitsWide = 12000;
+    static constexpr double kUnitsHigh = 9450;
+
+private:
+    QPointF ToPixels(double x, double y) const;
+    double PenPixels() const;
+
+    QImage image_;
+    Colour background_;
+    double pixelsPerUnit_ = 1;
+    double offsetX_ = 0;
+    int lineWidth_ = 1;
+    double fontPoints_ = 7.2;
+    Colour textColour_ = 0;
+    double lastX_ = 0, lastY_ = 0;  // end of the previous line
+    double textX_ = 0, textY_ = 0;  // text position
+};
+
+// A colour reference (blue * 65536 + green * 256 + red) as a QColor.
+QColor ToQColor(Colour colour);
+
+}  // namespace corvex

@@ -1,0 +1,45 @@
+#include "mapdisplay/MapPlot.h"
+
+#include "foundation/Session.h"
+#include "mapdisplay/Compass.h"
+#include "mapdisplay/OutlineDrawing.h"
+#include "mapdisplay/PatternPlot.h"
+#include "mapdisplay/Surface.h"
+#include "platform/Platform.h"
+
+namespace corvex {
+
+namespace {
+
+void PlotAdjacentChannels(Session& session, Surface& surface, Platform& platform) {
+    if (session.PlotAdjacents != 1) return;
+    session.PlottedFrequency = session.CurrentFrequency - 10;
+    PlotChannel(session, surface, platform);
+    session.PlottedFrequency = session.CurrentFrequency + 10;
+    PlotChannel(session, surface, platform);
+}
+
+}  // namespace
+
+void Replot(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps) {
+    if (steps.clear) surface.Clear();
+    DrawStateBorders(session, surface, platform);
+    DrawRegionOutline(session, surface, platform);
+    session.PlottedFrequency = session.CurrentFrequency;
+    PlotChannel(session, surface, platform);
+    if (steps.compass && steps.compassBeforeAdjacents) DrawCompass(session, surface);
+    if (steps.adjacents) PlotAdjacentChannels(session, surface, platform);
+    if (steps.compass && !steps.compassBeforeAdjacents) DrawCompass(session, surface);
+}
+
+void ShowAllStations(Session& session, Surface& surface, Platform& platform, const std::function<void()>& yield) {
+    surface.Clear();
+    session.StopRequested = 0;
+    DrawStateBorders(session, surface, platform);
+    DrawRegionOutline(session, surface, platform);
+    PlotAllStations(session, surface, platform, yield);
+    session.StopRequested = -1;
+    platform.Beep();
+}
+
+}  // namespace corvex

@@ -1,0 +1,27 @@
+#pragma once
+// The main map as a whole: what each command's replot draws.
+
+#include <functional>
+
+namespace corvex {
+
+struct Session;
+class Surface;
+class Platform;
+
+struct ReplotSteps {
+    bool clear = true;
+    bool adjacents = true;            // the channels beside, when PlotAdjacents is 1
+    bool compass = true;              // the compass step (draws when CompassOn is 1)
+    bool compassBeforeAdjacents = false;  // the order of "+" and "-"
+};
+
+// Clear, borders with the home marker, Region 2 outline, the current channel
+// with its legend, the adjacent channels and the compass, as `steps` says.
+void Replot(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps = {});
+
+// The all-stations display: clear, outlines, every station's cross, and the
+// beep when it is done. `yield` runs after each channel file.
+void ShowAllStations(Session& session, Surface& surface, Platform& platform, const std::function<void()>& yield);
+
+}  // namespace corvex

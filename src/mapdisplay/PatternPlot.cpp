@@ -1,0 +1,170 @@
+#include "mapdisplay/PatternPlot.h"
+
+#include <cmath>
+#include <string>
+
+#include "foundation/NumberForms.h"
+#include "foundation/Session.h"
+#include "mapdisplay/Surface.h"
+#include "platform/Platform.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr Colour kHeaderColour = 16777198;
+
+struct HoursClass {
+    bool drawn;
+    float sizeFactor;
+    Colour colour;
+};
+
+// The size factor and colour of a record, or not drawn under the hours
+// filter. A code that is none of D, N, C, U is drawn like "U" when every
+// record is shown.
+HoursClass ClassOf(const Session& s, const std::string& code) {
+    const int16_t mode = s.HoursMode;
+    if (code == "D") return {mode != 2, 1.0f, s.DayColor};
+    if (code == "N") return {mode != 1, 0.96f, s.NightColor};
+    if (code == "C") return {true, 0.98f, s.CriticalColor};
+    if (code == "U") return {true, 1.02f, s.UnlimitedColor};
+    return {mode == 0, 1.02f, s.UnlimitedColor};
+}
+
+void MoveTextPosition(Surface& surface, double x, double y) { surface.Point(x, y, kWhite); }
+
+// A legend number from its value in thousandths: cut to a whole number of
+// thousandths, in the short form cut to 7 characters.
+std::string LegendNumber(double thousandths) {
+    float cut = static_cast<float>(std::floor(thousandths) / 1000.0);
+    return ShortNumber(cut).substr(0, 7);
+}
+
+}  // namespace
+
+void DrawStationPattern(Session& session, Surface& surface, const StationRecord& station, MapPoint site,
+                        const HorizontalPattern* pattern) {
+    HoursClass hours = ClassOf(session, station.HoursCode);
+    if (!hours.drawn) return;
+    session.PatternColor = hours.colour;
+    if (session.PlotAdjacents == 1 && session.PlottedFrequency != session.SavedFrequency) {
+        session.PatternColor = session.AdjacentColor;
+    }
+
+    if (pattern) {
+        const double k = kDegPerRad;
+        const double radius = static_cast<double>(hours.sizeFactor) * session.PatternSize * session.ScaleFactor;
+        float firstX = 0, firstY = 0, previousX = 0, previousY = 0;
+        for (int a = 0; a <= 358; a += 2) {
+            const double rho = (*pattern)[a];
+            float x = ClampCoordinate(static_cast<float>(site.X + session.AspectRatio * radius * std::sin(a / k) * rho));
+            float y = ClampCoordinate(static_cast<float>(site.Y - radius * std::cos(a / k) * rho));
+            if (a == 0) {
+                firstX = x;
+                firstY = y;
+                surface.Line(x, y, x, y, session.PatternColor);
+            } else {
+                surface.Line(previousX, previousY, x, y, session.PatternColor);
+            }
+            previousX = x;
+            previousY = y;
+        }
+        surface.Line(previousX, previousY, firstX, firstY, session.PatternColor);
+    }
+
+    surface.SetFontSize(8);
+    MoveTextPosition(surface, site.X - 60, site.Y - 210);
+    surface.Print(PrintedNumber(session.PlottedFrequency));
+    MoveTextPosition(surface, site.X - 15, site.Y - 30);
+    surface.Print(station.CallSign);
+    surface.SetFontSize(10);
+
+    surface.Line(site.X - 30, site.Y, site.X + 30, site.Y, kRed);
+    surface.Line(site.X, site.Y - 30, site.X, site.Y + 30, kRed);
+    surface.SetLineWidth(1);
+}
+
+void DrawLegend(Session& session, Surface& surface) {
+    surface.Box(200, 6800, 1900, 8080, kWhite, true);
+    surface.Box(200, 8080, 4500, 8800, kWhite, true);
+    surface.Box(200, 8800, 3200, 9400, kWhite, true);
+
+    const struct {
+        double y;
+        Colour colour;
+        const char* text;
+    } key[] = {
+        {6860, session.AdjacentColor, "Adjacents"}, {7100, session.UnlimitedColor, "Unlimited"},
+        {7340, session.DayColor, "Daytime"},        {7580, session.CriticalColor, "Critical"},
+        {7820, session.NightColor, "Nighttime"},
+    };
+    for (const auto& line : key) {
+        MoveTextPosition(surface, 500, line.y);
+        surface.SetTextColor(line.colour);
+        surface.Print(line.text);
+    }
+
+    const float frequency = session.SavedFrequency > 0 ? session.SavedFrequency : session.CurrentFrequency;
+    MoveTextPosition(surface, 500, 8060);
+    surface.Print("Frequency: " + ShortNumber(frequency) + " kHz");
+    MoveTextPosition(surface, 500, 8300);
+    surface.Print("Home Lat: " + GeneralNumber(session.HomeLat) + "    Home Lon: " + GeneralNumber(session.HomeLon));
+    if (session.HomeCity.size() > 3) {
+        MoveTextPosition(surface, 500, 8540);
+        surface.Print("Home:  " + session.HomeCity);
+    }
+    MoveTextPosition(surface, 500, 8780);
+    surface.Print("Map:" + LegendNumber(session.ScaleFactor * 1000.0 / 156.25));
+    MoveTextPosition(surface, 1700, 8780);
+    surface.Print("Pattern:" + LegendNumber(session.PatternSize * 1000.0 / 0.25));
+
+    if (session.HoursMode == 1 || session.HoursMode == 2) {
+        surface.Box(1230, 30, 4600, 360, kHeaderColour, true);
+        MoveTextPosition(surface, 1230, 60);
+        surface.Print(session.HoursMode == 1 ? "    Day, critical & unlimited only" : "    Night, critical & unlimited only");
+    }
+}
+
+void PlotChannel(Session& session, Surface& surface, Platform& platform) {
+    if (session.PlottedFrequency < 530 || session.PlottedFrequency > 1700) return;
+    const MapView view = HomeView(session);
+    HorizontalPattern pattern{};
+    auto result = ReadChannelRecords(session.PlottedFrequency, [&](StationRecord& station) {
+        MapPoint site = ProjectSite(view, station.Latitude, station.Longitude);
+        // A station whose pattern cannot be computed gets its labels and
+        // cross but no curve (never the previous station's).
+        bool computed = ComputePattern(station, pattern);
+        DrawStationPattern(session, surface, station, site, computed ? &pattern : nullptr);
+    });
+    if (!result.ok) platform.ShowMessage("We had a problem plotting " + result.fileName);
+    DrawLegend(session, surface);
+}
+
+void PlotAllStations(Session& session, Surface& surface, Platform& platform, const std::function<void()>& yield) {
+    surface.SetFontSize(8);
+    const MapView view = HomeView(session);
+    for (int16_t f = 530; f <= 1700; f = static_cast<int16_t>(f + 10)) {
+        if (session.StopRequested == -1) break;
+        auto result = ScanStationPositions(f, [&](const StationRecord& station) {
+            MapPoint site = ProjectSite(view, station.Latitude, station.Longitude);
+            surface.SetFontSize(8);
+            MoveTextPosition(surface, site.X - 60, site.Y - 210);
+            surface.Print(PrintedNumber(f));
+            surface.SetFontSize(10);
+            surface.SetLineWidth(3);
+            surface.Line(site.X - 16, site.Y, site.X + 16, site.Y, kRed);
+            surface.Line(site.X, site.Y - 16, site.X, site.Y + 16, kRed);
+            surface.SetLineWidth(1);
+        });
+        if (!result.ok) {
+            surface.SetFontSize(10);
+            platform.ShowMessage("We had a problem plotting " + result.fileName);
+            return;
+        }
+        if (yield) yield();
+    }
+    surface.SetFontSize(10);
+}
+
+}  // namespace corvex

@@ -1,0 +1,35 @@
+#pragma once
+// The stations of a channel drawn as their patterns around their sites, the
+// legend, and the all-stations display.
+
+#include <functional>
+
+#include "computations/Pattern.h"
+#include "datafiles/ChannelFile.h"
+#include "mapdisplay/Projection.h"
+
+namespace corvex {
+
+struct Session;
+class Surface;
+class Platform;
+
+// Plots the channel `session.PlottedFrequency` and then the legend. Nothing
+// at all outside 530 to 1700 kHz. A channel file that cannot be read is
+// reported ("We had a problem plotting " and its name); what was drawn stays.
+void PlotChannel(Session& session, Surface& surface, Platform& platform);
+
+// One record: its curve (when `pattern` is given), labels and site cross,
+// after the hours filter.
+void DrawStationPattern(Session& session, Surface& surface, const StationRecord& station, MapPoint site,
+                        const HorizontalPattern* pattern);
+
+// The colour key, the settings lines and the hours header.
+void DrawLegend(Session& session, Surface& surface);
+
+// Marks every station of every channel with a cross and its frequency.
+// Reads `StopRequested` before each channel and lets `yield` run after each
+// file (the main window handles its events there).
+void PlotAllStations(Session& session, Surface& surface, Platform& platform, const std::function<void()>& yield);
+
+}  // namespace corvex

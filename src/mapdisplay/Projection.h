@@ -1,0 +1,50 @@
+#pragma once
+// The azimuthal equidistant projection around a centre: each point is placed
+// at its great-circle bearing and distance from the centre. Also the zoom
+// steps of the main map.
+
+namespace corvex {
+
+struct Session;
+
+struct MapView {
+    float CentreLat = 0;      // degrees, + north
+    float CentreLonWest = 0;  // degrees, + west
+    float ScaleFactor = 0;    // ScaleFactor / 75 drawing units per km
+    bool Clamp = true;        // hold coordinates to +-30000
+};
+
+struct MapPoint {
+    float X = 0;
+    float Y = 0;
+    float Bearing = 0;  // as the great-circle routine returned it
+    float Distance = 0;
+};
+
+constexpr float kMapCentreX = 6000;
+constexpr float kMapCentreY = 4500;
+constexpr float kClampLimit = 30000;
+
+// The main map: centred on home at the session's scale, clamped.
+MapView HomeView(const Session& session);
+// The opening window's overview: 39 N, 97 W, scale 160, not clamped.
+MapView OpeningView();
+
+// An outline point, longitude positive east.
+MapPoint ProjectOutlinePoint(const MapView& view, float lat, float lonEast);
+// A station site, longitude positive west.
+MapPoint ProjectSite(const MapView& view, float lat, float lonWest);
+
+float ClampCoordinate(float value);
+
+// The zoom steps of "In" and "Out": the new scale and whether each command
+// stays enabled afterwards.
+struct ZoomStep {
+    float ScaleFactor = 0;
+    bool InEnabled = true;
+    bool OutEnabled = true;
+};
+ZoomStep ZoomIn(float scaleFactor);
+ZoomStep ZoomOut(float scaleFactor);
+
+}  // namespace corvex

@@ -1,0 +1,69 @@
+#include "mapdisplay/RecordingSurface.h"
+
+#include <charconv>
+
+namespace corvex {
+
+std::string OperationNumber(double value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+namespace {
+
+std::string Numbers(std::initializer_list<double> values) {
+    std::string text;
+    for (double v : values) text += " " + OperationNumber(v);
+    return text;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') quoted.push_back('\\');
+        quoted.push_back(c);
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+void RecordingSurface::Clear() { operations.push_back("clear"); }
+
+void RecordingSurface::Line(double x1, double y1, double x2, double y2, Colour colour) {
+    operations.push_back("line" + Numbers({x1, y1, x2, y2}) + " " + std::to_string(colour));
+}
+
+void RecordingSurface::LineTo(double x, double y, Colour colour) {
+    operations.push_back("lineto" + Numbers({x, y}) + " " + std::to_string(colour));
+}
+
+void RecordingSurface::Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) {
+    operations.push_back("box" + Numbers({x1, y1, x2, y2}) + " " + std::to_string(colour) +
+                         (filled ? " fill" : " frame"));
+}
+
+void RecordingSurface::Circle(double x, double y, double radius, Colour colour) {
+    operations.push_back("circle" + Numbers({x, y, radius}) + " " + std::to_string(colour));
+}
+
+void RecordingSurface::Point(double x, double y, Colour colour) {
+    operations.push_back("point" + Numbers({x, y}) + " " + std::to_string(colour));
+}
+
+void RecordingSurface::Print(const std::string& text) { operations.push_back("print " + Quoted(text)); }
+
+void RecordingSurface::SetLineWidth(int width) { operations.push_back("width " + std::to_string(width)); }
+
+void RecordingSurface::SetFontSize(double points) { operations.push_back("font" + Numbers({points})); }
+
+void RecordingSurface::SetTextColor(Colour colour) { operations.push_back("textcolor " + std::to_string(colour)); }
+
+std::string RecordingSurface::Text() const {
+    std::string text;
+    for (const auto& op : operations) text += op + "\n";
+    return text;
+}
+
+}  // namespace corvex

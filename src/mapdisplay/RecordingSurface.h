@@ -1,0 +1,34 @@
+#pragma once
+// A surface that keeps every operation as one line of text, for tests and
+// for `corvex-cli map --ops`.
+
+#include <string>
+#include <vector>
+
+#include "mapdisplay/Surface.h"
+
+namespace corvex {
+
+class RecordingSurface : public Surface {
+public:
+    std::vector<std::string> operations;
+
+    void Clear() override;
+    void Line(double x1, double y1, double x2, double y2, Colour colour) override;
+    void LineTo(double x, double y, Colour colour) override;
+    void Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) override;
+    void Circle(double x, double y, double radius, Colour colour) override;
+    void Point(double x, double y, Colour colour) override;
+    void Print(const std::string& text) override;
+    void SetLineWidth(int width) override;
+    void SetFontSize(double points) override;
+    void SetTextColor(Colour colour) override;
+
+    // Every operation, one a line.
+    std::string Text() const;
+};
+
+// The shortest text that reads back as the same double.
+std::string OperationNumber(double value);
+
+}  // namespace corvex

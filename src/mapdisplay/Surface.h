@@ -1,0 +1,37 @@
+#pragma once
+// The drawing surface every map is drawn on: 12000 x 9000 user units, origin
+// at the top left, y downwards; it keeps what is drawn until cleared.
+
+#include <cstdint>
+#include <string>
+
+namespace corvex {
+
+using Colour = int32_t;  // blue * 65536 + green * 256 + red
+
+constexpr Colour kWhite = 16777215;
+constexpr Colour kRed = 255;
+
+class Surface {
+public:
+    virtual ~Surface() = default;
+
+    // Erases everything to the background and puts the text position at (0, 0).
+    virtual void Clear() = 0;
+    // A line in the current line width; equal points set a single dot.
+    virtual void Line(double x1, double y1, double x2, double y2, Colour colour) = 0;
+    // A line from the end of the previous line.
+    virtual void LineTo(double x, double y, Colour colour) = 0;
+    virtual void Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) = 0;
+    virtual void Circle(double x, double y, double radius, Colour colour) = 0;
+    // Sets one dot and moves the text position there.
+    virtual void Point(double x, double y, Colour colour) = 0;
+    // Writes at the text position, then moves it to the start of the next line.
+    virtual void Print(const std::string& text) = 0;
+
+    virtual void SetLineWidth(int width) = 0;
+    virtual void SetFontSize(double points) = 0;
+    virtual void SetTextColor(Colour colour) = 0;
+};
+
+}  // namespace corvex
