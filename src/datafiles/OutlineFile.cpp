@@ -16,7 +16,8 @@ bool ReadOutlineFile(const std::string& fileName, const std::function<void(const
     while (reader.Next(line)) {
         line = TrimBlanks(line);
         if (line.empty()) continue;
-        if (LeadingNumber(line) == -2000) break;
+        // Only a line with a minus sign can read as -2000; most lines have none.
+        if (line.find('-') != std::string::npos && LeadingNumber(line) == -2000) break;
         // A line with one token leaves it in place for the second value.
         NextSpaceField(line, token);
         OutlineItem item;

@@ -31,6 +31,20 @@ ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background)
     image_.fill(ToQColor(background_));
 }
 
+const QImage& ImageSurface::Image() const {
+    painter_.reset();
+    return image_;
+}
+
+QPainter& ImageSurface::Painter() {
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>(&image_);
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        painter_->setRenderHint(QPainter::TextAntialiasing);
+    }
+    return *painter_;
+}
+
 QPointF ImageSurface::ToPixels(double x, double y) const {
     return QPointF(offsetX_ + x * pixelsPerUnit_, y * pixelsPerUnit_);
 }
@@ -40,19 +54,19 @@ double ImageSurface::PenPixels() const {
 }
 
 void ImageSurface::Clear() {
+    painter_.reset();
     image_.fill(ToQColor(background_));
     textX_ = textY_ = 0;
 }
 
 void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colour) {
-    QPainter painter(&image_);
-    painter.setRenderHint(QPainter::Antialiasing);
+    QPainter& painter = Painter();
     if (x1 == x2 && y1 == y2) {
         const double size = PenPixels();
         QPointF centre = ToPixels(x1, y1);
         painter.fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), ToQColor(colour));
     } else {
-        painter.setPen(QPen(ToQColor(colour), PenPixels(), Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(ToQColor(colour), PenPixels(), Qt::SolidLine, Qt::SquareCap));
         painter.drawLine(ToPixels(x1, y1), ToPixels(x2, y2));
     }
     lastX_ = x2;
@@ -62,7 +76,7 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
 void ImageSurface::LineTo(double x, double y, Colour colour) { Line(lastX_, lastY_, x, y, colour); }
 
 void ImageSurface::Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) {
-    QPainter painter(&image_);
+    QPainter& painter = Painter();
     QRectF rect(ToPixels(std::min(x1, x2), std::min(y1, y2)), ToPixels(std::max(x1, x2), std::max(y1, y2)));
     if (filled) {
         painter.fillRect(rect, ToQColor(colour));
@@ -75,8 +89,7 @@ void ImageSurface::Box(double x1, double y1, double x2, double y2, Colour colour
 }
 
 void ImageSurface::Circle(double x, double y, double radius, Colour colour) {
-    QPainter painter(&image_);
-    painter.setRenderHint(QPainter::Antialiasing);
+    QPainter& painter = Painter();
     painter.setPen(QPen(ToQColor(colour), PenPixels()));
     const double r = radius * pixelsPerUnit_;
     painter.drawEllipse(ToPixels(x, y), r, r);
@@ -87,7 +100,7 @@ void ImageSurface::Circle(double x, double y, double radius, Colour colour) {
 void ImageSurface::Point(double x, double y, Colour colour) {
     const double size = PenPixels();
     QPointF centre = ToPixels(x, y);
-    QPainter painter(&image_);
+    QPainter& painter = Painter();
     painter.fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), ToQColor(colour));
     textX_ = x;
     textY_ = y;
@@ -96,8 +109,7 @@ void ImageSurface::Point(double x, double y, Colour colour) {
 void ImageSurface::Print(const std::string& text) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(std::max(1, static_cast<int>(fontPoints_ * kUnitsPerPoint * pixelsPerUnit_ + 0.5)));
-    QPainter painter(&image_);
-    painter.setRenderHint(QPainter::TextAntialiasing);
+    QPainter& painter = Painter();
     painter.setFont(font);
     painter.setPen(ToQColor(textColour_));
     QFontMetricsF metrics(font);

@@ -4,7 +4,9 @@
 // their proportions.
 
 #include <QImage>
+#include <QPainter>
 #include <QPointF>
+#include <memory>
 
 #include "mapdisplay/Surface.h"
 
@@ -14,8 +16,9 @@ class ImageSurface : public Surface {
 public:
     ImageSurface(int widthPixels, int heightPixels, Colour background = kWhite);
 
-    const QImage& Image() const { return image_; }
-    bool Save(const QString& path) const { return image_.save(path); }
+    // The picture so far (painting resumes with the next operation).
+    const QImage& Image() const;
+    bool Save(const QString& path) const { return Image().save(path); }
 
     void Clear() override;
     void Line(double x1, double y1, double x2, double y2, Colour colour) override;
@@ -33,10 +36,14 @@ public:
     static constexpr double kUnitsHigh = 9450;
 
 private:
+    QPainter& Painter();
     QPointF ToPixels(double x, double y) const;
     double PenPixels() const;
 
     QImage image_;
+    // One painter for a run of operations; opening one per line would cost
+    // more than the line.
+    mutable std::unique_ptr<QPainter> painter_;
     Colour background_;
     double pixelsPerUnit_ = 1;
     double offsetX_ = 0;
