@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "support/RunCommand.h"
@@ -86,6 +89,67 @@ TEST(Cli, ErrorsGoToStandardErrorWithExitCodeOne) {
     auto unknownCall = RunCommand(kCli + " --data " + kChannels + " pattern --frequency 620 --call NOPE");
     EXPECT_EQ(unknownCall.exitCode, 1);
     EXPECT_NE(unknownCall.err.find("NOPE"), std::string::npos);
+}
+
+// A working folder with a tiny outline pair and the 620 kHz fixture.
+class CliMap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = testing::MakeTemporaryDirectory("corvex-cli-map");
+        std::filesystem::copy_file(kChannels + "/620x.dat", folder_ / "620x.dat");
+        std::ofstream(folder_ / "STATES.dat", std::ios::binary) << "33 263\r\n34 263\r\n-2000\r\n";
+        std::ofstream(folder_ / "REGION2.dat", std::ios::binary) << "30 260\r\n31 261\r\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::string Cli(const std::string& words) { return kCli + " --data " + folder_.string() + " " + words; }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(CliMap, OpsShowTheWholeReplot) {
+    auto r = RunCommand(Cli("map --ops --compass"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto lines = Lines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "clear");
+    EXPECT_EQ(lines[1], "width 1");
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("circle 6000 4500 50 255"));
+    EXPECT_TRUE(has("print \"KCRD\""));
+    EXPECT_TRUE(has("print \"Frequency:  620 kHz\""));
+    EXPECT_TRUE(has("print \"Map: 1.28\""));
+    EXPECT_TRUE(has("print \" 350 \""));  // the compass comes last
+    EXPECT_EQ(lines.back(), "print \" 350 \"");
+}
+
+TEST_F(CliMap, OptionsChangeTheMapAndMessagesGoToStandardError) {
+    auto r = RunCommand(Cli("map --ops --frequency 1000 --home 40,80 --scale 400 --hours 2"));
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "We had a problem plotting 1000x.dat\n");
+    EXPECT_NE(r.out.find("print \"Home Lat: 40    Home Lon: 80\""), std::string::npos);
+    EXPECT_NE(r.out.find("print \"Map: 2.56\""), std::string::npos);
+    EXPECT_NE(r.out.find("Night, critical & unlimited only"), std::string::npos);
+}
+
+TEST_F(CliMap, OutWritesAPngImage) {
+    auto png = folder_ / "map.png";
+    auto r = RunCommand(Cli("map --size 400x300 --out " + png.string()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string bytes = testing::ReadWholeFile(png);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+}
+
+TEST_F(CliMap, BadArguments) {
+    const char* commands[] = {
+        "map", "map --ops --out x.png", "map --ops --hours 3", "map --ops --home 40", "map --out x.jpg",
+        "map --out x.png --size 10", "map --ops --scale big", "map --ops --bogus",
+    };
+    for (const char* c : commands) {
+        auto r = RunCommand(Cli(c));
+        EXPECT_EQ(r.exitCode, 1) << c;
+        EXPECT_NE(r.err.find("corvex-cli:"), std::string::npos) << c;
+    }
 }
 
 }  // namespace
