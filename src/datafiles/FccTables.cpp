@@ -86,6 +86,9 @@ constexpr size_t kMaxRecordBytes = 1 << 20;
 
 constexpr std::string_view kTerminator = "|^|";
 
+// Lines read ahead to find out whether a file's records end in "|^|".
+constexpr size_t kLookAhead = 8;
+
 bool EndsWithTerminator(const std::string& text) {
     return text.size() >= kTerminator.size() &&
            std::string_view(text).substr(text.size() - kTerminator.size()) == kTerminator;
@@ -154,6 +157,18 @@ void FccTableReader::Fail(const std::string& what) const {
 }
 
 bool FccTableReader::NextLine(std::string& line) {
+    if (!pending_.empty()) {
+        line = std::move(pending_.front().first);
+        lineNumber_ = pending_.front().second;
+        pending_.pop_front();
+        return true;
+    }
+    if (!ReadLine(line)) return false;
+    lineNumber_ = linesRead_;
+    return true;
+}
+
+bool FccTableReader::ReadLine(std::string& line) {
     line.clear();
     bool any = false;
     for (;;) {
@@ -172,7 +187,7 @@ bool FccTableReader::NextLine(std::string& line) {
         const char* lineEnd = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
         size_t take = lineEnd ? static_cast<size_t>(lineEnd - start) : end_ - begin_;
         if (line.size() + take > kMaxRecordBytes) {
-            recordLine_ = lineNumber_ + 1;
+            recordLine_ = linesRead_ + 1;
             Fail("a line longer than " + std::to_string(kMaxRecordBytes) + " bytes; is this an FCC table?");
         }
         line.append(start, take);
@@ -182,9 +197,20 @@ bool FccTableReader::NextLine(std::string& line) {
             break;
         }
     }
-    ++lineNumber_;
+    ++linesRead_;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
+}
+
+bool FccTableReader::FileHasTerminators(const std::string& firstLine) {
+    if (EndsWithTerminator(firstLine)) return true;
+    // The first record may itself be broken over lines: look a little further.
+    std::string line;
+    while (pending_.size() < kLookAhead && ReadLine(line)) {
+        pending_.emplace_back(line, linesRead_);
+        if (EndsWithTerminator(line)) return true;
+    }
+    return false;
 }
 
 bool FccTableReader::NextRecord() {
@@ -194,7 +220,7 @@ bool FccTableReader::NextRecord() {
     } while (IsBlankLine(line));
     recordLine_ = lineNumber_;
     record_ = std::move(line);
-    if (first_) terminated_ = EndsWithTerminator(record_);
+    if (first_) terminated_ = FileHasTerminators(record_);
     first_ = false;
     // A line break inside a field: the record goes on until its terminator.
     while (terminated_ && !EndsWithTerminator(record_)) {

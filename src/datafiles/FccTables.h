@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -61,7 +62,9 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    bool ReadLine(std::string& line);
     bool NextLine(std::string& line);
+    bool FileHasTerminators(const std::string& firstLine);
     bool NextRecord();
     void Split();
     [[noreturn]] void Fail(const std::string& what) const;
@@ -76,8 +79,10 @@ private:
     std::vector<int> positions_;  // per table column
     std::vector<char> buffer_;
     size_t begin_ = 0, end_ = 0;
-    long lineNumber_ = 0;
-    long recordLine_ = 0;
+    long linesRead_ = 0;   // from the file
+    long lineNumber_ = 0;  // of the line NextLine gave last
+    long recordLine_ = 0;  // where the current record starts
+    std::deque<std::pair<std::string, long>> pending_;  // lines read ahead, with their numbers
     bool terminated_ = false;     // records end in "|^|", so a line without it continues
     bool first_ = true;
     size_t fieldCount_ = 0;       // 0 until the first record fixes it (CDBS)

@@ -1,0 +1,517 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datafiles/FccImport.h"
+#include "datafiles/FccTables.h"
+
+extern char** environ;
+
+namespace corvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCdbs = fs::path(CORVEX_FIXTURES) / "fcc" / "cdbs";
+const fs::path kLms = fs::path(CORVEX_FIXTURES) / "fcc" / "lms";
+
+// A folder of the test's own, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "corvex-fcc-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    const fs::path& Path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+}
+
+// The lines of a file written with CR LF; a line end of any other kind fails the test.
+std::vector<std::string> CrLfLines(const fs::path& path) {
+    const std::string bytes = ReadBytes(path);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << path << " does not end in CR LF";
+            break;
+        }
+        std::string line = bytes.substr(start, end - start);
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "a bare CR or LF in " << path;
+        lines.push_back(line);
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::set<std::string> Entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+struct ImportRun {
+    FccImportResult result;
+    std::string progress;
+};
+
+ImportRun Import(const fs::path& from, const fs::path& out) {
+    std::ostringstream progress;
+    ImportRun run;
+    run.result = ImportFccData(from.string(), out.string(), progress);
+    run.progress = progress.str();
+    return run;
+}
+
+// The CDBS fixture set imported once for the tests that only read its output.
+class CdbsImport : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempFolder;
+        run_ = new ImportRun(Import(kCdbs, *folder_ / "out"));
+    }
+    static void TearDownTestSuite() {
+        delete run_;
+        delete folder_;
+    }
+    void SetUp() override { ASSERT_TRUE(run_->result.ok) << run_->result.error; }
+    static fs::path Out(const std::string& name) { return *folder_ / "out" / name; }
+
+    static TempFolder* folder_;
+    static ImportRun* run_;
+};
+TempFolder* CdbsImport::folder_ = nullptr;
+ImportRun* CdbsImport::run_ = nullptr;
+
+TEST_F(CdbsImport, WritesAUsStationsDayAndNightRecordsWithTheirTowers) {
+    const std::vector<std::string> expected = {
+        // Day: non-directional, its one tower row has no field ratio.
+        "3001,KAAA,DALLAS,TX,USA,D,33.2428,96.5414,1,1001,2001,1",
+        "0,1,90,0,0,0",
+        // Night: three towers, stored out of order, the third placed from the second.
+        "3002,KAAA,DALLAS,TX,USA,N,33.2428,96.5414,0.5,1001,2001,3",
+        "0,1,90,0,0,0",
+        "0,0.8,90,105.5,90,45",
+        "1,0.5,90,-110,90,45",
+        // Two sites of one station; the older record at the first site is gone.
+        "3042,KBBB,SPRINGFIELD,IL,USA,N,40.0028,100,5,1004,2042,1",
+        "0,1,90,0,0,0",
+        "3043,KBBB,SPRINGFIELD,IL,USA,N,41,100,2,1004,2043,1",
+        "0,1,90,0,0,0",
+    };
+    EXPECT_EQ(CrLfLines(Out("1230x.dat")), expected);
+}
+
+TEST_F(CdbsImport, WritesForeignStationsWithCountryNamesAndCanadianRestrictedHoursAsC) {
+    const std::pair<const char*, std::vector<std::string>> channels[] = {
+        {"690x.dat", {"3004,CJAA,MONTR\xC9" "AL,QU,CANADA,C,45.5,73.5667,50,1002,2002,1", "0,1,120,0,0,0"}},
+        // The comma in the city name would split the field.
+        {"540x.dat",
+         {"3005,XEAA,TIJUANA B.C.,BN,MEXICO,N,32.5,117,10,1003,2003,2", "0,1,90,0,0,0", "0,1,90,90,90,180"}},
+        // South and east are negative.
+        {"1000x.dat", {"3007,ZYAA,SAO PAULO,SP,BRAZIL,U,-23.5475,-46.6361,100,1007,2007,1", "0,1,180,0,0,0"}},
+        // No frequency on the application: the facility's; no tower row: one tower.
+        {"1600x.dat", {"3160,KNDA,WICHITA,KS,USA,U,39.1,94.1,0.25,1016,2160,1", "0,1,0,0,0,0"}},
+    };
+    for (const auto& [file, lines] : channels) EXPECT_EQ(CrLfLines(Out(file)), lines) << file;
+    EXPECT_EQ(Entries(*folder_ / "out"), (std::set<std::string>{"1230x.dat", "690x.dat", "540x.dat", "1000x.dat",
+                                                                  "1600x.dat", "StationsCall.DAT"}));
+}
+
+TEST_F(CdbsImport, LeavesOutWhatIsNotSelectedOrCannotBeDrawn) {
+    const std::pair<const char*, const char*> absent[] = {
+        {"3003", "pre-sunrise hours"},
+        {"3041", "older application at the same site as 3042"},
+        {"3051", "archive record"},
+        {"3052", "construction permit"},
+        {"3053", "US record without domestic status"},
+        {"3061", "1710 kHz"},
+        {"3099", "no application row"},
+        {"3100", "directional, no tower rows"},
+        {"3110", "13 towers"},
+        {"3120", "every field ratio 0"},
+        {"3130", "no coordinates"},
+        {"3140", "3 towers stated, 2 rows"},
+        {"3150", "no power"},
+    };
+    std::string all;
+    for (const auto& entry : fs::directory_iterator(*folder_ / "out")) all += "\n" + ReadBytes(entry.path());
+    for (const auto& [marker, why] : absent) {
+        EXPECT_EQ(all.find(std::string("\n") + marker + ","), std::string::npos) << marker << ": " << why;
+    }
+    EXPECT_EQ(all.find("KFMX"), std::string::npos) << "an FM application";
+}
+
+TEST_F(CdbsImport, SummarySaysHowManyAndWhy) {
+    const char* lines[] = {
+        "antenna systems: 21 read, 15 selected\n",
+        "not selected: 1 not current, 2 not licensed, 1 with an hours code other than U, D, N, C or R, "
+        "1 outside 530-1700 kHz, 1 without their application or facility row\n",
+        "left out, no coordinates: 1\n",
+        "left out, no towers: 1\n",
+        "left out, fewer tower rows than its tower count: 1\n",
+        "left out, more than 12 towers: 1\n",
+        "left out, every field ratio 0: 1\n",
+        "left out, no power: 1\n",
+        "duplicates dropped (same facility, hours and site; the latest application kept): 1\n",
+        "stations: 6\n",
+        "records: 8\n",
+        "channels: 5\n",
+    };
+    for (const char* line : lines) EXPECT_NE(run_->progress.find(line), std::string::npos) << line << run_->progress;
+    for (const char* table : {"am_ant_sys.dat", "application.dat", "facility.dat", "am_towers.dat"}) {
+        EXPECT_NE(run_->progress.find(std::string(table) + " ... "), std::string::npos) << table;
+    }
+    EXPECT_EQ(run_->progress.find("check:"), std::string::npos) << "the switch column holds only blank, 0 and 1";
+}
+
+TEST_F(CdbsImport, CallListHasOneLinePerCallAndSiteInFixedColumns) {
+    const std::vector<std::string> lines = CrLfLines(Out("StationsCall.DAT"));
+    const std::vector<std::string> calls = {"CJAA", "KAAA", "KBBB", "KBBB", "KNDA", "XEAA", "ZYAA"};
+    ASSERT_EQ(lines.size(), calls.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].size(), 72u) << lines[i];
+        EXPECT_EQ(lines[i].substr(0, 8), (calls[i] + "        ").substr(0, 8)) << lines[i];
+        EXPECT_EQ(lines[i].substr(8, 6), std::string(6, ' ')) << lines[i];
+        EXPECT_EQ(lines[i].substr(39, 14), std::string(14, ' ')) << lines[i];
+        EXPECT_EQ(lines[i][62], ' ') << lines[i];
+    }
+    const std::string& kaaa = lines[1];
+    EXPECT_EQ(kaaa.substr(14, 25), "DALLAS TX                ");
+    EXPECT_EQ(kaaa.substr(53, 9), "  33.2428");
+    EXPECT_EQ(kaaa.substr(63, 9), "  96.5414");
+    EXPECT_EQ(lines[2].substr(63, 9), " 100.0000");
+    EXPECT_EQ(lines[6].substr(53), " -23.5475  -46.6361");
+}
+
+TEST(FccImport, ReadsTheLmsCopiesByTheirHeaderNames) {
+    TempFolder folder;
+    ImportRun run = Import(kLms, folder / "out");
+    ASSERT_TRUE(run.result.ok) << run.result.error;
+    EXPECT_EQ(CrLfLines(folder / "out" / "1010x.dat"),
+              (std::vector<std::string>{"7001,WLMS,NEW YORK,NY,USA,U,40.75,73.9833,5,5001,6001,2", "0,1,85.5,0,0,0",
+                                        "0,0.7,85.5,-90,95,270"}));
+    // UTF-8 in, Windows-1252 out.
+    EXPECT_EQ(CrLfLines(folder / "out" / "1450x.dat"),
+              (std::vector<std::string>{
+                  "7002,CKLM,SAINTE-ANNE-DE-LA-P\xC9RADE,QU,CANADA,C,46.3417,72.55,10,5002,6002,1",
+                  "0,1,100,0,0,0"}));
+    // City and state cut at 25 characters.
+    EXPECT_EQ(CrLfLines(folder / "out" / "StationsCall.DAT")[0],
+              "CKLM    " + std::string(6, ' ') + "SAINTE-ANNE-DE-LA-P\xC9RADE " + std::string(14, ' ') +
+                  "  46.3417   72.5500");
+    EXPECT_NE(run.progress.find("gis_am_towers.dat ... 3 records"), std::string::npos) << run.progress;
+}
+
+// A CDBS am_towers line: ant_sys_id, height, field ratio, bearing, phase, spacing, tower number, switch.
+std::string CdbsTower(int antSys, int number, const std::string& refSwitch, const std::string& ratio = "1") {
+    std::vector<std::string> f(25);
+    f[0] = std::to_string(antSys), f[2] = "90", f[3] = ratio, f[8] = "45", f[9] = "10", f[11] = "90";
+    f[17] = std::to_string(number), f[19] = refSwitch;
+    std::string line;
+    for (const auto& field : f) line += field + "|";
+    return line + "^|\r\n";
+}
+
+TEST(FccImport, ChecksThatTheSwitchColumnHoldsOnlySwitches) {
+    struct Case {
+        fs::path set;
+        const char* file;
+        std::string towers;
+        const char* label;
+    };
+    const std::string lmsHeader =
+        "ant_sys_id|elec_hgt_deg|field_ratio|orientation_deg|phasing_deg|spacing_deg|tower_num|tower_ref_switch|^|\n";
+    const Case cases[] = {
+        {kCdbs, "am_towers.dat", CdbsTower(3005, 1, "1") + CdbsTower(3005, 2, "2"),
+         "am_towers.dat column 19 (tower_ref_switch)"},
+        {kLms, "gis_am_towers.dat", lmsHeader + "7001|90|1|0|0|0|1|1|^|\n7001|90|1|45|10|90|2|2|^|\n",
+         "gis_am_towers.dat column tower_ref_switch"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        fs::copy(c.set, folder / "in");
+        WriteBytes(folder / "in" / c.file, c.towers);
+        ImportRun run = Import(folder / "in", folder / "out");
+        ASSERT_TRUE(run.result.ok) << run.result.error;
+        const std::string label = c.label;
+        EXPECT_NE(run.progress.find("check: " + label + " holds values other than blank, 0 or 1 in 1 rows"),
+                  std::string::npos)
+            << run.progress;
+        EXPECT_NE(run.progress.find("check: " + label + " holds 1 on tower 1 in 1 rows"), std::string::npos)
+            << run.progress;
+        // Neither value is taken as "from the previous tower".
+        const std::string channel = ReadBytes(folder / "out" / (c.set == kCdbs ? "540x.dat" : "1010x.dat"));
+        EXPECT_EQ(channel.find("\r\n1,"), std::string::npos) << channel;
+    }
+}
+
+TEST(FccImport, FailsNamingTheFileAndLeavesNothingBehind) {
+    struct Case {
+        const char* what;
+        fs::path set;
+        std::function<void(const fs::path&)> damage;
+        std::string message;
+    };
+    auto cutField = [](const fs::path& file, int line) {
+        std::string bytes = ReadBytes(file);
+        size_t start = 0;
+        for (int i = 1; i < line; ++i) start = bytes.find('\n', start) + 1;
+        bytes.erase(bytes.find('|', start), 1);
+        WriteBytes(file, bytes);
+    };
+    const Case cases[] = {
+        {"missing table", kCdbs, [](const fs::path& in) { fs::remove(in / "am_towers.dat"); },
+         "am_towers.dat is missing"},
+        {"table still zipped", kCdbs,
+         [](const fs::path& in) { fs::rename(in / "am_towers.dat", in / "am_towers.zip"); },
+         "am_towers.dat is missing (am_towers.zip is there: unzip it first)"},
+        {"no tables at all", kCdbs, [](const fs::path& in) { for (auto& e : fs::directory_iterator(in)) fs::remove(e); },
+         "no FCC tables in"},
+        {"one LMS table beside the CDBS ones", kCdbs,
+         [](const fs::path& in) { fs::copy_file(kLms / "gis_facility.dat", in / "gis_facility.dat"); },
+         "gis_am_ant_sys.dat is missing"},
+        {"a line short of a field", kCdbs, [&](const fs::path& in) { cutField(in / "application.dat", 3); },
+         "application.dat, line 3: 24 fields where the file's other lines have 25"},
+        {"a layout the importer does not know", kCdbs, [&](const fs::path& in) { cutField(in / "am_ant_sys.dat", 1); },
+         "am_ant_sys.dat, line 1: 38 fields where am_ant_sys has 39"},
+        {"LMS record short of a field", kLms, [&](const fs::path& in) { cutField(in / "gis_am_towers.dat", 3); },
+         "gis_am_towers.dat, line 3: 24 fields where the file's other lines have 25"},
+        {"LMS header without a column", kLms,
+         [](const fs::path& in) {
+             std::string bytes = ReadBytes(in / "gis_am_towers.dat");
+             bytes.replace(bytes.find("tower_ref_switch"), 16, "tower_ref_swatch");
+             WriteBytes(in / "gis_am_towers.dat", bytes);
+         },
+         "gis_am_towers.dat, line 1: has no column tower_ref_switch in its header line"},
+        {"a long line without line end", kCdbs,
+         [](const fs::path& in) { WriteBytes(in / "facility.dat", std::string(3 << 20, 'x')); },
+         "facility.dat, line 1: a line longer than"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        fs::copy(c.set, folder / "in");
+        c.damage(folder / "in");
+        ImportRun run = Import(folder / "in", folder / "out");
+        EXPECT_FALSE(run.result.ok) << c.what;
+        EXPECT_NE(run.result.error.find(c.message), std::string::npos) << c.what << ": " << run.result.error;
+        EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"in"}) << c.what;
+    }
+}
+
+// Every record line has its 12 fields, none empty, and its towers follow.
+void ExpectWellFormedChannel(const fs::path& path) {
+    const std::vector<std::string> lines = CrLfLines(path);
+    ASSERT_FALSE(lines.empty()) << path;
+    auto fields = [](const std::string& line) {
+        std::vector<std::string> result;
+        std::stringstream text(line);
+        for (std::string field; std::getline(text, field, ',');) result.push_back(field);
+        if (!line.empty() && line.back() == ',') result.push_back("");
+        return result;
+    };
+    for (size_t i = 0; i < lines.size();) {
+        const auto record = fields(lines[i]);
+        ASSERT_EQ(record.size(), 12u) << path << ": " << lines[i];
+        ASSERT_TRUE(lines[i][0] >= '1' && lines[i][0] <= '9') << lines[i];
+        for (const auto& f : record) EXPECT_TRUE(!f.empty() && f.front() != ' ' && f.back() != ' ') << lines[i];
+        const int towers = std::stoi(record[11]);
+        ASSERT_TRUE(towers >= 1 && towers <= 12 && i + static_cast<size_t>(towers) < lines.size()) << lines[i];
+        for (int t = 1; t <= towers; ++t) {
+            const std::string& tower = lines[i + static_cast<size_t>(t)];
+            EXPECT_EQ(fields(tower).size(), 6u) << tower;
+            EXPECT_TRUE(tower[0] == '0' || tower[0] == '1') << tower;
+        }
+        i += 1 + static_cast<size_t>(towers);
+    }
+}
+
+TEST(FccImport, SurvivesDamagedTables) {
+    std::mt19937 random(1230);
+    const char* tables[] = {"am_ant_sys.dat", "am_towers.dat", "application.dat", "facility.dat"};
+    for (int round = 0; round < 40; ++round) {
+        const char* table = tables[round % 4];
+        TempFolder folder;
+        fs::copy(kCdbs, folder / "in");
+        std::string bytes = ReadBytes(kCdbs / table);
+        // A few bytes anywhere become anything: NUL, CR, LF, pipes, high bytes.
+        for (int k = 0; k <= round / 4; ++k) bytes[random() % bytes.size()] = static_cast<char>(random() % 256);
+        WriteBytes(folder / "in" / table, bytes);
+        ImportRun run = Import(folder / "in", folder / "out");
+        if (run.result.ok) {
+            for (const auto& entry : fs::directory_iterator(folder / "out")) {
+                if (entry.path().filename() != "StationsCall.DAT") ExpectWellFormedChannel(entry.path());
+            }
+        } else {
+            EXPECT_NE(run.result.error.find(table), std::string::npos) << run.result.error;
+            EXPECT_FALSE(fs::exists(folder / "out"));
+        }
+    }
+}
+
+TEST(FccImport, ReplacesTheOutFolderOnlyOnSuccessAndKeepsOtherFiles) {
+    TempFolder folder;
+    fs::copy(kCdbs, folder / "in");
+    fs::create_directory(folder / "out");
+    WriteBytes(folder / "out" / "1230x.dat", "old\r\n");
+    WriteBytes(folder / "out" / "1710X.DAT", "a channel no longer imported\r\n");
+    WriteBytes(folder / "out" / "Corvo.CFG", "settings\r\n");
+    fs::create_directory(folder / "out" / "maps");
+    WriteBytes(folder / "out" / "maps" / "coast.dat", "coast\r\n");
+
+    fs::remove(folder / "in" / "facility.dat");
+    ImportRun failed = Import(folder / "in", folder / "out");
+    ASSERT_FALSE(failed.result.ok);
+    EXPECT_EQ(ReadBytes(folder / "out" / "1230x.dat"), "old\r\n");
+    EXPECT_EQ(Entries(folder / "out"), (std::set<std::string>{"1230x.dat", "1710X.DAT", "Corvo.CFG", "maps"}));
+    EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"in", "out"}));
+
+    fs::copy_file(kCdbs / "facility.dat", folder / "in" / "facility.dat");
+    ImportRun done = Import(folder / "in", folder / "out/");
+    ASSERT_TRUE(done.result.ok) << done.result.error;
+    EXPECT_EQ(ReadBytes(folder / "out" / "1230x.dat").rfind("3001,KAAA,", 0), 0u);
+    EXPECT_FALSE(fs::exists(folder / "out" / "1710X.DAT"));
+    EXPECT_EQ(ReadBytes(folder / "out" / "Corvo.CFG"), "settings\r\n");
+    EXPECT_EQ(ReadBytes(folder / "out" / "maps" / "coast.dat"), "coast\r\n");
+    EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"in", "out"}));
+}
+
+TEST(FccImport, RefusesAnOutPathThatIsAFile) {
+    TempFolder folder;
+    WriteBytes(folder / "out", "not a folder");
+    ImportRun run = Import(kCdbs, folder / "out");
+    EXPECT_FALSE(run.result.ok);
+    EXPECT_NE(run.result.error.find("is no folder"), std::string::npos) << run.result.error;
+    EXPECT_EQ(ReadBytes(folder / "out"), "not a folder");
+}
+
+TEST(FccTables, TextFieldsBecomeWindows1252) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"MONTR\xC9" "AL", "MONTR\xC9" "AL"},        // already single-byte
+        {"MONTR\xC3\x89" "AL", "MONTR\xC9" "AL"},    // UTF-8
+        {"L\xE2\x80\x99ISLET", "L\x92ISLET"},        // a UTF-8 quote that Windows-1252 has
+        {"\xC5\x81" "ODZ", "ODZ"},                   // a letter it has not
+        {"TIJUANA, B.C.", "TIJUANA B.C."},
+        {"  SAN \t  JUAN ", "SAN JUAN"},
+        {"A\x81" "B\0C\rD"s, "ABCD"},                // undefined byte, NUL, CR
+        {"\xC0\xAF", "\xC0\xAF"},                    // not UTF-8 (overlong): taken as bytes
+        {"\xE2\x80", "\xE2\x80"},                    // cut UTF-8: bytes, 0x80 the euro sign
+        {"", ""},
+    };
+    for (const auto& [field, expected] : cases) EXPECT_EQ(FccText(field), expected) << field;
+}
+
+TEST(FccTables, NumbersAndIdsAreReadWhole) {
+    const std::pair<const char*, std::optional<double>> numbers[] = {
+        {" 12.5 ", 12.5}, {"+7", 7}, {"-110", -110}, {".5", 0.5}, {"", std::nullopt},
+        {"  ", std::nullopt}, {"12abc", std::nullopt}, {"inf", std::nullopt}, {"1e999", std::nullopt},
+    };
+    for (const auto& [text, value] : numbers) EXPECT_EQ(FccNumber(text), value) << "'" << text << "'";
+    const std::pair<const char*, std::optional<int64_t>> ids[] = {
+        {"3001", 3001}, {" 42 ", 42}, {"0", std::nullopt}, {"-5", std::nullopt}, {"12a", std::nullopt},
+        {"", std::nullopt}, {"9999999999999999999", std::nullopt},
+    };
+    for (const auto& [text, value] : ids) EXPECT_EQ(FccId(text), value) << "'" << text << "'";
+}
+
+TEST(FccImport, CountryCodesBecomeNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"US", "USA"}, {"", "USA"}, {"CA", "CANADA"}, {"mx", "MEXICO"}, {"BF", "BAHAMAS"}, {"QQ", "QQ"},
+    };
+    for (const auto& [code, name] : cases) EXPECT_EQ(FccCountryName(code), name) << code;
+}
+
+// Runs corvex-cli with `args`; its output goes to files in `folder`.
+int RunCli(const std::vector<std::string>& args, const TempFolder& folder, std::string& out, std::string& err) {
+    std::vector<std::string> words = {CORVEX_CLI};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const std::string outPath = (folder / "stdout").string(), errPath = (folder / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, CORVEX_CLI, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    out = ReadBytes(outPath);
+    err = ReadBytes(errPath);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(FccImportCli, ImportsAFixtureSetEndToEnd) {
+    TempFolder folder;
+    // Taken as a path, never as shell words.
+    const fs::path out = folder / "data $(touch pwned); x";
+    std::string stdoutText, stderrText;
+    ASSERT_EQ(RunCli({"import", "--from", kCdbs.string(), "--out", out.string()}, folder, stdoutText, stderrText), 0)
+        << stderrText;
+    EXPECT_EQ(stderrText, "");
+    EXPECT_NE(stdoutText.find("reading " + (kCdbs / "am_towers.dat").string() + " ... 35 records\n"),
+              std::string::npos)
+        << stdoutText;
+    EXPECT_NE(stdoutText.find("channels: 5\n"), std::string::npos) << stdoutText;
+    EXPECT_TRUE(fs::exists(out / "StationsCall.DAT"));
+    // The program's own reader takes the records with all their towers.
+    ASSERT_EQ(RunCli({"--data", out.string(), "stations", "--frequency", "1230"}, folder, stdoutText, stderrText), 0)
+        << stderrText;
+    EXPECT_NE(stdoutText.find("KAAA     N  DALLAS"), std::string::npos) << stdoutText;
+    EXPECT_NE(stdoutText.find("0.5 kW  3 towers"), std::string::npos) << stdoutText;
+    EXPECT_FALSE(fs::exists("pwned"));
+    EXPECT_FALSE(fs::exists(folder / "pwned"));
+}
+
+TEST(FccImportCli, ReportsFailuresOnStandardErrorWithExitCode1) {
+    TempFolder folder;
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"import", "--from", (folder / "nowhere").string(), "--out", (folder / "out").string()},
+         "corvex-cli: import failed: the folder " + (folder / "nowhere").string() + " does not exist\n"},
+        {{"import", "--from", kCdbs.string()}, "corvex-cli: import needs --from DIR"},
+        {{"import", "--from", kCdbs.string(), "--out", (folder / "out").string(), "--fast"},
+         "corvex-cli: import: unexpected \"--fast\""},
+    };
+    for (const auto& [args, message] : cases) {
+        std::string stdoutText, stderrText;
+        EXPECT_EQ(RunCli(args, folder, stdoutText, stderrText), 1) << message;
+        EXPECT_EQ(stderrText.rfind(message, 0), 0u) << stderrText;
+        EXPECT_FALSE(fs::exists(folder / "out"));
+    }
+}
+
+}  // namespace
+}  // namespace corvex
