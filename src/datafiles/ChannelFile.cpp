@@ -19,28 +19,23 @@ namespace {
 // Splits the record line; false when the tower count is no 16-bit number.
 bool SplitRecordLine(const std::string& line, StationRecord& record) {
     std::string text = line;
-    std::string field;  // one field variable for the whole line, as every reader shares it
-    NextCommaField(text, field);  // record marker
-    NextCommaField(text, field);
-    record.CallSign = TrimBlanks(field);
-    NextCommaField(text, field);
-    record.City = TrimBlanks(field);
-    NextCommaField(text, field);
-    record.State = TrimBlanks(field);
-    NextCommaField(text, field);
-    record.Country = TrimBlanks(field);
-    NextCommaField(text, field);
-    record.HoursCode = TrimBlanks(field);
-    NextCommaField(text, field);
-    record.Latitude = LeadingFloat(field);
-    NextCommaField(text, field);
-    record.Longitude = LeadingFloat(field);
-    NextCommaField(text, field);
-    record.Power = LeadingFloat(field);
-    NextCommaField(text, field);  // not used
-    NextCommaField(text, field);  // not used
-    NextCommaField(text, field);
-    double count = std::nearbyint(LeadingNumber(field));
+    std::string field;  // one field variable for the whole line: a short line repeats its last field
+    auto next = [&]() -> const std::string& {
+        NextCommaField(text, field);
+        return field;
+    };
+    next();  // record marker
+    record.CallSign = TrimBlanks(next());
+    record.City = TrimBlanks(next());
+    record.State = TrimBlanks(next());
+    record.Country = TrimBlanks(next());
+    record.HoursCode = TrimBlanks(next());
+    record.Latitude = LeadingFloat(next());
+    record.Longitude = LeadingFloat(next());
+    record.Power = LeadingFloat(next());
+    next();  // not used
+    next();  // not used
+    double count = std::nearbyint(LeadingNumber(next()));
     if (!(count >= -32768 && count <= 32767)) {
         record.TowerCount = 0;
         return false;
@@ -84,18 +79,16 @@ void ParseRecordLine(const std::string& line, StationRecord& record) { SplitReco
 void ParseTowerLine(const std::string& line, TowerEntry& tower) {
     std::string text = line;
     std::string field;
-    NextCommaField(text, field);
-    tower.Switch = field;
-    NextCommaField(text, field);
-    tower.FieldRatio = LeadingFloat(field);
-    NextCommaField(text, field);
-    tower.Height = LeadingFloat(field);
-    NextCommaField(text, field);
-    tower.Phase = LeadingFloat(field);
-    NextCommaField(text, field);
-    tower.Spacing = LeadingFloat(field);
-    NextCommaField(text, field);
-    tower.Bearing = LeadingFloat(field);
+    auto next = [&]() -> const std::string& {
+        NextCommaField(text, field);
+        return field;
+    };
+    tower.Switch = next();
+    tower.FieldRatio = LeadingFloat(next());
+    tower.Height = LeadingFloat(next());
+    tower.Phase = LeadingFloat(next());
+    tower.Spacing = LeadingFloat(next());
+    tower.Bearing = LeadingFloat(next());
 }
 
 ChannelReadResult ReadChannelRecords(float frequency,
