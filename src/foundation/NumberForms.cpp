@@ -1,5 +1,6 @@
 #include "foundation/NumberForms.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +18,15 @@ struct Digits {
 };
 
 Digits ShortestDigits(float value) {
+    // to_chars and from_chars: the same digits whatever the user's locale.
     char buffer[64];
-    double magnitude = std::fabs(static_cast<double>(value));
+    char* end = buffer;
+    const double magnitude = std::fabs(static_cast<double>(value));
     for (int precision = 1; precision <= 7; ++precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, magnitude);
-        if (static_cast<float>(std::strtod(buffer, nullptr)) == std::fabs(value) || precision == 7) break;
+        end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, precision - 1).ptr;
+        double reread = 0;
+        std::from_chars(buffer, end, reread);
+        if (static_cast<float>(reread) == std::fabs(value)) break;
     }
     Digits result;
     const char* e = buffer;
@@ -29,7 +34,7 @@ Digits ShortestDigits(float value) {
         if (*e >= '0' && *e <= '9') result.digits.push_back(*e);
         ++e;
     }
-    result.exponent = std::atoi(e + 1);
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, result.exponent);
     while (result.digits.size() > 1 && result.digits.back() == '0') result.digits.pop_back();
     return result;
 }

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "foundation/NumberForms.h"
@@ -187,8 +186,9 @@ namespace {
 // binary value (printf's own rounding would take the even neighbour).
 std::string RoundHalfAwayFromZero(double value, int decimals) {
     char exact[512];
-    std::snprintf(exact, sizeof exact, "%.80f", std::fabs(value));
-    std::string digits(exact);
+    // to_chars writes the exact digits whatever the user's locale.
+    auto written = std::to_chars(exact, exact + sizeof exact, std::fabs(value), std::chars_format::fixed, 80);
+    std::string digits(exact, written.ptr);
     size_t point = digits.find('.');
     std::string whole = digits.substr(0, point);
     std::string fraction = digits.substr(point + 1);
