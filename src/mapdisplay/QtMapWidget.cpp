@@ -1,0 +1,108 @@
+#include "mapdisplay/QtMapWidget.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace corvex {
+
+QtMapWidget::QtMapWidget(Colour background, Surface* observer, QWidget* parent)
+    : QWidget(parent), background_(background), observer_(observer) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    FitImageToWidget();
+}
+
+void QtMapWidget::FitImageToWidget() {
+    image_ = std::make_unique<ImageSurface>(width(), height(), background_);
+    image_->SetLineWidth(lineWidth_);
+    image_->SetFontSize(fontPoints_);
+    image_->SetTextColor(textColour_);
+    update();
+}
+
+double QtMapWidget::PixelsPerUnit() const {
+    return std::min(width() / ImageSurface::kUnitsWide, height() / ImageSurface::kUnitsHigh);
+}
+
+QRect QtMapWidget::UnitsToPixels(double left, double top, double width, double height) const {
+    const double scale = PixelsPerUnit();
+    const double offsetX = (this->width() - ImageSurface::kUnitsWide * scale) / 2;
+    const int x1 = qRound(offsetX + left * scale), y1 = qRound(top * scale);
+    const int x2 = qRound(offsetX + (left + width) * scale), y2 = qRound((top + height) * scale);
+    return QRect(x1, y1, x2 - x1, y2 - y1);
+}
+
+void QtMapWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QImage& image = image_->Image();
+    if (image.size() == size()) {
+        painter.drawImage(0, 0, image);
+        return;
+    }
+    painter.fillRect(rect(), ToQColor(background_));
+    QSize shown = image.size().scaled(size(), Qt::KeepAspectRatio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), shown), image);
+}
+
+void QtMapWidget::Clear() {
+    if (!ImageFitsWidget()) FitImageToWidget();
+    image_->Clear();
+    if (observer_) observer_->Clear();
+    update();
+}
+
+void QtMapWidget::Line(double x1, double y1, double x2, double y2, Colour colour) {
+    image_->Line(x1, y1, x2, y2, colour);
+    if (observer_) observer_->Line(x1, y1, x2, y2, colour);
+    update();
+}
+
+void QtMapWidget::LineTo(double x, double y, Colour colour) {
+    image_->LineTo(x, y, colour);
+    if (observer_) observer_->LineTo(x, y, colour);
+    update();
+}
+
+void QtMapWidget::Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) {
+    image_->Box(x1, y1, x2, y2, colour, filled);
+    if (observer_) observer_->Box(x1, y1, x2, y2, colour, filled);
+    update();
+}
+
+void QtMapWidget::Circle(double x, double y, double radius, Colour colour) {
+    image_->Circle(x, y, radius, colour);
+    if (observer_) observer_->Circle(x, y, radius, colour);
+    update();
+}
+
+void QtMapWidget::Point(double x, double y, Colour colour) {
+    image_->Point(x, y, colour);
+    if (observer_) observer_->Point(x, y, colour);
+    update();
+}
+
+void QtMapWidget::Print(const std::string& text) {
+    image_->Print(text);
+    if (observer_) observer_->Print(text);
+    update();
+}
+
+void QtMapWidget::SetLineWidth(int width) {
+    lineWidth_ = width;
+    image_->SetLineWidth(width);
+    if (observer_) observer_->SetLineWidth(width);
+}
+
+void QtMapWidget::SetFontSize(double points) {
+    fontPoints_ = points;
+    image_->SetFontSize(points);
+    if (observer_) observer_->SetFontSize(points);
+}
+
+void QtMapWidget::SetTextColor(Colour colour) {
+    textColour_ = colour;
+    image_->SetTextColor(colour);
+    if (observer_) observer_->SetTextColor(colour);
+}
+
+}  // namespace corvex

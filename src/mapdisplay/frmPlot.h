@@ -1,0 +1,88 @@
+#pragma once
+// The main plot window: the map with a column of commands along its left
+// edge. Leaving it saves the session and ends the program.
+
+#include <QTimer>
+#include <QWidget>
+
+#include "mapdisplay/MapPlot.h"
+#include "mapdisplay/Projection.h"
+
+class QLabel;
+class QPushButton;
+
+namespace corvex {
+
+struct Session;
+class Surface;
+class Platform;
+class QtMapWidget;
+
+// What the commands do to the session and the map; the window's handlers
+// call these and only add what concerns their buttons.
+
+// The map drawn when the window is created: the surface is new, so it is
+// not cleared; no adjacent channels.
+void DrawFirstMap(Session& session, Surface& surface, Platform& platform);
+// HoursMode 0 -> 1 -> 2 -> 0, then replot.
+void HoursCommand(Session& session, Surface& surface, Platform& platform);
+// Zoom in or out, then replot; the result says which of In and Out stay enabled.
+ZoomStep InCommand(Session& session, Surface& surface, Platform& platform);
+ZoomStep OutCommand(Session& session, Surface& surface, Platform& platform);
+// PatternSize times or divided by sqrt 2, held to 0.02 ... 2.0, then replot
+// with the compass before the adjacent channels.
+void LargerCommand(Session& session, Surface& surface, Platform& platform);
+void SmallerCommand(Session& session, Surface& surface, Platform& platform);
+// Turned on: the rose over the present picture. Turned off: the map again
+// without adjacent channels.
+void CompassCommand(Session& session, Surface& surface, Platform& platform);
+// The all-stations display; the platform handles events after each channel
+// file, so Stop stays usable.
+void AllStationsCommand(Session& session, Surface& surface, Platform& platform);
+void StopCommand(Session& session);
+
+class frmPlot : public QWidget {
+    Q_OBJECT
+
+public:
+    // `observer`, when given, sees every drawing operation (tests).
+    frmPlot(Session& session, Platform& platform, Surface* observer = nullptr, QWidget* parent = nullptr);
+
+    QtMapWidget& Map() { return *map_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPushButton* AddButton(const char* name, const char* caption, bool available);
+    void PlaceControls();
+    void RedrawForNewSize();
+    void SetZoomButtons(const ZoomStep& step);
+    void OnHours();
+    void OnIn();
+    void OnOut();
+    void OnLarger();
+    void OnSmaller();
+    void OnCompass();
+    void OnAll();
+    void OnStop();
+    void OnExit();
+    void ExitProgram();
+    void ShowExitNotice(bool shown);
+
+    Session& session_;
+    Platform& platform_;
+    QtMapWidget* map_;
+    QPushButton* cmdIn_ = nullptr;
+    QPushButton* cmdOut_ = nullptr;
+    QPushButton* cmdAll_ = nullptr;
+    QPushButton* cmdStop_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QTimer resizeTimer_;
+    bool allStationsShown_ = false;    // the picture is the all-stations display
+    bool allStationsRunning_ = false;
+    bool exiting_ = false;
+};
+
+}  // namespace corvex

@@ -1,0 +1,20 @@
+#pragma once
+// The desktop services of the running program, on Qt.
+
+#include "platform/Platform.h"
+
+namespace corvex {
+
+class QtPlatform : public Platform {
+public:
+    void ShowMessage(const std::string& text) override;
+    void Beep() override;
+    bool OpenUrl(const std::string& url) override;
+    bool PickColour(int32_t initial, int32_t& chosen) override;
+    std::pair<double, double> ScreenSizeTwips() override;
+    void ProcessEvents() override;
+    double SecondsSinceMidnight() override;
+    std::string LocalDateTimeText() override;
+};
+
+}  // namespace corvex

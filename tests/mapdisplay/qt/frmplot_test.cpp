@@ -1,0 +1,368 @@
+#include "mapdisplay/frmPlot.h"
+
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "datafiles/SessionFile.h"
+#include "foundation/Session.h"
+#include "mapdisplay/QtMapWidget.h"
+#include "mapdisplay/RecordingSurface.h"
+#include "mapdisplay/qt/WindowTestSupport.h"
+#include "platform/ScriptedPlatform.h"
+#include "support/Operations.h"
+
+namespace corvex {
+namespace {
+
+using namespace corvex::testing;
+
+constexpr double kCompassColour = 16746632;
+constexpr double kRegionColour = 13404296;
+const std::string kDayHeader = "    Day, critical & unlimited only";
+const std::string kNightHeader = "    Night, critical & unlimited only";
+
+class PlotWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetStartupConstants(s_);
+        ReadSessionFile(s_);  // none there: 620 kHz, scale 200, pattern 0.5
+        // The clock moves a quarter second a reading, so the exit notice's
+        // second passes at once.
+        platform_.clock = [t = 0.0]() mutable { return t += 0.25; };
+        // A screen of 1200 x 945 pixels, so a window of that size is full size.
+        platform_.screenTwips = {1200 * 15.0, 945 * 15.0};
+    }
+
+    // The window, shown; its first map is in `recorded_`.
+    frmPlot& Open() {
+        window_ = std::make_unique<frmPlot>(s_, platform_, &recorded_);
+        window_->show();
+        return *window_;
+    }
+
+    // The operations recorded since the last call.
+    std::vector<Operation> Drawn() {
+        auto ops = ParseOperations(recorded_.operations);
+        recorded_.operations.clear();
+        return ops;
+    }
+
+    std::vector<Operation> Press(const char* name) {
+        Drawn();
+        Click(*window_, name);
+        return Drawn();
+    }
+
+    static bool Printed(const std::vector<Operation>& ops, const std::string& text) {
+        auto texts = testing::Printed(ops);
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    // Index of the first operation satisfying `match`, or -1.
+    template <typename Match>
+    static long FirstIndex(const std::vector<Operation>& ops, Match match) {
+        auto it = std::find_if(ops.begin(), ops.end(), match);
+        return it == ops.end() ? -1 : static_cast<long>(it - ops.begin());
+    }
+
+    static bool IsCompassLine(const Operation& op) {
+        return op.name == "line" && !op.numbers.empty() && op.numbers.back() == kCompassColour;
+    }
+
+    WorkingFolder folder_;
+    Session s_;
+    ScriptedPlatform platform_;
+    RecordingSurface recorded_;
+    std::unique_ptr<frmPlot> window_;
+};
+
+TEST_F(PlotWindowTest, ControlsArePlacedInMapUnitsWithFontsFromTheScreenHeight) {
+    frmPlot& w = Open();
+    w.resize(1200, 945);  // 0.1 pixel per unit, the whole screen
+    EXPECT_EQ(w.windowTitle(), "Corvex - Plot");
+
+    const double sh = 945 * 15.0;
+    const struct {
+        const char* name;
+        const char* caption;
+        QRect geometry;
+        double points;
+        bool enabled;
+    } cases[] = {
+        {"cmdHours", "Hours", {0, 0, 129, 36}, 0.0008 * sh, true},
+        {"cmdFreq", "Frequency", {0, 40, 129, 36}, 0.0008 * sh, false},
+        {"cmdIn", "In", {0, 120, 65, 36}, 0.0008 * sh, true},
+        {"cmdOut", "Out", {65, 120, 64, 36}, 0.0008 * sh, true},
+        {"cmdLarger", "+", {0, 160, 65, 36}, 0.0015 * sh, true},
+        {"cmdSmaller", "-", {65, 160, 64, 36}, 0.0025 * sh, true},
+        {"cmdData", "Station data", {0, 200, 129, 36}, 0.0008 * sh, false},
+        {"cmdHets", "Hets", {0, 240, 129, 36}, 0.0008 * sh, false},
+        {"cmdAll", "All", {0, 280, 129, 36}, 0.0008 * sh, true},
+        {"cmdPrint", "Print", {0, 320, 129, 36}, 0.0008 * sh, false},
+        {"cmdCompass", "Compass", {0, 360, 129, 36}, 0.0008 * sh, true},
+        {"cmdDistance", "Distance", {0, 400, 129, 36}, 0.0008 * sh, false},
+        {"cmdOptions", "Options", {0, 440, 129, 36}, 0.0008 * sh, false},
+        {"cmdExit", "Exit", {0, 560, 129, 36}, 0.0008 * sh, true},
+        {"cmdStop", "Stop", {132, 0, 78, 43}, 9.75, true},
+    };
+    for (const auto& c : cases) {
+        QPushButton* button = Button(w, c.name);
+        ASSERT_NE(button, nullptr) << c.name;
+        EXPECT_EQ(button->text(), c.caption);
+        EXPECT_EQ(button->geometry(), c.geometry) << c.name;
+        EXPECT_NEAR(button->font().pointSizeF(), c.points, 0.01) << c.name;
+        EXPECT_EQ(button->isEnabled(), c.enabled) << c.name;
+        EXPECT_EQ(button->palette().color(QPalette::Button), QColor(238, 255, 255)) << c.name;
+    }
+    EXPECT_FALSE(Button(w, "cmdStop")->isVisible());
+    auto* notice = w.findChild<QLabel*>("Label1");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisible());
+
+    // A smaller window keeps its text inside the controls.
+    w.resize(600, 473);
+    EXPECT_NEAR(Button(w, "cmdHours")->font().pointSizeF(), 0.0008 * sh / 2, 0.05);
+}
+
+TEST_F(PlotWindowTest, FirstMapDrawsWithoutClearingAndWithoutAdjacentChannels) {
+    s_.PlotAdjacents = 1;
+    s_.CompassOn = 1;
+    Open();
+    auto ops = Drawn();
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(Select(ops, "clear").size(), 0u);
+    EXPECT_EQ(ops.front().line, "font 7.2");
+    EXPECT_TRUE(Printed(ops, "KSIX"));
+    EXPECT_FALSE(Printed(ops, "KLOW"));
+    EXPECT_FALSE(Printed(ops, "KHIG"));
+    EXPECT_GT(FirstIndex(ops, IsCompassLine), FirstIndex(ops, [](const Operation& op) { return op.text == "KSIX"; }));
+}
+
+TEST_F(PlotWindowTest, HoursStepsThroughTheClassesAndBackToAll) {
+    Open();
+    const struct {
+        int16_t mode;
+        std::string header;
+        bool dayDrawn, nightDrawn;
+    } presses[] = {{1, kDayHeader, true, false}, {2, kNightHeader, false, true}, {0, "", true, true}};
+    for (const auto& p : presses) {
+        auto ops = Press("cmdHours");
+        EXPECT_EQ(s_.HoursMode, p.mode);
+        ASSERT_FALSE(ops.empty());
+        EXPECT_EQ(ops.front().name, "clear");
+        EXPECT_EQ(Printed(ops, kDayHeader), p.header == kDayHeader) << p.mode;
+        EXPECT_EQ(Printed(ops, kNightHeader), p.header == kNightHeader) << p.mode;
+        // The 620 kHz file holds one daytime and one nighttime record of KSIX.
+        const auto texts = testing::Printed(ops);
+        const size_t calls = std::count(texts.begin(), texts.end(), "KSIX");
+        EXPECT_EQ(calls, static_cast<size_t>(p.dayDrawn) + static_cast<size_t>(p.nightDrawn)) << p.mode;
+    }
+}
+
+TEST_F(PlotWindowTest, InAndOutHoldTheScaleAndSwitchEachOtherOn) {
+    s_.ScaleFactor = 200;
+    frmPlot& w = Open();
+    const float doubled[] = {400, 800, 1600, 3200, 6400};
+    for (float expected : doubled) {
+        Press("cmdIn");
+        Press("cmdIn");
+        EXPECT_EQ(s_.ScaleFactor, expected);
+        EXPECT_TRUE(Button(w, "cmdIn")->isEnabled());
+    }
+    Press("cmdIn");
+    EXPECT_FLOAT_EQ(s_.ScaleFactor, static_cast<float>(6400 * std::sqrt(2.0)));
+    auto ops = Press("cmdIn");
+    EXPECT_EQ(s_.ScaleFactor, 10000);
+    EXPECT_FALSE(Button(w, "cmdIn")->isEnabled());
+    EXPECT_TRUE(Button(w, "cmdOut")->isEnabled());
+    EXPECT_TRUE(Printed(ops, "Map: 64"));
+
+    Press("cmdOut");
+    EXPECT_FLOAT_EQ(s_.ScaleFactor, static_cast<float>(10000 / std::sqrt(2.0)));
+    EXPECT_TRUE(Button(w, "cmdIn")->isEnabled());
+
+    s_.ScaleFactor = 70;
+    Press("cmdOut");
+    EXPECT_EQ(s_.ScaleFactor, 50);
+    EXPECT_FALSE(Button(w, "cmdOut")->isEnabled());
+    Press("cmdIn");
+    EXPECT_TRUE(Button(w, "cmdOut")->isEnabled());
+}
+
+TEST_F(PlotWindowTest, PatternSizeStepsBySquareRootOfTwoWithinItsLimits) {
+    Open();
+    const struct {
+        const char* button;
+        float start;
+        float after[3];
+        const char* legend;  // the pattern line after the last press
+    } cases[] = {
+        {"cmdLarger", 1.0f, {1.414214f, 2.0f, 2.0f}, "Pattern: 8"},
+        // 0.02 as a float lies just below 0.02, and the legend cuts.
+        {"cmdSmaller", 0.03f, {0.02121320f, 0.02f, 0.02f}, "Pattern: .079"},
+    };
+    for (const auto& c : cases) {
+        s_.PatternSize = c.start;
+        std::vector<Operation> ops;
+        for (float expected : c.after) {
+            ops = Press(c.button);
+            EXPECT_FLOAT_EQ(s_.PatternSize, expected) << c.button;
+        }
+        EXPECT_EQ(s_.PatternSize, c.after[2]) << c.button;  // exactly the limit
+        EXPECT_TRUE(Printed(ops, c.legend)) << c.button;
+    }
+}
+
+TEST_F(PlotWindowTest, SizeCommandsDrawTheCompassBeforeTheAdjacentChannels) {
+    s_.PlotAdjacents = 1;
+    s_.CompassOn = 1;
+    Open();
+    const struct {
+        const char* button;
+        bool compassFirst;
+    } cases[] = {{"cmdHours", false}, {"cmdIn", false}, {"cmdOut", false}, {"cmdLarger", true}, {"cmdSmaller", true}};
+    for (const auto& c : cases) {
+        auto ops = Press(c.button);
+        const long compass = FirstIndex(ops, IsCompassLine);
+        const long adjacent = FirstIndex(ops, [](const Operation& op) { return op.text == "KLOW"; });
+        ASSERT_GE(compass, 0) << c.button;
+        ASSERT_GE(adjacent, 0) << c.button;
+        EXPECT_EQ(compass < adjacent, c.compassFirst) << c.button;
+        EXPECT_TRUE(Printed(ops, "KHIG")) << c.button;
+    }
+}
+
+TEST_F(PlotWindowTest, CompassOnDrawsOverThePictureAndOffRedrawsWithoutAdjacents) {
+    s_.PlotAdjacents = 1;
+    Open();
+    auto on = Press("cmdCompass");
+    EXPECT_EQ(s_.CompassOn, 1);
+    EXPECT_TRUE(Select(on, "clear").empty());
+    EXPECT_EQ(Select(on, "line", kCompassColour).size(), 36u);
+    EXPECT_TRUE(Select(on, "line", kRegionColour).empty());
+
+    auto off = Press("cmdCompass");
+    EXPECT_EQ(s_.CompassOn, 0);
+    ASSERT_FALSE(off.empty());
+    EXPECT_EQ(off.front().name, "clear");
+    EXPECT_FALSE(Select(off, "line", kRegionColour).empty());
+    EXPECT_TRUE(Printed(off, "KSIX"));
+    EXPECT_FALSE(Printed(off, "KLOW"));
+    EXPECT_FALSE(Printed(off, "KHIG"));
+    EXPECT_TRUE(Select(off, "line", kCompassColour).empty());
+}
+
+TEST_F(PlotWindowTest, StopEndsTheAllStationsDisplayAfterTheChannelBeingRead) {
+    frmPlot& w = Open();
+    bool stopShown = false, allOffMeanwhile = false;
+    platform_.onProcessEvents = [&] {
+        if (platform_.eventPasses != 1) return;
+        stopShown = Button(w, "cmdStop")->isVisible();
+        allOffMeanwhile = !Button(w, "cmdAll")->isEnabled();
+        Click(w, "cmdAll");  // ignored: no display inside the display
+        Click(w, "cmdStop");
+    };
+    auto ops = Press("cmdAll");
+
+    EXPECT_TRUE(stopShown);
+    EXPECT_TRUE(allOffMeanwhile);
+    EXPECT_EQ(Select(ops, "clear").size(), 1u);
+    EXPECT_TRUE(Printed(ops, " 530 "));
+    EXPECT_FALSE(Printed(ops, " 540 "));
+    EXPECT_EQ(platform_.eventPasses, 1);
+    EXPECT_EQ(platform_.beeps, 1);
+    EXPECT_TRUE(platform_.messages.empty());
+    EXPECT_EQ(s_.StopRequested, -1);
+    EXPECT_FALSE(Button(w, "cmdStop")->isVisible());
+    EXPECT_TRUE(Button(w, "cmdAll")->isEnabled());
+}
+
+TEST_F(PlotWindowTest, ExitAndClosingTheFrameSaveTheSessionAndShowTheNotice) {
+    for (bool byFrame : {false, true}) {
+        std::filesystem::remove(kSessionFileName);
+        platform_.eventPasses = 0;
+        frmPlot& w = Open();
+        s_.PatternSize = 2.0f;  // written as 1.0
+        s_.ScaleFactor = 400;
+        auto* notice = w.findChild<QLabel*>("Label1");
+        ASSERT_NE(notice, nullptr);
+        bool noticeShown = false;
+        platform_.onProcessEvents = [&] {
+            noticeShown = notice->isVisible() && notice->text() == "Session data has been saved";
+            EXPECT_TRUE(std::filesystem::exists(kSessionFileName));  // written before the notice
+        };
+        if (byFrame) {
+            w.close();
+        } else {
+            Click(w, "cmdExit");
+        }
+
+        EXPECT_TRUE(noticeShown) << byFrame;
+        EXPECT_EQ(platform_.eventPasses, 1) << byFrame;
+        EXPECT_FALSE(notice->isVisible()) << byFrame;
+        EXPECT_FALSE(w.isVisible()) << byFrame;
+        EXPECT_EQ(notice->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        EXPECT_TRUE(notice->font().bold());
+        Session saved;
+        ReadSessionFile(saved);
+        EXPECT_EQ(saved.PatternSize, 1.0f) << byFrame;
+        EXPECT_EQ(saved.ScaleFactor, 400) << byFrame;
+        EXPECT_TRUE(platform_.messages.empty());
+
+        // Ending the program sends every window a close event again; that is
+        // no second exit.
+        std::filesystem::remove(kSessionFileName);
+        QCloseEvent again;
+        QCoreApplication::sendEvent(&w, &again);
+        EXPECT_FALSE(std::filesystem::exists(kSessionFileName));
+        EXPECT_EQ(platform_.eventPasses, 1);
+    }
+}
+
+TEST_F(PlotWindowTest, ExitDuringTheAllStationsDisplayEndsItAfterTheChannelBeingRead) {
+    frmPlot& w = Open();
+    platform_.onProcessEvents = [&] {
+        if (platform_.eventPasses == 1) Click(w, "cmdExit");
+    };
+    auto ops = Press("cmdAll");
+    EXPECT_TRUE(std::filesystem::exists(kSessionFileName));
+    EXPECT_TRUE(Printed(ops, " 530 "));
+    EXPECT_FALSE(Printed(ops, " 540 "));
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(PlotWindowTest, ResizedWindowRedrawsAtItsNewSizeWithoutRepeatingMessages) {
+    std::filesystem::remove("STATES.dat");
+    frmPlot& w = Open();
+    w.resize(800, 600);
+    QTest::qWait(50);
+    Drawn();
+    ASSERT_EQ(platform_.messages.size(), 1u);
+
+    w.resize(900, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Map().ImageFitsWidget(); }, 2000));
+    EXPECT_EQ(w.Map().Image().size(), QSize(900, 700));
+    auto ops = Drawn();
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops.front().name, "clear");
+    EXPECT_TRUE(Printed(ops, "KSIX"));
+    EXPECT_EQ(platform_.messages.size(), 1u);
+
+    // The all-stations picture is kept, scaled, rather than read again.
+    platform_.onProcessEvents = [&] { Click(w, "cmdStop"); };
+    Press("cmdAll");
+    w.resize(1000, 750);
+    QTest::qWait(300);
+    EXPECT_TRUE(Drawn().empty());
+    EXPECT_FALSE(w.Map().ImageFitsWidget());
+}
+
+}  // namespace
+}  // namespace corvex
