@@ -155,6 +155,41 @@ TEST_F(SessionFileTest, AFileThatEndsEarly) {
     EXPECT_EQ(v.AspectRatio, 0.75f);
 }
 
+TEST_F(SessionFileTest, AFileCutAfterAnyLine) {
+    // The file of FileWith: frequency on line 4 ... aspect ratio on line 17.
+    // What the cut file holds is read; what it does not reach never stays
+    // zero where the map would use it.
+    const std::string full = FileWith("0.25", "400", " 1.2 ");
+    for (int lines = 0; lines <= 17; ++lines) {
+        size_t end = 0;
+        for (int i = 0; i < lines; ++i) end = full.find("\r\n", end) + 2;
+        WriteFile(full.substr(0, end));
+        Session s;
+        ReadSessionFile(s);
+        EXPECT_EQ(s.CurrentFrequency, lines >= 4 ? 1230 : 620) << lines;
+        EXPECT_EQ(s.HomeCity, lines >= 5 ? "Tulsa OK" : "Plano   TX") << lines;
+        EXPECT_EQ(s.HomeLon, lines >= 7 ? 95.99f : 96.54139f) << lines;
+        EXPECT_EQ(s.PatternSize, lines >= 8 ? 0.25f : 0.5f) << lines;
+        EXPECT_EQ(s.ScaleFactor, lines >= 9 ? 400 : 200) << lines;
+        EXPECT_EQ(s.DistanceUnits, lines >= 10 ? 1 : 0) << lines;
+        EXPECT_EQ(s.MapsLanguage, lines >= 16 ? "fr" : "") << lines;
+        EXPECT_EQ(s.AspectRatio, lines >= 17 ? 1.2f : 0.75f) << lines;
+        EXPECT_EQ(s.DayColor, 65280) << lines;
+        EXPECT_EQ(s.CriticalColor, 16776960) << lines;
+    }
+}
+
+TEST_F(SessionFileTest, SwappedValueLinesSwapTheValues) {
+    std::string text = FileWith("0.25", "400", "1");
+    text.replace(text.find("Home latitude: 36.15"), 20, "Home latitude: 95.99");
+    text.replace(text.find("Home longitude: 95.99"), 21, "Home longitude: 36.15");
+    WriteFile(text);
+    Session s;
+    ReadSessionFile(s);
+    EXPECT_FLOAT_EQ(s.HomeLat, 95.99f);
+    EXPECT_FLOAT_EQ(s.HomeLon, 36.15f);
+}
+
 TEST_F(SessionFileTest, AColourTooLargeFallsBackToTheFactorySettings) {
     WriteFile(FileWith("0.25", "400", "1", "1e12"));
     Session s;
