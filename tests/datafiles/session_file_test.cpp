@@ -12,24 +12,14 @@
 namespace corvex {
 namespace {
 
-using testing::InDirectory;
-using testing::MakeTemporaryDirectory;
+using testing::InTemporaryDirectory;
 using testing::ReadWholeFile;
 
 class SessionFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        directory_ = MakeTemporaryDirectory("corvex-session");
-        here_ = std::make_unique<InDirectory>(directory_);
-    }
-    void TearDown() override {
-        here_.reset();
-        std::filesystem::remove_all(directory_);
-    }
     void WriteFile(const std::string& text) { std::ofstream(kSessionFileName, std::ios::binary) << text; }
 
-    std::filesystem::path directory_;
-    std::unique_ptr<InDirectory> here_;
+    InTemporaryDirectory here_{"corvex-session"};
 };
 
 // A complete file in the writer's layout with the given values.

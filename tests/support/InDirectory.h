@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace corvex::testing {
@@ -28,5 +29,25 @@ inline std::filesystem::path MakeTemporaryDirectory(const std::string& prefix) {
     char* made = mkdtemp(pattern.data());
     return made ? std::filesystem::path(made) : std::filesystem::path();
 }
+
+// Runs a test inside a fresh temporary folder, removed afterwards.
+class InTemporaryDirectory {
+public:
+    explicit InTemporaryDirectory(const std::string& prefix)
+        : path_(MakeTemporaryDirectory(prefix)), here_(std::make_unique<InDirectory>(path_)) {}
+    ~InTemporaryDirectory() {
+        here_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    InTemporaryDirectory(const InTemporaryDirectory&) = delete;
+    InTemporaryDirectory& operator=(const InTemporaryDirectory&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::unique_ptr<InDirectory> here_;
+};
 
 }  // namespace corvex::testing

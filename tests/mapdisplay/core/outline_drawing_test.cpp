@@ -23,16 +23,10 @@ constexpr Colour kRegionColour = 13404296;
 class OutlineDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory_ = MakeTemporaryDirectory("corvex-outline");
-        here_ = std::make_unique<InDirectory>(directory_);
         SetStartupConstants(session_);
         session_.HomeLat = 33.24278f;
         session_.HomeLon = 96.54139f;
         session_.ScaleFactor = 200;
-    }
-    void TearDown() override {
-        here_.reset();
-        std::filesystem::remove_all(directory_);
     }
     static void Write(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
     std::vector<Operation> Borders() {
@@ -46,15 +40,13 @@ protected:
         return ParseOperations(surface.operations);
     }
 
-    std::filesystem::path directory_;
-    std::unique_ptr<InDirectory> here_;
+    InTemporaryDirectory here_{"corvex-outline"};
     Session session_;
     ScriptedPlatform platform_;
 };
 
 TEST(OutlineFile, LineKindsAndLongitudes) {
-    auto directory = MakeTemporaryDirectory("corvex-outline-file");
-    InDirectory here(directory);
+    InTemporaryDirectory here("corvex-outline-file");
     std::ofstream("states.DAT", std::ios::binary)
         << "  33.5  263.5  \r\n\r\n-100 -100\r\n-100 5\r\n40\r\n1,2\r\n> comment\r\n-2000 0\r\n-2000 -2000\r\n"
            "10 10\r\n";
@@ -72,8 +64,6 @@ TEST(OutlineFile, LineKindsAndLongitudes) {
     EXPECT_FLOAT_EQ(items[4].Lon, 1);
     EXPECT_FLOAT_EQ(items[5].Lat, 0);   // a comment line is the point 0, 0
     EXPECT_FLOAT_EQ(items[6].Lat, -2000);  // "-2000 0" reads as -20000: no end marker
-    std::filesystem::current_path("/");
-    std::filesystem::remove_all(directory);
 }
 
 TEST(OutlineFile, LongitudeNormalisation) {

@@ -28,8 +28,6 @@ std::string OneTowerRecord(const std::string& call, const std::string& hours, co
 class PatternPlotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory_ = MakeTemporaryDirectory("corvex-plot");
-        here_ = std::make_unique<InDirectory>(directory_);
         SetStartupConstants(s_);
         s_.HomeLat = 33.24278f;
         s_.HomeLon = 96.54139f;
@@ -44,10 +42,6 @@ protected:
         s_.CriticalColor = kCritical;
         s_.AdjacentColor = kAdjacent;
     }
-    void TearDown() override {
-        here_.reset();
-        std::filesystem::remove_all(directory_);
-    }
     static void Write(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
     std::vector<Operation> Plot() {
         RecordingSurface surface;
@@ -55,8 +49,7 @@ protected:
         return ParseOperations(surface.operations);
     }
 
-    std::filesystem::path directory_;
-    std::unique_ptr<InDirectory> here_;
+    InTemporaryDirectory here_{"corvex-plot"};
     Session s_;
     ScriptedPlatform platform_;
 };
