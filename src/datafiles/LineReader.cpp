@@ -16,12 +16,18 @@ bool LineReader::Next(std::string& line) {
         failed_ = std::ferror(file_) != 0;
         return false;
     }
+    bool cut = false;
     while (c != EOF && c != '\n') {
-        line.push_back(static_cast<char>(c));
+        if (line.size() < kMaxLineLength) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            cut = true;
+        }
         c = getc_unlocked(file_);
     }
     if (c == EOF && std::ferror(file_)) failed_ = true;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // The CR of a CR LF end is only there when the line was kept whole.
+    if (!cut && !line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
 

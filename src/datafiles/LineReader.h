@@ -1,7 +1,10 @@
 #pragma once
 // Reads a text file line by line, as bytes, accepting CR LF and LF line
-// ends. A final line without a line end still counts as a line.
+// ends. A final line without a line end still counts as a line. A line
+// longer than kMaxLineLength keeps its first kMaxLineLength bytes; the rest
+// of it is skipped.
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +12,11 @@ namespace corvex {
 
 class LineReader {
 public:
+    // No line of a data file is legitimately more than a few hundred bytes
+    // long; the cap keeps a file without line ends from taking memory in
+    // proportion to its size.
+    static constexpr size_t kMaxLineLength = 4096;
+
     explicit LineReader(const std::string& path);
     ~LineReader();
     LineReader(const LineReader&) = delete;

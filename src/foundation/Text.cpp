@@ -75,9 +75,9 @@ double ConvertNumberPrefix(const std::string& s, bool& overflow) {
     if (result.ec == std::errc::result_out_of_range) {
         // from_chars reports both overflow and underflow; tell them apart.
         bool tiny = false;
-        for (size_t p = start; p < length; ++p) {
+        for (size_t p = start; p + 1 < length; ++p) {
             if (s[p] == 'E' || s[p] == 'e') {
-                tiny = s.find('-', p) != std::string::npos;
+                tiny = s[p + 1] == '-';
                 break;
             }
         }

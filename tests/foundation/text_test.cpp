@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "foundation/Text.h"
 
 namespace corvex {
@@ -60,8 +62,13 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStart) {
         {"1e3", 1000},      {"2.5E-1", 0.25},    {"abc", 0},       {"", 0},
         {"12abc", 12},      {"1e", 1},           {".5", 0.5},      {"\t-2000\n", -2000},
         {"-2000 -2000", -2000}, {"-2000 0", -20000}, {"1,5", 1},
+        {"1e-400", 0},      {"-1e-400", 0},
+
     };
     for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(LeadingNumber(text), expected) << text;
+    // Beyond a double: infinity, whatever follows the number.
+    EXPECT_EQ(LeadingNumber("1e400-5"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(LeadingNumber("-1e400"), -std::numeric_limits<double>::infinity());
 }
 
 TEST(ParseEntry, ReadsTypedNumbers) {
