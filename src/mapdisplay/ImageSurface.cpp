@@ -26,8 +26,7 @@ QColor ToQColor(Colour colour) {
 
 ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background)
     : image_(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32), background_(background) {
-    pixelsPerUnit_ = std::min(image_.width() / kUnitsWide, image_.height() / kUnitsHigh);
-    offsetX_ = (image_.width() - kUnitsWide * pixelsPerUnit_) / 2;
+    mapping_ = MappingFor(image_.width(), image_.height());
     image_.fill(ToQColor(background_));
 }
 
@@ -45,12 +44,15 @@ QPainter& ImageSurface::Painter() {
     return *painter_;
 }
 
-QPointF ImageSurface::ToPixels(double x, double y) const {
-    return QPointF(offsetX_ + x * pixelsPerUnit_, y * pixelsPerUnit_);
+ImageSurface::UnitMapping ImageSurface::MappingFor(int widthPixels, int heightPixels) {
+    UnitMapping mapping;
+    mapping.pixelsPerUnit = std::min(widthPixels / kUnitsWide, heightPixels / kUnitsHigh);
+    mapping.offsetX = (widthPixels - kUnitsWide * mapping.pixelsPerUnit) / 2;
+    return mapping;
 }
 
 double ImageSurface::PenPixels() const {
-    return std::max(1.0, lineWidth_ * kUnitsPerScreenPixel * pixelsPerUnit_);
+    return std::max(1.0, lineWidth_ * kUnitsPerScreenPixel * mapping_.pixelsPerUnit);
 }
 
 void ImageSurface::Clear() {
@@ -63,11 +65,11 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
     QPainter& painter = Painter();
     if (x1 == x2 && y1 == y2) {
         const double size = PenPixels();
-        QPointF centre = ToPixels(x1, y1);
+        QPointF centre = mapping_.ToPixels(x1, y1);
         painter.fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), ToQColor(colour));
     } else {
         painter.setPen(QPen(ToQColor(colour), PenPixels(), Qt::SolidLine, Qt::SquareCap));
-        painter.drawLine(ToPixels(x1, y1), ToPixels(x2, y2));
+        painter.drawLine(mapping_.ToPixels(x1, y1), mapping_.ToPixels(x2, y2));
     }
     lastX_ = x2;
     lastY_ = y2;
@@ -77,7 +79,7 @@ void ImageSurface::LineTo(double x, double y, Colour colour) { Line(lastX_, last
 
 void ImageSurface::Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) {
     QPainter& painter = Painter();
-    QRectF rect(ToPixels(std::min(x1, x2), std::min(y1, y2)), ToPixels(std::max(x1, x2), std::max(y1, y2)));
+    QRectF rect(mapping_.ToPixels(std::min(x1, x2), std::min(y1, y2)), mapping_.ToPixels(std::max(x1, x2), std::max(y1, y2)));
     if (filled) {
         painter.fillRect(rect, ToQColor(colour));
     } else {
@@ -91,15 +93,15 @@ void ImageSurface::Box(double x1, double y1, double x2, double y2, Colour colour
 void ImageSurface::Circle(double x, double y, double radius, Colour colour) {
     QPainter& painter = Painter();
     painter.setPen(QPen(ToQColor(colour), PenPixels()));
-    const double r = radius * pixelsPerUnit_;
-    painter.drawEllipse(ToPixels(x, y), r, r);
+    const double r = radius * mapping_.pixelsPerUnit;
+    painter.drawEllipse(mapping_.ToPixels(x, y), r, r);
     lastX_ = x;
     lastY_ = y;
 }
 
 void ImageSurface::Point(double x, double y, Colour colour) {
     const double size = PenPixels();
-    QPointF centre = ToPixels(x, y);
+    QPointF centre = mapping_.ToPixels(x, y);
     QPainter& painter = Painter();
     painter.fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), ToQColor(colour));
     textX_ = x;
@@ -108,15 +110,15 @@ void ImageSurface::Point(double x, double y, Colour colour) {
 
 void ImageSurface::Print(const std::string& text) {
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(std::max(1, static_cast<int>(fontPoints_ * kUnitsPerPoint * pixelsPerUnit_ + 0.5)));
+    font.setPixelSize(std::max(1, static_cast<int>(fontPoints_ * kUnitsPerPoint * mapping_.pixelsPerUnit + 0.5)));
     QPainter& painter = Painter();
     painter.setFont(font);
     painter.setPen(ToQColor(textColour_));
     QFontMetricsF metrics(font);
-    QPointF topLeft = ToPixels(textX_, textY_);
+    QPointF topLeft = mapping_.ToPixels(textX_, textY_);
     painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), FromFileText(text));
     textX_ = 0;
-    textY_ += metrics.height() / pixelsPerUnit_;
+    textY_ += metrics.height() / mapping_.pixelsPerUnit;
 }
 
 void ImageSurface::SetLineWidth(int width) { lineWidth_ = width; }

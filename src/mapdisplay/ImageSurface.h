@@ -14,6 +14,14 @@ namespace corvex {
 
 class ImageSurface : public Surface {
 public:
+    // How user units map onto an image (or a widget) of a given size.
+    struct UnitMapping {
+        double pixelsPerUnit = 1;
+        double offsetX = 0;  // the units are centred across the width
+        QPointF ToPixels(double x, double y) const { return QPointF(offsetX + x * pixelsPerUnit, y * pixelsPerUnit); }
+    };
+    static UnitMapping MappingFor(int widthPixels, int heightPixels);
+
     ImageSurface(int widthPixels, int heightPixels, Colour background = kWhite);
 
     // The picture so far (painting resumes with the next operation).
@@ -37,7 +45,6 @@ public:
 
 private:
     QPainter& Painter();
-    QPointF ToPixels(double x, double y) const;
     double PenPixels() const;
 
     QImage image_;
@@ -45,8 +52,7 @@ private:
     // more than the line.
     mutable std::unique_ptr<QPainter> painter_;
     Colour background_;
-    double pixelsPerUnit_ = 1;
-    double offsetX_ = 0;
+    UnitMapping mapping_;
     int lineWidth_ = 1;
     double fontPoints_ = 7.2;
     Colour textColour_ = 0;

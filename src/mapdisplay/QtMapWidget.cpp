@@ -19,16 +19,13 @@ void QtMapWidget::FitImageToWidget() {
     update();
 }
 
-double QtMapWidget::PixelsPerUnit() const {
-    return std::min(width() / ImageSurface::kUnitsWide, height() / ImageSurface::kUnitsHigh);
-}
+double QtMapWidget::PixelsPerUnit() const { return ImageSurface::MappingFor(width(), height()).pixelsPerUnit; }
 
 QRect QtMapWidget::UnitsToPixels(double left, double top, double width, double height) const {
-    const double scale = PixelsPerUnit();
-    const double offsetX = (this->width() - ImageSurface::kUnitsWide * scale) / 2;
-    const int x1 = qRound(offsetX + left * scale), y1 = qRound(top * scale);
-    const int x2 = qRound(offsetX + (left + width) * scale), y2 = qRound((top + height) * scale);
-    return QRect(x1, y1, x2 - x1, y2 - y1);
+    const auto mapping = ImageSurface::MappingFor(this->width(), this->height());
+    const QPoint topLeft = mapping.ToPixels(left, top).toPoint();
+    const QPoint bottomRight = mapping.ToPixels(left + width, top + height).toPoint();
+    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
 }
 
 void QtMapWidget::paintEvent(QPaintEvent*) {
