@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
 #include "mapdisplay/ImageSurface.h"
 #include "mapdisplay/MapPlot.h"
@@ -48,17 +49,8 @@ private:
 Session DefaultSession() {
     Session s;
     SetStartupConstants(s);
+    ApplyFactorySettings(s);
     s.CurrentFrequency = s.SavedFrequency = 620;
-    s.HomeLat = 33.24278f;
-    s.HomeLon = 96.54139f;
-    s.HomeCity = "Plano   TX";
-    s.PatternSize = 0.5f;
-    s.ScaleFactor = 200;
-    s.AspectRatio = 0.75f;
-    s.DayColor = 65280;
-    s.UnlimitedColor = 255;
-    s.CriticalColor = 16776960;
-    s.AdjacentColor = 208931;
     s.CompassOn = 1;
     return s;
 }

@@ -9,6 +9,7 @@
 #include "FuzzSupport.h"
 #include "computations/Pattern.h"
 #include "datafiles/ChannelFile.h"
+#include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
 #include "mapdisplay/PatternPlot.h"
 #include "mapdisplay/Projection.h"
@@ -24,16 +25,8 @@ constexpr float kChannel = 620;
 Session MapSession() {
     Session s;
     SetStartupConstants(s);
+    ApplyFactorySettings(s);
     s.CurrentFrequency = s.PlottedFrequency = s.SavedFrequency = kChannel;
-    s.HomeLat = 33.24278f;
-    s.HomeLon = 96.54139f;
-    s.PatternSize = 0.5f;
-    s.ScaleFactor = 200;
-    s.AspectRatio = 0.75f;
-    s.DayColor = 65280;
-    s.UnlimitedColor = 255;
-    s.CriticalColor = 16776960;
-    s.AdjacentColor = 208931;
     return s;
 }
 

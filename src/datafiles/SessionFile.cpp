@@ -40,7 +40,8 @@ void ClampPatternAndScale(Session& s) {
     if (s.ScaleFactor < 100) s.ScaleFactor = 100;
 }
 
-// The read failed: factory settings for the view, defaults for zero colours.
+}  // namespace
+
 void ApplyFactorySettings(Session& s) {
     s.CurrentFrequency = kFactoryFrequency;
     s.HomeCity = kFactoryHome;
@@ -51,6 +52,8 @@ void ApplyFactorySettings(Session& s) {
     if (s.AspectRatio <= 0) s.AspectRatio = kFactoryAspect;
     DefaultZeroColours(s);
 }
+
+namespace {
 
 // The positional fields of the file, in file order.
 enum Field { kFrequency, kHome, kLat, kLon, kPatternSize, kScale, kUnits, kColours, kLanguage, kAspect };

@@ -15,6 +15,11 @@ inline constexpr const char* kSessionFileName = "Corvo.CFG";
 // factory settings, without a message, when it cannot be read.
 void ReadSessionFile(Session& session);
 
+// The factory settings, which a first run without a file starts with:
+// 620 kHz around Plano, TX, pattern size 0.5, scale 200, aspect 0.75 (when
+// not set) and the default colours (where zero).
+void ApplyFactorySettings(Session& session);
+
 // Corrects a few settings in the session and writes the whole file anew. The
 // old file is replaced only once the new one is complete; on failure the
 // beep sounds and a message is shown. Returns whether it was written.
