@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "foundation/NumberForms.h"
 
@@ -35,7 +36,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Length of the number at the start of `s` (sign, digits, point, digits,
 // exponent with its own sign and digits); 0 when no digit is found.
-size_t NumberPrefixLength(const std::string& s, bool& hasDigits) {
+size_t NumberPrefixLength(std::string_view s, bool& hasDigits) {
     size_t p = 0;
     hasDigits = false;
     if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
@@ -58,7 +59,7 @@ size_t NumberPrefixLength(const std::string& s, bool& hasDigits) {
 
 // Converts the number at the start of `s`. Sets `overflow` when it does not
 // fit a double.
-double ConvertNumberPrefix(const std::string& s, bool& overflow) {
+double ConvertNumberPrefix(std::string_view s, bool& overflow) {
     overflow = false;
     bool hasDigits = false;
     size_t length = NumberPrefixLength(s, hasDigits);
@@ -101,12 +102,14 @@ std::string TrimBlanks(const std::string& text) {
 }
 
 double LeadingNumber(const std::string& text) {
+    bool overflow = false;
+    // Most fields hold no blank at all: read them in place.
+    if (text.find_first_of(" \t\n") == std::string::npos) return ConvertNumberPrefix(text, overflow);
     std::string compact;
     compact.reserve(text.size());
     for (char c : text) {
         if (c != ' ' && c != '\t' && c != '\n') compact.push_back(c);
     }
-    bool overflow = false;
     return ConvertNumberPrefix(compact, overflow);
 }
 
