@@ -1,19 +1,16 @@
 #include "app/cli_commands.h"
 
-#include "app/cli_import.h"
-#include "app/cli_map.h"
-#include "app/cli_support.h"
-
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
 #include <ostream>
 
+#include "app/cli_import.h"
+#include "app/cli_map.h"
+#include "app/cli_support.h"
 #include "computations/GreatCircle.h"
 #include "computations/Pattern.h"
 #include "datafiles/ChannelFile.h"
-#include "datafiles/SessionFile.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "foundation/Text.h"
