@@ -7,6 +7,7 @@
 
 #include "mapdisplay/MapPlot.h"
 #include "mapdisplay/Projection.h"
+#include "stationdata/BrowserState.h"
 
 class QLabel;
 class QPushButton;
@@ -49,6 +50,8 @@ public:
     frmPlot(Session& session, Platform& platform, Surface* observer = nullptr, QWidget* parent = nullptr);
 
     QtMapWidget& Map() { return *map_; }
+    // What the station data browser keeps from one opening to the next.
+    StationBrowserState& BrowserState() { return browserState_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -80,6 +83,7 @@ private:
     QPushButton* cmdStop_ = nullptr;
     QLabel* label1_ = nullptr;
     QTimer resizeTimer_;
+    StationBrowserState browserState_;
     bool allStationsShown_ = false;    // the picture is the all-stations display
     bool allStationsRunning_ = false;
     bool exiting_ = false;
