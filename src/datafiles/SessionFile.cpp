@@ -60,7 +60,8 @@ enum Field { kFrequency, kHome, kLat, kLon, kPatternSize, kScale, kUnits, kColou
 
 // The file ended before `reached`: the fields it did not get to take their
 // factory settings, so that no zero scale, pattern size or aspect reaches
-// the map. What was read stays as read.
+// the map. What was read stays as read, but for a scale or pattern size of
+// 0 or less.
 void ApplyFactoryFrom(Field reached, Session& s) {
     if (reached <= kFrequency) s.CurrentFrequency = kFactoryFrequency;
     if (reached <= kHome) s.HomeCity = kFactoryHome;
@@ -68,6 +69,10 @@ void ApplyFactoryFrom(Field reached, Session& s) {
     if (reached <= kLon) s.HomeLon = kFactoryLon;
     if (reached <= kPatternSize) s.PatternSize = kFactoryPatternSize;
     if (reached <= kScale) s.ScaleFactor = kFactoryScale;
+    // A file cut inside one of these lines reads as 0, which would pile every
+    // station on home and leave In and + nothing to multiply.
+    if (s.PatternSize <= 0) s.PatternSize = kFactoryPatternSize;
+    if (s.ScaleFactor <= 0) s.ScaleFactor = kFactoryScale;
     if (s.AspectRatio <= 0) s.AspectRatio = kFactoryAspect;
     DefaultZeroColours(s);
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "datafiles/SessionFile.h"
+#include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "foundation/Wait.h"
 #include "mapdisplay/Compass.h"
@@ -35,6 +36,9 @@ constexpr ReplotSteps kStandardReplot{};
 constexpr ReplotSteps kPatternSizeReplot{true, true, true, true};
 constexpr ReplotSteps kCompassOffReplot{true, false, false, false};
 constexpr ReplotSteps kFirstMapSteps{false, false, true, false};
+
+constexpr float kLowestFrequency = 530;
+constexpr float kHighestFrequency = 1700;
 
 constexpr float kLargestPattern = 2.0f;
 constexpr float kSmallestPattern = 0.02f;
@@ -90,6 +94,12 @@ private:
 void DrawFirstMap(Session& session, Surface& surface, Platform& platform) {
     surface.SetFontSize(kFirstMapFontPoints);
     Replot(session, surface, platform, kFirstMapSteps);
+    // An edited or damaged last-session file can hold a frequency outside the
+    // band; the map then has outlines only, and the user should know why.
+    if (!(session.CurrentFrequency >= kLowestFrequency && session.CurrentFrequency <= kHighestFrequency)) {
+        platform.ShowMessage("No stations are drawn for " + GeneralNumber(session.CurrentFrequency) +
+                             " kHz: choose a frequency from 530 to 1700 kHz.");
+    }
 }
 
 void HoursCommand(Session& session, Surface& surface, Platform& platform) {
@@ -292,10 +302,13 @@ void frmPlot::ExitProgram() {
     exiting_ = true;
     // An all-stations display running underneath ends after its channel.
     session_.StopRequested = -1;
-    WriteSessionFile(session_, platform_);
-    ShowExitNotice(true);
-    WaitSeconds(platform_, 1);
-    ShowExitNotice(false);
+    // After a failed write the user has seen why; saying it was saved would
+    // be untrue.
+    if (WriteSessionFile(session_, platform_)) {
+        ShowExitNotice(true);
+        WaitSeconds(platform_, 1);
+        ShowExitNotice(false);
+    }
     // Every other window closes with this one.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

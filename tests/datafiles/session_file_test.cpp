@@ -169,6 +169,33 @@ TEST_F(SessionFileTest, AFileCutAfterAnyLine) {
     }
 }
 
+TEST_F(SessionFileTest, AFileCutInsideALineKeepsAUsableScaleAndPatternSize) {
+    const struct {
+        const char* pattern;
+        const char* scale;
+        const char* cutAfter;  // the file ends right after this text
+        float patternRead;
+        float scaleRead;
+    } cases[] = {
+        {"0.25", "400", "Relative size of pattern: ", 0.5f, 200},
+        {"-1", "400", "Relative size of pattern: -1", 0.5f, 200},
+        {"0.25", "400", "Scale factor: ", 0.25f, 200},
+        {"0.25", "0", "Scale factor: 0", 0.25f, 200},
+        {"0.25", "400", "Scale factor: 4", 0.25f, 4},  // what the cut line holds is read as it stands
+    };
+    for (const auto& c : cases) {
+        const std::string full = FileWith(c.pattern, c.scale, "1");
+        const std::string cut = c.cutAfter;
+        ASSERT_NE(full.find(cut), std::string::npos) << cut;
+        WriteFile(full.substr(0, full.find(cut) + cut.size()));
+        Session s;
+        ReadSessionFile(s);
+        EXPECT_EQ(s.PatternSize, c.patternRead) << cut;
+        EXPECT_EQ(s.ScaleFactor, c.scaleRead) << cut;
+        EXPECT_EQ(s.CurrentFrequency, 1230) << cut;
+    }
+}
+
 TEST_F(SessionFileTest, SwappedValueLinesSwapTheValues) {
     std::string text = FileWith("0.25", "400", "1");
     text.replace(text.find("Home latitude: 36.15"), 20, "Home latitude: 95.99");

@@ -145,6 +145,23 @@ TEST_F(PlotWindowTest, FirstMapDrawsWithoutClearingAndWithoutAdjacentChannels) {
     EXPECT_GT(FirstIndex(ops, IsCompassLine), FirstIndex(ops, [](const Operation& op) { return op.text == "KSIX"; }));
 }
 
+TEST_F(PlotWindowTest, AFrequencyOutsideTheBandIsSaidOnceAtTheFirstMap) {
+    for (float frequency : {6.0f, 1710.0f, 530.0f}) {
+        platform_.messages.clear();
+        s_.CurrentFrequency = frequency;
+        frmPlot& w = Open();
+        if (frequency == 530.0f) {
+            EXPECT_TRUE(platform_.messages.empty());
+            continue;
+        }
+        const std::string expected = "No stations are drawn for " + std::to_string(static_cast<int>(frequency)) +
+                                     " kHz: choose a frequency from 530 to 1700 kHz.";
+        EXPECT_EQ(platform_.messages, std::vector<std::string>{expected});
+        Click(w, "cmdHours");
+        EXPECT_EQ(platform_.messages.size(), 1u);
+    }
+}
+
 TEST_F(PlotWindowTest, HoursStepsThroughTheClassesAndBackToAll) {
     Open();
     const struct {
@@ -324,6 +341,21 @@ TEST_F(PlotWindowTest, ExitAndClosingTheFrameSaveTheSessionAndShowTheNotice) {
         EXPECT_FALSE(std::filesystem::exists(kSessionFileName));
         EXPECT_EQ(platform_.eventPasses, 1);
     }
+}
+
+TEST_F(PlotWindowTest, AFailedSaveIsNotFollowedByTheSavedNotice) {
+    frmPlot& w = Open();
+    // A folder where the new file would be written makes the write fail.
+    std::filesystem::create_directories(std::string(kSessionFileName) + ".new/x");
+    auto* notice = w.findChild<QLabel*>("Label1");
+    ASSERT_NE(notice, nullptr);
+    bool noticeShown = false;
+    platform_.onProcessEvents = [&] { noticeShown = noticeShown || notice->isVisible(); };
+    Click(w, "cmdExit");
+
+    EXPECT_FALSE(noticeShown);
+    EXPECT_EQ(platform_.messages, std::vector<std::string>{"The Corvex last-session file was not written correctly."});
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(PlotWindowTest, ExitDuringTheAllStationsDisplayEndsItAfterTheChannelBeingRead) {
