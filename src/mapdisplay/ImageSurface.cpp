@@ -6,6 +6,7 @@
 #include <QPen>
 #include <algorithm>
 
+#include "mapdisplay/QtControls.h"
 #include "platform/QtText.h"
 
 namespace corvex {
@@ -109,7 +110,8 @@ void ImageSurface::Point(double x, double y, Colour colour) {
 }
 
 void ImageSurface::Print(const std::string& text) {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    // The window font the layout was made for, or a face with its metrics.
+    QFont font = ControlFont(QStringLiteral("Microsoft Sans Serif"), fontPoints_);
     font.setPixelSize(std::max(1, static_cast<int>(fontPoints_ * kUnitsPerPoint * mapping_.pixelsPerUnit + 0.5)));
     QPainter& painter = Painter();
     painter.setFont(font);
