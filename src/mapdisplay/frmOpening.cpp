@@ -71,8 +71,9 @@ void MarkLocalChannelStations(Surface& surface, Platform& platform) {
 
 bool RunStartupSequence(Session& session, Surface& surface, Platform& platform, const std::string& programDirectory,
                         const std::function<void()>& fillControls) {
-    auto [screenWide, screenHigh] = platform.ScreenSizeTwips();
-    DrawOpeningGradient(surface, screenWide, screenHigh);
+    // The gradient runs over the window's own height (the surface's units),
+    // so that it reaches full blue inside the window.
+    DrawOpeningGradient(surface, ImageSurface::kUnitsWide, ImageSurface::kUnitsHigh);
     SetStartupConstants(session);
     if (!LoadLists(session, programDirectory)) {
         platform.ShowMessage(kListReadingError);

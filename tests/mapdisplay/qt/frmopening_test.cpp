@@ -67,7 +67,9 @@ TEST_F(OpeningWindowTest, LoadPreparesTheSessionAndDrawsTheOverview) {
     for (const auto& c : circles) EXPECT_EQ(c.numbers[2], 7);
     auto outline = Select(ops, "line", kOutlineColour);
     ASSERT_FALSE(outline.empty());
-    EXPECT_EQ(Select(ops, "line").front().line, "line 0 1 19200 1 65793");
+    // The gradient spans the window's own height and is full blue well above its foot.
+    EXPECT_EQ(Select(ops, "line").front().line, "line 0 1 12000 1 65793");
+    EXPECT_EQ(Select(ops, "line", 255 * 65536 + 257).front().line, "line 0 8017 12000 8017 16711937");
 }
 
 TEST_F(OpeningWindowTest, WithoutTheCityListTheRestOfTheLoadIsSkipped) {
