@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
 #include <QUrl>
@@ -54,6 +56,12 @@ void QtPlatform::ProcessEvents() { QCoreApplication::processEvents(); }
 
 double QtPlatform::SecondsSinceMidnight() { return SystemSecondsSinceMidnight(); }
 
-std::string QtPlatform::LocalDateTimeText() { return SystemDateTimeText(); }
+std::string QtPlatform::LocalDateTimeText() {
+    // The user's own short date and long time, as the desktop writes them.
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    return ToFileText(locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                      locale.toString(now.time(), QLocale::LongFormat));
+}
 
 }  // namespace corvex
