@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "datafiles/FileLookup.h"
 #include "foundation/Text.h"
 
 namespace corvex {
@@ -29,6 +30,10 @@ bool FolderHasChannelFiles(const std::string& directory) {
         if (IsChannelFileName(it->path().filename().string())) return true;
     }
     return false;
+}
+
+bool FolderHasDemoMarker(const std::string& directory) {
+    return FindFileIgnoringCase(kDemoMarkerFile, directory).has_value();
 }
 
 std::string MissingStationDataNotice(const std::string& directory) {

@@ -6,6 +6,13 @@
 
 namespace corvex {
 
+// The file that marks the bundled demo station set. It goes with the demo
+// channel files: an import of real data leaves it out.
+inline constexpr const char* kDemoMarkerFile = "DEMO-DATA.txt";
+
+// True when `directory` holds the demo marker (in any letter case).
+bool FolderHasDemoMarker(const std::string& directory = ".");
+
 // True when `directory` holds at least one channel file (digits followed by
 // "x.dat", in any letter case).
 bool FolderHasChannelFiles(const std::string& directory = ".");

@@ -16,6 +16,7 @@
 
 #include "datafiles/ChannelFile.h"
 #include "datafiles/FccTables.h"
+#include "datafiles/DataFolder.h"
 #include "datafiles/FileLookup.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Text.h"
@@ -669,7 +670,7 @@ fs::path FreeSibling(const fs::path& folder, const std::string& tag, bool create
 
 bool IsImportProduct(const std::string& name) {
     const std::string upper = UpperCase(name);
-    if (upper == "STATIONSCALL.DAT") return true;
+    if (upper == "STATIONSCALL.DAT" || upper == UpperCase(kDemoMarkerFile)) return true;
     const size_t digits = upper.find_first_not_of("0123456789");
     return digits > 0 && digits != std::string::npos && upper.substr(digits) == "X.DAT";
 }

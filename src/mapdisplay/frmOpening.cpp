@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "datafiles/ChannelFile.h"
+#include "datafiles/DataFolder.h"
 #include "datafiles/Lists.h"
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
@@ -99,8 +100,12 @@ frmOpening::frmOpening(Session& session, Platform& platform, const std::string& 
                                 QStringLiteral("Arial"));
     lblVersion_ = AddLabel("lblVersion", QStringLiteral("Version"), QStringLiteral("Arial"));
     lblVersion_->installEventFilter(this);
+    // The bundled demo set must never pass for real stations.
     AddLabel("lblVisit",
-             QStringLiteral("Station data: the FCC's public database (corvex-cli import) or the bundled demo set"),
+             FolderHasDemoMarker()
+                 ? QStringLiteral("Demo stations, not real ones: import the FCC database with corvex-cli import "
+                                  "(see the README)")
+                 : QStringLiteral("Station data: the FCC's public database (corvex-cli import) or the bundled demo set"),
              QStringLiteral("Arial"));
 
     const struct {

@@ -385,6 +385,7 @@ TEST(FccImport, ReplacesTheOutFolderOnlyOnSuccessAndKeepsOtherFiles) {
     WriteBytes(folder / "out" / "1230x.dat", "old\r\n");
     WriteBytes(folder / "out" / "1710X.DAT", "a channel no longer imported\r\n");
     WriteBytes(folder / "out" / "Corvo.CFG", "settings\r\n");
+    WriteBytes(folder / "out" / "DEMO-DATA.txt", "demo stations\r\n");
     fs::create_directory(folder / "out" / "maps");
     WriteBytes(folder / "out" / "maps" / "coast.dat", "coast\r\n");
 
@@ -392,7 +393,8 @@ TEST(FccImport, ReplacesTheOutFolderOnlyOnSuccessAndKeepsOtherFiles) {
     ImportRun failed = Import(folder / "in", folder / "out");
     ASSERT_FALSE(failed.result.ok);
     EXPECT_EQ(ReadBytes(folder / "out" / "1230x.dat"), "old\r\n");
-    EXPECT_EQ(Entries(folder / "out"), (std::set<std::string>{"1230x.dat", "1710X.DAT", "Corvo.CFG", "maps"}));
+    EXPECT_EQ(Entries(folder / "out"),
+              (std::set<std::string>{"1230x.dat", "1710X.DAT", "Corvo.CFG", "DEMO-DATA.txt", "maps"}));
     EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"in", "out"}));
 
     fs::copy_file(kCdbs / "facility.dat", folder / "in" / "facility.dat");
@@ -400,6 +402,7 @@ TEST(FccImport, ReplacesTheOutFolderOnlyOnSuccessAndKeepsOtherFiles) {
     ASSERT_TRUE(done.result.ok) << done.result.error;
     EXPECT_EQ(ReadBytes(folder / "out" / "1230x.dat").rfind("3001,KAAA,", 0), 0u);
     EXPECT_FALSE(fs::exists(folder / "out" / "1710X.DAT"));
+    EXPECT_FALSE(fs::exists(folder / "out" / "DEMO-DATA.txt"));  // real stations now
     EXPECT_EQ(ReadBytes(folder / "out" / "Corvo.CFG"), "settings\r\n");
     EXPECT_EQ(ReadBytes(folder / "out" / "maps" / "coast.dat"), "coast\r\n");
     EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"in", "out"}));

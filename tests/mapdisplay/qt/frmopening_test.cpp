@@ -72,6 +72,13 @@ TEST_F(OpeningWindowTest, LoadPreparesTheSessionAndDrawsTheOverview) {
     EXPECT_EQ(Select(ops, "line", 255 * 65536 + 257).front().line, "line 0 8017 12000 8017 16711937");
 }
 
+TEST_F(OpeningWindowTest, TheDemoStationSetSaysSo) {
+    std::ofstream("DEMO-DATA.txt") << "demo\r\n";
+    Open();
+    EXPECT_EQ(LabelText("lblVisit"),
+              "Demo stations, not real ones: import the FCC database with corvex-cli import (see the README)");
+}
+
 TEST_F(OpeningWindowTest, WithoutTheCityListTheRestOfTheLoadIsSkipped) {
     auto programDirectory = MakeTemporaryDirectory("corvex-program");
     std::filesystem::copy(kListFixtures + "/StationsCall.DAT", programDirectory);
