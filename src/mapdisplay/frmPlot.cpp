@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -40,6 +41,12 @@ constexpr ReplotSteps kFirstMapSteps{false, false, true, false};
 constexpr float kLowestFrequency = 530;
 constexpr float kHighestFrequency = 1700;
 
+// How long the window's size must stay the same after it is shown before
+// the first map is drawn.
+constexpr int kFirstMapSettleMs = 60;
+// A window resized by dragging redraws once its size has settled this long.
+constexpr int kResizeSettleMs = 150;
+
 constexpr float kLargestPattern = 2.0f;
 constexpr float kSmallestPattern = 0.02f;
 
@@ -67,6 +74,33 @@ constexpr Command kCommands[] = {
     {"cmdOptions", "Options", {0, 4400, 1290, 360, 0.0008}, false},
     {"cmdExit", "Exit", {0, 5600, 1290, 360, 0.0008}, true},
     {"cmdStop", "Stop", {1320, 0, 780, 430, 0, 9.75}, true},
+};
+
+// The keys of each command and what its tooltip says it does.
+struct CommandKeys {
+    const char* name;
+    const char* keys;  // QKeySequence texts, separated by "; "
+    const char* tip;
+};
+
+constexpr CommandKeys kCommandKeys[] = {
+    {"cmdHours", "Alt+H", "Hours (Alt+H): all records, then day (with critical hours and unlimited), "
+                          "then night (with critical hours and unlimited)"},
+    {"cmdFreq", "Alt+F", "Frequency (Alt+F): choose the channel to map, step through the band or add channels"},
+    {"cmdHome", "Alt+M", "Home (Alt+M): set your home from a city, a station, coordinates or a map"},
+    {"cmdIn", "PgUp; Alt+I", "In (Page Up): zoom in around home. \"Map:\" in the legend is the zoom"},
+    {"cmdOut", "PgDown; Alt+U", "Out (Page Down): zoom out around home. \"Map:\" in the legend is the zoom"},
+    {"cmdLarger", "+; =; Alt+=", "+ (+ key): larger patterns. \"Pattern:\" in the legend is their size, 8 at most"},
+    {"cmdSmaller", "-; Alt+-", "- (- key): smaller patterns. \"Pattern:\" in the legend is their size"},
+    {"cmdData", "Alt+S", "Station data (Alt+S): look up a station of this channel, its pattern and towers"},
+    {"cmdHets", "Alt+T", "Hets (Alt+T): the beat notes of the 9 kHz stations of other regions"},
+    {"cmdAll", "Alt+A", "All (Alt+A): mark every station of every channel"},
+    {"cmdPrint", "Ctrl+P", "Print (Ctrl+P): print this map"},
+    {"cmdCompass", "Alt+C", "Compass (Alt+C): show or hide the compass rose around home"},
+    {"cmdDistance", "Alt+D", "Distance (Alt+D): distance and bearing from home to a place"},
+    {"cmdOptions", "Alt+O", "Options (Alt+O): pattern colours, web map language and aspect"},
+    {"cmdExit", "Alt+X; Ctrl+Q", "Exit (Alt+X): save this session and end Corvex"},
+    {"cmdStop", "Esc", "Stop (Escape): end the display of all stations"},
 };
 
 constexpr ControlPlace kNoticePlace{0, 3000, 12000, 400, 0.001};
@@ -171,6 +205,7 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
             if (std::string_view(name) == command.name) connect(button, &QPushButton::clicked, this, handler);
         }
     }
+    for (const CommandKeys& command : kCommandKeys) AddKeys(command.name, command.keys, command.tip);
     cmdIn_ = findChild<QPushButton*>(QStringLiteral("cmdIn"));
     cmdOut_ = findChild<QPushButton*>(QStringLiteral("cmdOut"));
     cmdAll_ = findChild<QPushButton*>(QStringLiteral("cmdAll"));
@@ -190,13 +225,50 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
 
     // A window resized by dragging redraws once the size has settled.
     resizeTimer_.setSingleShot(true);
-    resizeTimer_.setInterval(150);
     connect(&resizeTimer_, &QTimer::timeout, this, &frmPlot::RedrawForNewSize);
 
     if (QScreen* screen = this->screen()) resize(screen->availableGeometry().size());
     PlaceControls();
     map_->FitImageToWidget();
+    // The first map waits until the window is shown and has its final size
+    // (a maximised window is resized once more as it appears), so that it is
+    // drawn once, at that size.
+}
+
+void frmPlot::AddKeys(const char* name, const char* keys, const char* tip) {
+    QPushButton* button = findChild<QPushButton*>(QString::fromLatin1(name));
+    if (!button) return;
+    button->setToolTip(QString::fromLatin1(tip));
+    for (const QString& key : QString::fromLatin1(keys).split(QStringLiteral("; "))) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        // A key works as the button does: not while it is disabled or hidden.
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isEnabled() && button->isVisible()) button->click();
+        });
+    }
+}
+
+void frmPlot::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!firstMapDrawn_) resizeTimer_.start(kFirstMapSettleMs);
+}
+
+void frmPlot::DrawFirstMapOnce() {
+    if (firstMapDrawn_) return;
+    firstMapDrawn_ = true;
+    if (!map_->ImageFitsWidget()) map_->FitImageToWidget();
     DrawFirstMap(session_, *map_, platform_);
+}
+
+void frmPlot::BeginCommand() {
+    // A command draws a whole map of its own: the first map is not needed
+    // any more, and a running all-stations display ends before it draws more.
+    firstMapDrawn_ = true;
+    allStationsShown_ = false;
+    if (allStationsRunning_) {
+        StopCommand(session_);
+        replottedDuringDisplay_ = true;
+    }
 }
 
 QPushButton* frmPlot::AddButton(const char* name, const char* caption, bool available) {
@@ -207,7 +279,7 @@ QPushButton* frmPlot::AddButton(const char* name, const char* caption, bool avai
     face.setColor(QPalette::Button, ToQColor(kFaceColour));
     button->setPalette(face);
     button->setEnabled(available);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
@@ -215,9 +287,13 @@ void frmPlot::PlaceControls() {
     map_->setGeometry(rect());
     const double screenHigh = platform_.ScreenSizeTwips().second;
     const double shrink = FontShrink(*map_, platform_);
+    // A window wider than the map keeps the command column at its left edge,
+    // beside the map rather than over it.
+    const int columnShift = map_->UnitsToPixels(0, 0, 0, 0).left();
     for (const Command& command : kCommands) {
         if (auto* button = findChild<QPushButton*>(QString::fromLatin1(command.name))) {
             PlaceControl(*button, *map_, command.place, screenHigh, shrink);
+            button->move(button->x() - columnShift, button->y());
             button->raise();
         }
     }
@@ -228,11 +304,16 @@ void frmPlot::PlaceControls() {
 void frmPlot::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     PlaceControls();
-    resizeTimer_.start();
+    resizeTimer_.start(firstMapDrawn_ ? kResizeSettleMs : kFirstMapSettleMs);
 }
 
 void frmPlot::RedrawForNewSize() {
-    if (map_->ImageFitsWidget() || exiting_) return;
+    if (exiting_) return;
+    if (!firstMapDrawn_) {
+        if (isVisible()) DrawFirstMapOnce();
+        return;
+    }
+    if (map_->ImageFitsWidget()) return;
     // The all-stations picture is kept (shown scaled) rather than read again
     // from 118 files; the next command draws at the new size.
     if (allStationsShown_ || allStationsRunning_) return;
@@ -246,32 +327,32 @@ void frmPlot::SetZoomButtons(const ZoomStep& step) {
 }
 
 void frmPlot::OnHours() {
-    allStationsShown_ = false;
+    BeginCommand();
     HoursCommand(session_, *map_, platform_);
 }
 
 void frmPlot::OnIn() {
-    allStationsShown_ = false;
+    BeginCommand();
     SetZoomButtons(InCommand(session_, *map_, platform_));
 }
 
 void frmPlot::OnOut() {
-    allStationsShown_ = false;
+    BeginCommand();
     SetZoomButtons(OutCommand(session_, *map_, platform_));
 }
 
 void frmPlot::OnLarger() {
-    allStationsShown_ = false;
+    BeginCommand();
     LargerCommand(session_, *map_, platform_);
 }
 
 void frmPlot::OnSmaller() {
-    allStationsShown_ = false;
+    BeginCommand();
     SmallerCommand(session_, *map_, platform_);
 }
 
 void frmPlot::OnCompass() {
-    if (session_.CompassOn == 1) allStationsShown_ = false;  // turning it off redraws the map
+    if (session_.CompassOn == 1) BeginCommand();  // turning it off redraws the map
     CompassCommand(session_, *map_, platform_);
 }
 
@@ -280,10 +361,12 @@ void frmPlot::OnAll() {
     // inside this one: the button is off until it ends.
     cmdAll_->setEnabled(false);
     cmdStop_->show();
+    firstMapDrawn_ = true;
     allStationsRunning_ = true;
+    replottedDuringDisplay_ = false;
     AllStationsCommand(session_, *map_, platform_);
     allStationsRunning_ = false;
-    allStationsShown_ = true;
+    allStationsShown_ = !replottedDuringDisplay_;
     cmdStop_->hide();
     cmdAll_->setEnabled(true);
 }

@@ -50,15 +50,22 @@ public:
     frmPlot(Session& session, Platform& platform, Surface* observer = nullptr, QWidget* parent = nullptr);
 
     QtMapWidget& Map() { return *map_; }
+    // The first map is drawn once the shown window's size has settled.
+    bool FirstMapDrawn() const { return firstMapDrawn_; }
     // What the station data browser keeps from one opening to the next.
     StationBrowserState& BrowserState() { return browserState_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     QPushButton* AddButton(const char* name, const char* caption, bool available);
+    void AddKeys(const char* name, const char* keys, const char* tip);
+    void DrawFirstMapOnce();
+    // Every command that draws a map of its own starts with this.
+    void BeginCommand();
     void PlaceControls();
     void RedrawForNewSize();
     void SetZoomButtons(const ZoomStep& step);
@@ -86,6 +93,8 @@ private:
     StationBrowserState browserState_;
     bool allStationsShown_ = false;    // the picture is the all-stations display
     bool allStationsRunning_ = false;
+    bool replottedDuringDisplay_ = false;  // a command drew over the running display
+    bool firstMapDrawn_ = false;
     bool exiting_ = false;
 };
 

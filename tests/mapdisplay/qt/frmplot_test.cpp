@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
@@ -44,6 +45,7 @@ protected:
     frmPlot& Open() {
         window_ = std::make_unique<frmPlot>(s_, platform_, &recorded_);
         window_->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window_->FirstMapDrawn(); }, 2000));
         return *window_;
     }
 
@@ -159,6 +161,61 @@ TEST_F(PlotWindowTest, AFrequencyOutsideTheBandIsSaidOnceAtTheFirstMap) {
         EXPECT_EQ(platform_.messages, std::vector<std::string>{expected});
         Click(w, "cmdHours");
         EXPECT_EQ(platform_.messages.size(), 1u);
+    }
+}
+
+TEST_F(PlotWindowTest, TheFirstMapIsDrawnOnceAtTheShownWindowsFinalSize) {
+    window_ = std::make_unique<frmPlot>(s_, platform_, &recorded_);
+    EXPECT_TRUE(recorded_.operations.empty());  // nothing before the window is shown
+    window_->show();
+    window_->resize(900, 700);  // as a window manager maximising it would
+    window_->resize(1000, 750);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->FirstMapDrawn(); }, 2000));
+    QTest::qWait(300);
+    auto first = Drawn();
+    EXPECT_TRUE(Select(first, "clear").empty());
+    EXPECT_EQ(window_->Map().Image().size(), QSize(1000, 750));
+    // As many call signs as one replot draws.
+    auto once = Press("cmdCompass");
+    once = Press("cmdCompass");
+    auto calls = [](const std::vector<Operation>& ops) {
+        return std::count_if(ops.begin(), ops.end(), [](const Operation& op) { return op.text == "KSIX"; });
+    };
+    EXPECT_GT(calls(first), 0);
+    EXPECT_EQ(calls(first), calls(once));
+}
+
+TEST_F(PlotWindowTest, OnAWideWindowTheCommandColumnStandsLeftOfTheMap) {
+    frmPlot& w = Open();
+    w.resize(1920, 1080);
+    const QRect mapArea = w.Map().UnitsToPixels(0, 0, 12000, 9000);
+    ASSERT_GT(mapArea.left(), 0);
+    for (const char* name : {"cmdHours", "cmdOut", "cmdExit", "cmdCompass"}) {
+        EXPECT_LE(Button(w, name)->geometry().right(), mapArea.left()) << name;
+    }
+    EXPECT_EQ(Button(w, "cmdHours")->x(), 0);
+}
+
+TEST_F(PlotWindowTest, EveryCommandHasItsKeyAndATooltip) {
+    frmPlot& w = Open();
+    for (QPushButton* button : w.findChildren<QPushButton*>()) {
+        EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+        EXPECT_NE(button->focusPolicy() & Qt::TabFocus, 0) << button->objectName().toStdString();
+    }
+    const struct {
+        QKeySequence key;
+        std::function<bool()> done;
+    } cases[] = {
+        {QKeySequence(Qt::ALT | Qt::Key_H), [&] { return s_.HoursMode == 1; }},
+        {QKeySequence(Qt::Key_PageUp), [&] { return s_.ScaleFactor > 280; }},
+        {QKeySequence(Qt::Key_PageDown), [&] { return s_.ScaleFactor < 201; }},
+        {QKeySequence(Qt::Key_Plus), [&] { return s_.PatternSize > 0.7f; }},
+        {QKeySequence(Qt::Key_Minus), [&] { return s_.PatternSize == 0.5f; }},
+        {QKeySequence(Qt::ALT | Qt::Key_C), [&] { return s_.CompassOn == 1; }},
+    };
+    for (const auto& c : cases) {
+        QTest::keySequence(&w, c.key);
+        EXPECT_TRUE(c.done()) << c.key.toString().toStdString();
     }
 }
 
@@ -356,6 +413,24 @@ TEST_F(PlotWindowTest, AFailedSaveIsNotFollowedByTheSavedNotice) {
     EXPECT_FALSE(noticeShown);
     EXPECT_EQ(platform_.messages, std::vector<std::string>{"The Corvex last-session file was not written correctly."});
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(PlotWindowTest, AReplotDuringTheAllStationsDisplayEndsItFirst) {
+    frmPlot& w = Open();
+    platform_.onProcessEvents = [&] {
+        if (platform_.eventPasses == 1) Click(w, "cmdHours");
+    };
+    auto ops = Press("cmdAll");
+    // The first channel's crosses, then the new map; no channel after it.
+    const long replot = FirstIndex(ops, [](const Operation& op) { return op.text == "KSIX"; });
+    ASSERT_GE(replot, 0);
+    EXPECT_TRUE(Printed(ops, " 530 "));
+    EXPECT_FALSE(Printed(ops, " 540 "));
+    EXPECT_EQ(s_.HoursMode, 1);
+    EXPECT_FALSE(Button(w, "cmdStop")->isVisible());
+    // The picture is the new map, so a resize draws it again at the new size.
+    w.resize(700, 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Map().ImageFitsWidget(); }, 2000));
 }
 
 TEST_F(PlotWindowTest, ExitDuringTheAllStationsDisplayEndsItAfterTheChannelBeingRead) {
