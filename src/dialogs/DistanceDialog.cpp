@@ -47,7 +47,9 @@ std::optional<DistanceTexts> GetDistance(Session& session, const std::string& la
     const float bearing = CutToTenths(course.Bearing);
     session.DistanceUnits = units;
     float distance = course.Distance;
-    if (session.DistanceUnits == kMiles) distance = static_cast<float>(distance * static_cast<double>(kMilesPerKilometre));
+    if (session.DistanceUnits == kMiles) {
+        distance = static_cast<float>(distance * static_cast<double>(kMilesPerKilometre));
+    }
     distance = CutToTenths(distance);
     return DistanceTexts{GeneralNumber(bearing) + " deg",
                          GeneralNumber(distance) + (session.DistanceUnits == kMiles ? " mi " : " km ")};
