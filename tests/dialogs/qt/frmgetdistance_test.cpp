@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,7 +117,9 @@ TEST_F(DistanceDialogTest, OpensWithTheLayoutKilometresTheCityListAndFocusInTheF
     for (int row = 0; row < list->count(); ++row) {
         EXPECT_EQ(list->item(row)->text().toStdString(), s_.CityLines[static_cast<size_t>(row) + 1]);
     }
-    EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
+    // Fixed pitch, so that the columns line up.
+    const QFontMetricsF metrics(list->font());
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("WW. ")));
     EXPECT_EQ(d.focusWidget(), Find<QLineEdit>("txtLatitude"));
 }
 
