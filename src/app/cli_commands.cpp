@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/cli_hets.h"
 #include "app/cli_import.h"
 #include "app/cli_map.h"
 #include "app/cli_support.h"
@@ -28,6 +29,7 @@ constexpr const char* kUsage =
     "  pattern --frequency F --call CALL [--single]\n"
     "  import --from DIR --out DIR\n"
     "  distance LAT1 LON1 LAT2 LON2      (longitudes positive west)\n"
+    "  hets F\n"
     "  parse-entry TEXT\n"
     "  format-readout X\n";
 
@@ -139,6 +141,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                  out, err);
         }
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
+        if (command == "hets") return RunHetsCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);
         // Typed entries may look like options ("-5"), so take them as they are.
         if (command == "parse-entry" || command == "format-readout") {
             Arguments a;

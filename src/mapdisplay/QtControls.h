@@ -3,6 +3,7 @@
 // map's user units, font sizes in points from the screen height.
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -32,5 +33,16 @@ double FontShrink(const QtMapWidget& map, Platform& platform);
 // Puts `control` over `map` at `place`, with its font sized there.
 void PlaceControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place, double screenHeightTwips,
                   double shrink);
+
+// Pixels per user unit of a map filling the whole screen: the scale of a
+// dialog laid out in the main window's units.
+double FullScreenPixelsPerUnit(const QWidget& widget, Platform& platform);
+
+// Puts `control` at `place` in its parent, `pixelsPerUnit` pixels a unit,
+// with its font sized from the screen height.
+void PlaceControl(QWidget& control, double pixelsPerUnit, const ControlPlace& place, double screenHeightTwips);
+
+// The pixels of a rectangle given in twips on `widget`'s screen.
+QRect TwipsToPixels(const QWidget& widget, double left, double top, double width, double height);
 
 }  // namespace corvex

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "datafiles/SessionFile.h"
+#include "dialogs/frmGetDistance.h"
+#include "dialogs/frmShowHets.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "foundation/Wait.h"
@@ -66,11 +68,11 @@ constexpr Command kCommands[] = {
     {"cmdLarger", "+", {0, 1600, 645, 360, 0.0015}, true},
     {"cmdSmaller", "-", {645, 1600, 645, 360, 0.0025}, true},
     {"cmdData", "Station data", {0, 2000, 1290, 360, 0.0008}, false},
-    {"cmdHets", "Hets", {0, 2400, 1290, 360, 0.0008}, false},
+    {"cmdHets", "Hets", {0, 2400, 1290, 360, 0.0008}, true},
     {"cmdAll", "All", {0, 2800, 1290, 360, 0.0008}, true},
     {"cmdPrint", "Print", {0, 3200, 1290, 360, 0.0008}, false},
     {"cmdCompass", "Compass", {0, 3600, 1290, 360, 0.0008}, true},
-    {"cmdDistance", "Distance", {0, 4000, 1290, 360, 0.0008}, false},
+    {"cmdDistance", "Distance", {0, 4000, 1290, 360, 0.0008}, true},
     {"cmdOptions", "Options", {0, 4400, 1290, 360, 0.0008}, false},
     {"cmdExit", "Exit", {0, 5600, 1290, 360, 0.0008}, true},
     {"cmdStop", "Stop", {1320, 0, 780, 430, 0, 9.75}, true},
@@ -197,7 +199,8 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
         {"cmdHours", &frmPlot::OnHours},     {"cmdIn", &frmPlot::OnIn},   {"cmdOut", &frmPlot::OnOut},
         {"cmdLarger", &frmPlot::OnLarger},   {"cmdSmaller", &frmPlot::OnSmaller},
         {"cmdCompass", &frmPlot::OnCompass}, {"cmdAll", &frmPlot::OnAll}, {"cmdStop", &frmPlot::OnStop},
-        {"cmdExit", &frmPlot::OnExit},
+        {"cmdExit", &frmPlot::OnExit},       {"cmdHets", &frmPlot::OnHets},
+        {"cmdDistance", &frmPlot::OnDistance},
     };
     for (const Command& command : kCommands) {
         QPushButton* button = AddButton(command.name, command.caption, command.available);
@@ -372,6 +375,17 @@ void frmPlot::OnAll() {
 }
 
 void frmPlot::OnStop() { StopCommand(session_); }
+
+// Neither dialog changes the map: no replot.
+void frmPlot::OnHets() {
+    frmShowHets dialog(session_, platform_, this);
+    dialog.exec();
+}
+
+void frmPlot::OnDistance() {
+    frmGetDistance dialog(session_, platform_, this);
+    dialog.exec();
+}
 
 void frmPlot::OnExit() { close(); }
 

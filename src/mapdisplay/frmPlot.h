@@ -77,6 +77,8 @@ private:
     void OnCompass();
     void OnAll();
     void OnStop();
+    void OnHets();
+    void OnDistance();
     void OnExit();
     void ExitProgram();
     void ShowExitNotice(bool shown);

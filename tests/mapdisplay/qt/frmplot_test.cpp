@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -105,11 +107,11 @@ TEST_F(PlotWindowTest, ControlsArePlacedInMapUnitsWithFontsFromTheScreenHeight) 
         {"cmdLarger", "+", {0, 160, 65, 36}, 0.0015 * sh, true},
         {"cmdSmaller", "-", {65, 160, 64, 36}, 0.0025 * sh, true},
         {"cmdData", "Station data", {0, 200, 129, 36}, 0.0008 * sh, false},
-        {"cmdHets", "Hets", {0, 240, 129, 36}, 0.0008 * sh, false},
+        {"cmdHets", "Hets", {0, 240, 129, 36}, 0.0008 * sh, true},
         {"cmdAll", "All", {0, 280, 129, 36}, 0.0008 * sh, true},
         {"cmdPrint", "Print", {0, 320, 129, 36}, 0.0008 * sh, false},
         {"cmdCompass", "Compass", {0, 360, 129, 36}, 0.0008 * sh, true},
-        {"cmdDistance", "Distance", {0, 400, 129, 36}, 0.0008 * sh, false},
+        {"cmdDistance", "Distance", {0, 400, 129, 36}, 0.0008 * sh, true},
         {"cmdOptions", "Options", {0, 440, 129, 36}, 0.0008 * sh, false},
         {"cmdExit", "Exit", {0, 560, 129, 36}, 0.0008 * sh, true},
         {"cmdStop", "Stop", {132, 0, 78, 43}, 9.75, true},
@@ -331,6 +333,26 @@ TEST_F(PlotWindowTest, CompassOnDrawsOverThePictureAndOffRedrawsWithoutAdjacents
     EXPECT_FALSE(Printed(off, "KLOW"));
     EXPECT_FALSE(Printed(off, "KHIG"));
     EXPECT_TRUE(Select(off, "line", kCompassColour).empty());
+}
+
+TEST_F(PlotWindowTest, DistanceAndHetsOpenTheirDialogsModallyAndDoNotReplot) {
+    Open();
+    const struct {
+        const char* command;
+        const char* title;
+    } cases[] = {{"cmdDistance", "Corvex - Get distance"}, {"cmdHets", "Corvex - Show heterodynes"}};
+    for (const auto& c : cases) {
+        QString title;
+        // The dialog runs its own event loop; this closes it from there.
+        QTimer::singleShot(0, [&title] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                title = modal->windowTitle();
+                modal->close();
+            }
+        });
+        EXPECT_TRUE(Press(c.command).empty()) << c.command;
+        EXPECT_EQ(title, c.title);
+    }
 }
 
 TEST_F(PlotWindowTest, StopEndsTheAllStationsDisplayAfterTheChannelBeingRead) {
