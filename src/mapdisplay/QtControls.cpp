@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "mapdisplay/QtMapWidget.h"
 #include "platform/Platform.h"
@@ -35,6 +36,13 @@ double FontShrink(const QtMapWidget& map, Platform& platform) {
     const double fullScreen = std::min(screenWide / ImageSurface::kUnitsWide, screenHigh / ImageSurface::kUnitsHigh);
     if (fullScreen <= 0) return 1;
     return std::min(1.0, map.PixelsPerUnit() / fullScreen);
+}
+
+QRect TwipsToPixels(const QWidget& widget, double left, double top, double width, double height) {
+    const double perTwipX = widget.logicalDpiX() / kTwipsPerInch;
+    const double perTwipY = widget.logicalDpiY() / kTwipsPerInch;
+    auto pixels = [](double twips, double perTwip) { return static_cast<int>(std::lround(twips * perTwip)); };
+    return QRect(pixels(left, perTwipX), pixels(top, perTwipY), pixels(width, perTwipX), pixels(height, perTwipY));
 }
 
 void PlaceControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place, double screenHeightTwips,

@@ -3,6 +3,7 @@
 // map's user units, font sizes in points from the screen height.
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -28,6 +29,10 @@ QFont ControlFont(const QString& family, double points, bool bold = false);
 // screen (1 at full size). Control fonts shrink by it, so that text stays
 // inside its control in a smaller window.
 double FontShrink(const QtMapWidget& map, Platform& platform);
+
+// The pixels of a rectangle measured in twips, at `widget`'s dots per inch
+// (15 twips a pixel at 96 dpi): the windows laid out from the screen size.
+QRect TwipsToPixels(const QWidget& widget, double left, double top, double width, double height);
 
 // Puts `control` over `map` at `place`, with its font sized there.
 void PlaceControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place, double screenHeightTwips,

@@ -1,0 +1,105 @@
+#include "options/frmAspect.h"
+
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+
+#include "mapdisplay/QtControls.h"
+#include "options/Options.h"
+#include "options/frmOptions.h"
+#include "platform/Platform.h"
+#include "platform/QtText.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr const char* kControlFamily = "Microsoft Sans Serif";
+constexpr double kFontOfScreenHeight = 0.0008;
+
+// Left and width are parts of the screen's width, top and height parts of
+// its height.
+struct Place {
+    const char* name;
+    double left, top, width, height;
+};
+
+constexpr Place kWindow{"", 0.1, 0.7, 0.2, 0.23};
+
+constexpr Place kPlaces[] = {
+    {"cmdNarrow", 0.02, 0.02, 0.075, 0.03},
+    {"cmdWide", 0.1, 0.02, 0.07, 0.03},
+    {"Label1", 0, 0.06, 0.2, 0.03},
+    {"cmdExit", 0.02, 0.12, 0.15, 0.03},
+};
+
+}  // namespace
+
+frmAspect::frmAspect(Session& session, Platform& platform, Surface& plotMap, QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session), platform_(platform), plotMap_(plotMap) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmAspect"));
+    setWindowTitle(QStringLiteral("Corvex - Aspect adjustment"));
+
+    const struct {
+        const char* name;
+        const char* caption;
+        void (frmAspect::*handler)();
+    } buttons[] = {{"cmdNarrow", "<narrower", &frmAspect::OnNarrow},
+                   {"cmdWide", "wider>", &frmAspect::OnWide},
+                   {"cmdExit", "Return to Corvex", &frmAspect::OnReturn}};
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setAutoDefault(true);  // Enter presses the button that has the focus
+        connect(button, &QPushButton::clicked, this, b.handler);
+    }
+    label1_ = new QLabel(this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setAlignment(Qt::AlignCenter);
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &frmAspect::OnReturn);
+
+    PlaceControls();
+}
+
+void frmAspect::PlaceControls() {
+    const auto [sw, sh] = platform_.ScreenSizeTwips();
+    auto rect = [sw = sw, sh = sh, this](const Place& place) {
+        return TwipsToPixels(*this, place.left * sw, place.top * sh, place.width * sw, place.height * sh);
+    };
+    const QRect window = rect(kWindow);
+    setFixedSize(window.size());
+    const QScreen* screen = this->screen();
+    move((screen ? screen->geometry().topLeft() : QPoint()) + window.topLeft());
+    const QFont font = ControlFont(QString::fromLatin1(kControlFamily), kFontOfScreenHeight * sh);
+    for (const Place& place : kPlaces) {
+        QWidget* control = findChild<QWidget*>(QString::fromLatin1(place.name));
+        control->setGeometry(rect(place));
+        control->setFont(font);
+    }
+}
+
+void frmAspect::OnNarrow() {
+    StepAspect(session_, plotMap_, platform_, AspectStep::Narrower);
+    label1_->setText(FromFileText(AspectText(session_)));
+}
+
+void frmAspect::OnWide() {
+    StepAspect(session_, plotMap_, platform_, AspectStep::Wider);
+    label1_->setText(FromFileText(AspectText(session_)));
+}
+
+void frmAspect::OnReturn() {
+    ReplotForAspect(session_, plotMap_, platform_);
+    // An options window opened again meanwhile closes too.
+    if (QWidget* owner = parentWidget()) {
+        for (frmOptions* options : owner->findChildren<frmOptions*>(QString(), Qt::FindDirectChildrenOnly)) {
+            options->close();
+        }
+    }
+    close();
+}
+
+}  // namespace corvex
