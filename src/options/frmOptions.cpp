@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <algorithm>
 
 #include "mapdisplay/ImageSurface.h"
 #include "mapdisplay/QtControls.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr const char* kControlFamily = "Microsoft Sans Serif";
 constexpr double kFontOfScreenHeight = 0.0008;
-constexpr double kFramePoints = 8;
+constexpr int kCaptionGap = 4;  // pixels between the frame's caption and its first button
 
 // Left and width are parts of the screen's width, top and height parts of
 // its height.
@@ -89,7 +90,9 @@ frmOptions::frmOptions(Session& session, Platform& platform, Surface& plotMap, Q
         const PlotColourInfo& info = InfoOf(which);
         connect(AddButton(this, info.button, info.buttonCaption), &QPushButton::clicked, this,
                 [this, which] { OnColour(which); });
-        AddLabel(this, info.label, info.labelCaption)->setAutoFillBackground(true);
+        QLabel* label = AddLabel(this, info.label, info.labelCaption);
+        label->setAutoFillBackground(true);
+        label->setIndent(4);
     }
     connect(AddButton(this, "cmdDefaults", "Defaults"), &QPushButton::clicked, this, &frmOptions::OnDefaults);
     connect(AddButton(this, "cmdAspect", "Aspect"), &QPushButton::clicked, this, &frmOptions::OnAspect);
@@ -130,12 +133,19 @@ void frmOptions::PlaceControls() {
         control->setGeometry(rect(place.left, place.top, place.width, place.height));
         control->setFont(font);
     }
+    // The frame's caption takes a band above its border, where the first
+    // button would sit: the buttons move below it, and the frame grows by as
+    // much, keeping their spacing.
     auto* frame = findChild<QGroupBox*>(QStringLiteral("frmLanguage"));
-    frame->setFont(ControlFont(QString::fromLatin1(kControlFamily), kFramePoints));
+    const int captionBand = frame->fontMetrics().height() + kCaptionGap;
+    const int firstTop = rect(0, kLanguages[0].top, 0, 0).top();
+    const int shift = std::max(0, captionBand - firstTop);
+    frame->resize(frame->width(), frame->height() + shift);
     for (const LanguageOption& option : kLanguages) {
         auto* button = findChild<QRadioButton*>(QString::fromLatin1(option.name));
         QRect place = rect(0, option.top, kOptionWidth, kOptionHeight);
         place.moveLeft(TwipsToPixels(*this, kOptionLeftTwips, 0, 0, 0).left());
+        place.translate(0, shift);
         button->setGeometry(place);
         button->setFont(font);
     }
