@@ -1,10 +1,9 @@
 #include "options/frmAspect.h"
 
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 
 #include "mapdisplay/QtControls.h"
 #include "options/Options.h"
@@ -59,9 +58,16 @@ frmAspect::frmAspect(Session& session, Platform& platform, Surface& plotMap, QWi
     label1_ = new QLabel(this);
     label1_->setObjectName(QStringLiteral("Label1"));
     label1_->setAlignment(Qt::AlignCenter);
-    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &frmAspect::OnReturn);
 
     PlaceControls();
+}
+
+void frmAspect::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        OnReturn();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmAspect::PlaceControls() {

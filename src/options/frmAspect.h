@@ -20,6 +20,9 @@ public:
     // `plotMap` is the main window's surface; `parent` the main window.
     frmAspect(Session& session, Platform& platform, Surface& plotMap, QWidget* parent = nullptr);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void PlaceControls();
     void OnNarrow();

@@ -1,11 +1,10 @@
 #include "options/frmOptions.h"
 
 #include <QGroupBox>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <algorithm>
 
 #include "mapdisplay/ImageSurface.h"
@@ -108,7 +107,6 @@ frmOptions::frmOptions(Session& session, Platform& platform, Surface& plotMap, Q
         });
     }
     connect(AddButton(this, "cmdExit", "Close"), &QPushButton::clicked, this, &QWidget::close);
-    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
 
     // The load: layout, zero colours replaced, labels coloured, language chosen.
     PlaceControls();
@@ -119,6 +117,14 @@ frmOptions::frmOptions(Session& session, Platform& platform, Surface& plotMap, Q
             findChild<QRadioButton*>(QString::fromLatin1(option.name))->setChecked(true);
         }
     }
+}
+
+void frmOptions::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmOptions::PlaceControls() {

@@ -23,6 +23,9 @@ public:
     // redraws; `parent` the main window, which outlives both.
     frmOptions(Session& session, Platform& platform, Surface& plotMap, QWidget* parent = nullptr);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void PlaceControls();
     void ShowColour(PlotColour which);
