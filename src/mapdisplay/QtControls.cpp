@@ -45,6 +45,11 @@ QRect TwipsToPixels(const QWidget& widget, double left, double top, double width
     return QRect(pixels(left, perTwipX), pixels(top, perTwipY), pixels(width, perTwipX), pixels(height, perTwipY));
 }
 
+QRect ScreenPartToPixels(const QWidget& widget, std::pair<double, double> screenTwips, const ScreenPart& part) {
+    const auto [wide, high] = screenTwips;
+    return TwipsToPixels(widget, part.left * wide, part.top * high, part.width * wide, part.height * high);
+}
+
 void PlaceControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place, double screenHeightTwips,
                   double shrink) {
     control.setGeometry(map.UnitsToPixels(place.left, place.top, place.width, place.height));

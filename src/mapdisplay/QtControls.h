@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <utility>
 
 class QWidget;
 
@@ -33,6 +34,13 @@ double FontShrink(const QtMapWidget& map, Platform& platform);
 // The pixels of a rectangle measured in twips, at `widget`'s dots per inch
 // (15 twips a pixel at 96 dpi): the windows laid out from the screen size.
 QRect TwipsToPixels(const QWidget& widget, double left, double top, double width, double height);
+
+// A measure given as parts of the screen: left and width of its width, top
+// and height of its height (a window's layout table).
+struct ScreenPart {
+    double left, top, width, height;
+};
+QRect ScreenPartToPixels(const QWidget& widget, std::pair<double, double> screenTwips, const ScreenPart& part);
 
 // Puts `control` over `map` at `place`, with its font sized there.
 void PlaceControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place, double screenHeightTwips,

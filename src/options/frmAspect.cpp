@@ -18,20 +18,18 @@ namespace {
 constexpr const char* kControlFamily = "Microsoft Sans Serif";
 constexpr double kFontOfScreenHeight = 0.0008;
 
-// Left and width are parts of the screen's width, top and height parts of
-// its height.
 struct Place {
     const char* name;
-    double left, top, width, height;
+    ScreenPart part;
 };
 
-constexpr Place kWindow{"", 0.1, 0.7, 0.2, 0.23};
+constexpr ScreenPart kWindow{0.1, 0.7, 0.2, 0.23};
 
 constexpr Place kPlaces[] = {
-    {"cmdNarrow", 0.02, 0.02, 0.075, 0.03},
-    {"cmdWide", 0.1, 0.02, 0.07, 0.03},
-    {"Label1", 0, 0.06, 0.2, 0.03},
-    {"cmdExit", 0.02, 0.12, 0.15, 0.03},
+    {"cmdNarrow", {0.02, 0.02, 0.075, 0.03}},
+    {"cmdWide", {0.1, 0.02, 0.07, 0.03}},
+    {"Label1", {0, 0.06, 0.2, 0.03}},
+    {"cmdExit", {0.02, 0.12, 0.15, 0.03}},
 };
 
 }  // namespace
@@ -71,18 +69,15 @@ void frmAspect::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmAspect::PlaceControls() {
-    const auto [sw, sh] = platform_.ScreenSizeTwips();
-    auto rect = [sw = sw, sh = sh, this](const Place& place) {
-        return TwipsToPixels(*this, place.left * sw, place.top * sh, place.width * sw, place.height * sh);
-    };
-    const QRect window = rect(kWindow);
+    const auto screenTwips = platform_.ScreenSizeTwips();
+    const QRect window = ScreenPartToPixels(*this, screenTwips, kWindow);
     setFixedSize(window.size());
     const QScreen* screen = this->screen();
     move((screen ? screen->geometry().topLeft() : QPoint()) + window.topLeft());
-    const QFont font = ControlFont(QString::fromLatin1(kControlFamily), kFontOfScreenHeight * sh);
+    const QFont font = ControlFont(QString::fromLatin1(kControlFamily), kFontOfScreenHeight * screenTwips.second);
     for (const Place& place : kPlaces) {
         QWidget* control = findChild<QWidget*>(QString::fromLatin1(place.name));
-        control->setGeometry(rect(place));
+        control->setGeometry(ScreenPartToPixels(*this, screenTwips, place.part));
         control->setFont(font);
     }
 }

@@ -20,32 +20,30 @@ constexpr const char* kControlFamily = "Microsoft Sans Serif";
 constexpr double kFontOfScreenHeight = 0.0008;
 constexpr int kCaptionGap = 4;  // pixels between the frame's caption and its first button
 
-// Left and width are parts of the screen's width, top and height parts of
-// its height.
 struct Place {
     const char* name;
-    double left, top, width, height;
+    ScreenPart part;
 };
 
-constexpr Place kWindow{"", 0, 0, 0.45, 0.8};
+constexpr ScreenPart kWindow{0, 0, 0.45, 0.8};
 
 constexpr Place kPlaces[] = {
-    {"lblColors", 0, 0.02, 0.45, 0.025},
-    {"cmdDay", 0.05, 0.06, 0.125, 0.04},
-    {"lblDay", 0.2, 0.07, 0.2, 0.025},
-    {"cmdNight", 0.05, 0.11, 0.125, 0.04},
-    {"lblNight", 0.2, 0.12, 0.2, 0.025},
-    {"cmdUnlimited", 0.05, 0.16, 0.125, 0.04},
-    {"lblUnlimited", 0.2, 0.17, 0.2, 0.025},
-    {"cmdCritical", 0.05, 0.21, 0.125, 0.04},
-    {"lblCritical", 0.2, 0.22, 0.2, 0.025},
-    {"cmd1st", 0.05, 0.26, 0.125, 0.04},
-    {"lbl1st", 0.2, 0.27, 0.2, 0.025},
-    {"cmdDefaults", 0.05, 0.31, 0.125, 0.04},
-    {"cmdAspect", 0.05, 0.4, 0.125, 0.04},
-    {"lblLanguage", 0, 0.52, 0.45, 0.03},
-    {"frmLanguage", 0.04, 0.55, 0.13, 0.11},
-    {"cmdExit", 0.15, 0.68, 0.125, 0.04},
+    {"lblColors", {0, 0.02, 0.45, 0.025}},
+    {"cmdDay", {0.05, 0.06, 0.125, 0.04}},
+    {"lblDay", {0.2, 0.07, 0.2, 0.025}},
+    {"cmdNight", {0.05, 0.11, 0.125, 0.04}},
+    {"lblNight", {0.2, 0.12, 0.2, 0.025}},
+    {"cmdUnlimited", {0.05, 0.16, 0.125, 0.04}},
+    {"lblUnlimited", {0.2, 0.17, 0.2, 0.025}},
+    {"cmdCritical", {0.05, 0.21, 0.125, 0.04}},
+    {"lblCritical", {0.2, 0.22, 0.2, 0.025}},
+    {"cmd1st", {0.05, 0.26, 0.125, 0.04}},
+    {"lbl1st", {0.2, 0.27, 0.2, 0.025}},
+    {"cmdDefaults", {0.05, 0.31, 0.125, 0.04}},
+    {"cmdAspect", {0.05, 0.4, 0.125, 0.04}},
+    {"lblLanguage", {0, 0.52, 0.45, 0.03}},
+    {"frmLanguage", {0.04, 0.55, 0.13, 0.11}},
+    {"cmdExit", {0.15, 0.68, 0.125, 0.04}},
 };
 
 // The language buttons inside the frame: 120 twips from its left edge.
@@ -128,15 +126,13 @@ void frmOptions::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmOptions::PlaceControls() {
-    const auto [sw, sh] = platform_.ScreenSizeTwips();
-    auto rect = [sw = sw, sh = sh, this](double left, double top, double width, double height) {
-        return TwipsToPixels(*this, left * sw, top * sh, width * sw, height * sh);
-    };
-    setFixedSize(rect(0, 0, kWindow.width, kWindow.height).size());
-    const QFont font = ControlFont(QString::fromLatin1(kControlFamily), kFontOfScreenHeight * sh);
+    const auto screen = platform_.ScreenSizeTwips();
+    auto rect = [&screen, this](const ScreenPart& part) { return ScreenPartToPixels(*this, screen, part); };
+    setFixedSize(rect(kWindow).size());
+    const QFont font = ControlFont(QString::fromLatin1(kControlFamily), kFontOfScreenHeight * screen.second);
     for (const Place& place : kPlaces) {
         QWidget* control = findChild<QWidget*>(QString::fromLatin1(place.name));
-        control->setGeometry(rect(place.left, place.top, place.width, place.height));
+        control->setGeometry(rect(place.part));
         control->setFont(font);
     }
     // The frame's caption takes a band above its border, where the first
@@ -144,12 +140,12 @@ void frmOptions::PlaceControls() {
     // much, keeping their spacing.
     auto* frame = findChild<QGroupBox*>(QStringLiteral("frmLanguage"));
     const int captionBand = frame->fontMetrics().height() + kCaptionGap;
-    const int firstTop = rect(0, kLanguages[0].top, 0, 0).top();
+    const int firstTop = rect({0, kLanguages[0].top, 0, 0}).top();
     const int shift = std::max(0, captionBand - firstTop);
     frame->resize(frame->width(), frame->height() + shift);
     for (const LanguageOption& option : kLanguages) {
         auto* button = findChild<QRadioButton*>(QString::fromLatin1(option.name));
-        QRect place = rect(0, option.top, kOptionWidth, kOptionHeight);
+        QRect place = rect({0, option.top, kOptionWidth, kOptionHeight});
         place.moveLeft(TwipsToPixels(*this, kOptionLeftTwips, 0, 0, 0).left());
         place.translate(0, shift);
         button->setGeometry(place);
