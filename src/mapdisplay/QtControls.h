@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <utility>
 
 class QWidget;
 
@@ -30,6 +31,17 @@ QFont ControlFont(const QString& family, double points, bool bold = false);
 // inside its control in a smaller window.
 double FontShrink(const QtMapWidget& map, Platform& platform);
 
+// The pixels of a rectangle measured in twips, at `widget`'s dots per inch
+// (15 twips a pixel at 96 dpi): the windows laid out from the screen size.
+QRect TwipsToPixels(const QWidget& widget, double left, double top, double width, double height);
+
+// A measure given as parts of the screen: left and width of its width, top
+// and height of its height (a window's layout table).
+struct ScreenPart {
+    double left, top, width, height;
+};
+QRect ScreenPartToPixels(const QWidget& widget, std::pair<double, double> screenTwips, const ScreenPart& part);
+
 // Puts `control` over `map` at `place`, with its font sized there.
 void PlaceControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place, double screenHeightTwips,
                   double shrink);
@@ -41,8 +53,5 @@ double FullScreenPixelsPerUnit(const QWidget& widget, Platform& platform);
 // Puts `control` at `place` in its parent, `pixelsPerUnit` pixels a unit,
 // with its font sized from the screen height.
 void PlaceControl(QWidget& control, double pixelsPerUnit, const ControlPlace& place, double screenHeightTwips);
-
-// The pixels of a rectangle given in twips on `widget`'s screen.
-QRect TwipsToPixels(const QWidget& widget, double left, double top, double width, double height);
 
 }  // namespace corvex

@@ -19,6 +19,7 @@
 #include "mapdisplay/Compass.h"
 #include "mapdisplay/QtControls.h"
 #include "mapdisplay/QtMapWidget.h"
+#include "options/frmOptions.h"
 #include "platform/Platform.h"
 
 namespace corvex {
@@ -39,6 +40,7 @@ constexpr ReplotSteps kStandardReplot{};
 constexpr ReplotSteps kPatternSizeReplot{true, true, true, true};
 constexpr ReplotSteps kCompassOffReplot{true, false, false, false};
 constexpr ReplotSteps kFirstMapSteps{false, false, true, false};
+constexpr ReplotSteps kOptionsReplot{true, false, true, false};
 
 constexpr float kLowestFrequency = 530;
 constexpr float kHighestFrequency = 1700;
@@ -73,7 +75,7 @@ constexpr Command kCommands[] = {
     {"cmdPrint", "Print", {0, 3200, 1290, 360, 0.0008}, false},
     {"cmdCompass", "Compass", {0, 3600, 1290, 360, 0.0008}, true},
     {"cmdDistance", "Distance", {0, 4000, 1290, 360, 0.0008}, true},
-    {"cmdOptions", "Options", {0, 4400, 1290, 360, 0.0008}, false},
+    {"cmdOptions", "Options", {0, 4400, 1290, 360, 0.0008}, true},
     {"cmdExit", "Exit", {0, 5600, 1290, 360, 0.0008}, true},
     {"cmdStop", "Stop", {1320, 0, 780, 430, 0, 9.75}, true},
 };
@@ -115,7 +117,9 @@ public:
     void ShowMessage(const std::string&) override {}
     void Beep() override { platform_.Beep(); }
     bool OpenUrl(const std::string& url) override { return platform_.OpenUrl(url); }
-    bool PickColour(int32_t initial, int32_t& chosen) override { return platform_.PickColour(initial, chosen); }
+    bool PickColour(const std::string& title, int32_t initial, int32_t& chosen) override {
+        return platform_.PickColour(title, initial, chosen);
+    }
     std::pair<double, double> ScreenSizeTwips() override { return platform_.ScreenSizeTwips(); }
     void ProcessEvents() override { platform_.ProcessEvents(); }
     double SecondsSinceMidnight() override { return platform_.SecondsSinceMidnight(); }
@@ -200,7 +204,7 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
         {"cmdLarger", &frmPlot::OnLarger},   {"cmdSmaller", &frmPlot::OnSmaller},
         {"cmdCompass", &frmPlot::OnCompass}, {"cmdAll", &frmPlot::OnAll}, {"cmdStop", &frmPlot::OnStop},
         {"cmdExit", &frmPlot::OnExit},       {"cmdHets", &frmPlot::OnHets},
-        {"cmdDistance", &frmPlot::OnDistance},
+        {"cmdDistance", &frmPlot::OnDistance}, {"cmdOptions", &frmPlot::OnOptions},
     };
     for (const Command& command : kCommands) {
         QPushButton* button = AddButton(command.name, command.caption, command.available);
@@ -385,6 +389,16 @@ void frmPlot::OnHets() {
 void frmPlot::OnDistance() {
     frmGetDistance dialog(session_, platform_, this);
     dialog.exec();
+}
+
+void frmPlot::OnOptions() {
+    // One options window at a time; it does not block this one.
+    if (!options_ || !options_->isVisible()) options_ = new frmOptions(session_, platform_, *map_, this);
+    options_->show();
+    options_->raise();
+    options_->activateWindow();
+    BeginCommand();
+    Replot(session_, *map_, platform_, kOptionsReplot);
 }
 
 void frmPlot::OnExit() { close(); }

@@ -2,6 +2,7 @@
 // The main plot window: the map with a column of commands along its left
 // edge. Leaving it saves the session and ends the program.
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,6 +19,7 @@ struct Session;
 class Surface;
 class Platform;
 class QtMapWidget;
+class frmOptions;
 
 // What the commands do to the session and the map; the window's handlers
 // call these and only add what concerns their buttons.
@@ -79,6 +81,7 @@ private:
     void OnStop();
     void OnHets();
     void OnDistance();
+    void OnOptions();
     void OnExit();
     void ExitProgram();
     void ShowExitNotice(bool shown);
@@ -91,6 +94,7 @@ private:
     QPushButton* cmdAll_ = nullptr;
     QPushButton* cmdStop_ = nullptr;
     QLabel* label1_ = nullptr;
+    QPointer<frmOptions> options_;
     QTimer resizeTimer_;
     StationBrowserState browserState_;
     bool allStationsShown_ = false;    // the picture is the all-stations display

@@ -18,8 +18,9 @@ public:
     virtual void Beep() = 0;
     // Hands a web address to the desktop; false when nothing took it.
     virtual bool OpenUrl(const std::string& url) = 0;
-    // The colour picker, started from `initial`; false when cancelled.
-    virtual bool PickColour(int32_t initial, int32_t& chosen) = 0;
+    // The colour picker titled `title`, started from `initial`; false when
+    // cancelled, and `chosen` is then `initial`.
+    virtual bool PickColour(const std::string& title, int32_t initial, int32_t& chosen) = 0;
     // Screen width and height in twips.
     virtual std::pair<double, double> ScreenSizeTwips() = 0;
     // Lets the toolkit handle pending events (repaints, button presses).

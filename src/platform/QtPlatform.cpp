@@ -33,8 +33,8 @@ bool QtPlatform::OpenUrl(const std::string& url) {
     return QDesktopServices::openUrl(QUrl(FromFileText(url), QUrl::TolerantMode));
 }
 
-bool QtPlatform::PickColour(int32_t initial, int32_t& chosen) {
-    QColor colour = QColorDialog::getColor(ToQColor(initial), QApplication::activeWindow(), QStringLiteral("Corvex"));
+bool QtPlatform::PickColour(const std::string& title, int32_t initial, int32_t& chosen) {
+    QColor colour = QColorDialog::getColor(ToQColor(initial), QApplication::activeWindow(), FromFileText(title));
     if (!colour.isValid()) {
         chosen = initial;
         return false;

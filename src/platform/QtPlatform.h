@@ -10,7 +10,7 @@ public:
     void ShowMessage(const std::string& text) override;
     void Beep() override;
     bool OpenUrl(const std::string& url) override;
-    bool PickColour(int32_t initial, int32_t& chosen) override;
+    bool PickColour(const std::string& title, int32_t initial, int32_t& chosen) override;
     std::pair<double, double> ScreenSizeTwips() override;
     void ProcessEvents() override;
     double SecondsSinceMidnight() override;

@@ -17,7 +17,8 @@ bool ScriptedPlatform::OpenUrl(const std::string& url) {
     return true;
 }
 
-bool ScriptedPlatform::PickColour(int32_t initial, int32_t& chosen) {
+bool ScriptedPlatform::PickColour(const std::string& title, int32_t initial, int32_t& chosen) {
+    colourPickerOpenings.emplace_back(title, initial);
     chosen = colourPickerAnswers ? colourPickerColour : initial;
     return colourPickerAnswers;
 }

@@ -15,8 +15,12 @@ public:
     std::vector<std::string> messages;
     int beeps = 0;
     std::vector<std::string> openedUrls;
+    // The colour picker answers colourPickerColour, or cancels when
+    // colourPickerAnswers is false; each opening's title and starting colour
+    // are recorded.
     bool colourPickerAnswers = false;
     int32_t colourPickerColour = 0;
+    std::vector<std::pair<std::string, int32_t>> colourPickerOpenings;
     std::pair<double, double> screenTwips{12000.0 * 1.6, 9000.0 * 1.6};
     int eventPasses = 0;
     // Called on every event pass; tests use it to press buttons meanwhile.
@@ -29,7 +33,7 @@ public:
     void ShowMessage(const std::string& text) override;
     void Beep() override;
     bool OpenUrl(const std::string& url) override;
-    bool PickColour(int32_t initial, int32_t& chosen) override;
+    bool PickColour(const std::string& title, int32_t initial, int32_t& chosen) override;
     std::pair<double, double> ScreenSizeTwips() override;
     void ProcessEvents() override;
     double SecondsSinceMidnight() override;

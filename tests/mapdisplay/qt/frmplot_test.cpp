@@ -112,7 +112,7 @@ TEST_F(PlotWindowTest, ControlsArePlacedInMapUnitsWithFontsFromTheScreenHeight) 
         {"cmdPrint", "Print", {0, 320, 129, 36}, 0.0008 * sh, false},
         {"cmdCompass", "Compass", {0, 360, 129, 36}, 0.0008 * sh, true},
         {"cmdDistance", "Distance", {0, 400, 129, 36}, 0.0008 * sh, true},
-        {"cmdOptions", "Options", {0, 440, 129, 36}, 0.0008 * sh, false},
+        {"cmdOptions", "Options", {0, 440, 129, 36}, 0.0008 * sh, true},
         {"cmdExit", "Exit", {0, 560, 129, 36}, 0.0008 * sh, true},
         {"cmdStop", "Stop", {132, 0, 78, 43}, 9.75, true},
     };

@@ -1,0 +1,97 @@
+#include "options/Options.h"
+
+#include <cmath>
+
+#include "foundation/NumberForms.h"
+#include "mapdisplay/MapPlot.h"
+#include "mapdisplay/Surface.h"
+#include "platform/Platform.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr PlotColourInfo kInfo[] = {
+    {"cmdDay", "Day", "lblDay", "Daytime color", "Get Day pattern color", 65280, 65280},
+    {"cmdNight", "Night", "lblNight", "Nighttime color", "Get Night pattern color", 986895, 0},
+    {"cmdUnlimited", "Unlimited", "lblUnlimited", "Unlimited color", "Get Unlimited pattern color", 255, 255},
+    {"cmdCritical", "Critical", "lblCritical", "Critical-hours color", "Get Critical pattern color", 16776960,
+     16776960},
+    {"cmd1st", "Adjacents", "lbl1st", "First adjacent color", "Get first adjacent pattern color", 33023,
+     16711680},
+};
+
+constexpr double kAspectStep = 1.01;
+
+constexpr Colour kWhiteBackground = 16777215;
+constexpr Colour kDarkBackground = 4210752;  // grey 64
+
+constexpr ReplotSteps kAspectReplot{true, true, false, false};
+
+// Relative luminance of a colour (sRGB).
+double Luminance(Colour colour) {
+    auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour & 255) + 0.7152 * channel((colour >> 8) & 255) +
+           0.0722 * channel((colour >> 16) & 255);
+}
+
+}  // namespace
+
+const PlotColourInfo& InfoOf(PlotColour which) { return kInfo[static_cast<int>(which)]; }
+
+Colour& ColourField(Session& session, PlotColour which) {
+    switch (which) {
+        case PlotColour::Day: return session.DayColor;
+        case PlotColour::Night: return session.NightColor;
+        case PlotColour::Unlimited: return session.UnlimitedColor;
+        case PlotColour::Critical: return session.CriticalColor;
+        case PlotColour::Adjacent: break;
+    }
+    return session.AdjacentColor;
+}
+
+void PrepareOptions(Session& session) {
+    for (PlotColour which : kPlotColours) {
+        Colour& field = ColourField(session, which);
+        if (field == 0) field = InfoOf(which).inPlaceOfZero;
+    }
+    if (session.MapsLanguage != kFrench && session.MapsLanguage != kSpanish) session.MapsLanguage = kEnglish;
+}
+
+Colour PickPlotColour(Session& session, Platform& platform, PlotColour which) {
+    Colour& field = ColourField(session, which);
+    Colour chosen = field;
+    if (platform.PickColour(InfoOf(which).pickerTitle, field, chosen)) field = chosen;
+    return field;
+}
+
+void SetDefaultColours(Session& session) {
+    for (PlotColour which : kPlotColours) ColourField(session, which) = InfoOf(which).byDefaults;
+}
+
+void SetMapsLanguage(Session& session, const char* code) { session.MapsLanguage = code; }
+
+Colour ReadableBackground(Colour colour) {
+    // The background with the larger contrast ratio to the text.
+    const double text = Luminance(colour) + 0.05;
+    const double onWhite = (Luminance(kWhiteBackground) + 0.05) / text;
+    const double onDark = text / (Luminance(kDarkBackground) + 0.05);
+    return onWhite >= onDark ? kWhiteBackground : kDarkBackground;
+}
+
+void StepAspect(Session& session, Surface& surface, Platform& platform, AspectStep step) {
+    const double ratio = session.AspectRatio;
+    session.AspectRatio = static_cast<float>(step == AspectStep::Wider ? ratio * kAspectStep : ratio / kAspectStep);
+    ReplotForAspect(session, surface, platform);
+}
+
+void ReplotForAspect(Session& session, Surface& surface, Platform& platform) {
+    Replot(session, surface, platform, kAspectReplot);
+}
+
+std::string AspectText(const Session& session) { return GeneralNumber(session.AspectRatio); }
+
+}  // namespace corvex

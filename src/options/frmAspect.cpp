@@ -1,0 +1,106 @@
+#include "options/frmAspect.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include "mapdisplay/QtControls.h"
+#include "options/Options.h"
+#include "options/frmOptions.h"
+#include "platform/Platform.h"
+#include "platform/QtText.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr const char* kControlFamily = "Microsoft Sans Serif";
+constexpr double kFontOfScreenHeight = 0.0008;
+
+struct Place {
+    const char* name;
+    ScreenPart part;
+};
+
+constexpr ScreenPart kWindow{0.1, 0.7, 0.2, 0.23};
+
+constexpr Place kPlaces[] = {
+    {"cmdNarrow", {0.02, 0.02, 0.075, 0.03}},
+    {"cmdWide", {0.1, 0.02, 0.07, 0.03}},
+    {"Label1", {0, 0.06, 0.2, 0.03}},
+    {"cmdExit", {0.02, 0.12, 0.15, 0.03}},
+};
+
+}  // namespace
+
+frmAspect::frmAspect(Session& session, Platform& platform, Surface& plotMap, QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session), platform_(platform), plotMap_(plotMap) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmAspect"));
+    setWindowTitle(QStringLiteral("Corvex - Aspect adjustment"));
+
+    const struct {
+        const char* name;
+        const char* caption;
+        void (frmAspect::*handler)();
+    } buttons[] = {{"cmdNarrow", "<narrower", &frmAspect::OnNarrow},
+                   {"cmdWide", "wider>", &frmAspect::OnWide},
+                   {"cmdExit", "Return to Corvex", &frmAspect::OnReturn}};
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setAutoDefault(true);  // Enter presses the button that has the focus
+        connect(button, &QPushButton::clicked, this, b.handler);
+    }
+    label1_ = new QLabel(this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setAlignment(Qt::AlignCenter);
+
+    PlaceControls();
+}
+
+void frmAspect::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        OnReturn();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmAspect::PlaceControls() {
+    const auto screenTwips = platform_.ScreenSizeTwips();
+    const QRect window = ScreenPartToPixels(*this, screenTwips, kWindow);
+    setFixedSize(window.size());
+    const QScreen* screen = this->screen();
+    move((screen ? screen->geometry().topLeft() : QPoint()) + window.topLeft());
+    const QFont font = ControlFont(QString::fromLatin1(kControlFamily), kFontOfScreenHeight * screenTwips.second);
+    for (const Place& place : kPlaces) {
+        QWidget* control = findChild<QWidget*>(QString::fromLatin1(place.name));
+        control->setGeometry(ScreenPartToPixels(*this, screenTwips, place.part));
+        control->setFont(font);
+    }
+}
+
+void frmAspect::OnNarrow() {
+    StepAspect(session_, plotMap_, platform_, AspectStep::Narrower);
+    label1_->setText(FromFileText(AspectText(session_)));
+}
+
+void frmAspect::OnWide() {
+    StepAspect(session_, plotMap_, platform_, AspectStep::Wider);
+    label1_->setText(FromFileText(AspectText(session_)));
+}
+
+void frmAspect::OnReturn() {
+    ReplotForAspect(session_, plotMap_, platform_);
+    // An options window opened again meanwhile closes too.
+    if (QWidget* owner = parentWidget()) {
+        for (frmOptions* options : owner->findChildren<frmOptions*>(QString(), Qt::FindDirectChildrenOnly)) {
+            options->close();
+        }
+    }
+    close();
+}
+
+}  // namespace corvex

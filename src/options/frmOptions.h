@@ -1,0 +1,42 @@
+#pragma once
+// The options window: the five pattern colours, their defaults, the web
+// map's language and the way to the aspect adjustment. It does not block
+// the main window and never redraws the map: changed colours show at the
+// main window's next replot.
+
+#include <QWidget>
+
+#include "options/Options.h"
+
+class QLabel;
+
+namespace corvex {
+
+class Surface;
+class Platform;
+
+class frmOptions : public QWidget {
+    Q_OBJECT
+
+public:
+    // `plotMap` is the main window's surface, which the aspect window
+    // redraws; `parent` the main window, which outlives both.
+    frmOptions(Session& session, Platform& platform, Surface& plotMap, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void PlaceControls();
+    void ShowColour(PlotColour which);
+    void ShowColours();
+    void OnColour(PlotColour which);
+    void OnDefaults();
+    void OnAspect();
+
+    Session& session_;
+    Platform& platform_;
+    Surface& plotMap_;
+};
+
+}  // namespace corvex
