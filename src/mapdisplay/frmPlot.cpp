@@ -16,6 +16,8 @@
 #include "mapdisplay/QtControls.h"
 #include "mapdisplay/QtMapWidget.h"
 #include "platform/Platform.h"
+#include "printing/PrintMap.h"
+#include "printing/QtPrinterPage.h"
 
 namespace corvex {
 
@@ -57,7 +59,7 @@ constexpr Command kCommands[] = {
     {"cmdData", "Station data", {0, 2000, 1290, 360, 0.0008}, false},
     {"cmdHets", "Hets", {0, 2400, 1290, 360, 0.0008}, false},
     {"cmdAll", "All", {0, 2800, 1290, 360, 0.0008}, true},
-    {"cmdPrint", "Print", {0, 3200, 1290, 360, 0.0008}, false},
+    {"cmdPrint", "Print", {0, 3200, 1290, 360, 0.0008}, true},
     {"cmdCompass", "Compass", {0, 3600, 1290, 360, 0.0008}, true},
     {"cmdDistance", "Distance", {0, 4000, 1290, 360, 0.0008}, false},
     {"cmdOptions", "Options", {0, 4400, 1290, 360, 0.0008}, false},
@@ -80,6 +82,10 @@ public:
     void ProcessEvents() override { platform_.ProcessEvents(); }
     double SecondsSinceMidnight() override { return platform_.SecondsSinceMidnight(); }
     std::string LocalDateTimeText() override { return platform_.LocalDateTimeText(); }
+    void ShowTitledMessage(const std::string&, const std::string&) override {}
+    bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override {
+        return platform_.ChoosePrinter(printer, failure);
+    }
 
 private:
     Platform& platform_;
@@ -153,7 +159,7 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
         {"cmdHours", &frmPlot::OnHours},     {"cmdIn", &frmPlot::OnIn},   {"cmdOut", &frmPlot::OnOut},
         {"cmdLarger", &frmPlot::OnLarger},   {"cmdSmaller", &frmPlot::OnSmaller},
         {"cmdCompass", &frmPlot::OnCompass}, {"cmdAll", &frmPlot::OnAll}, {"cmdStop", &frmPlot::OnStop},
-        {"cmdExit", &frmPlot::OnExit},
+        {"cmdExit", &frmPlot::OnExit},       {"cmdPrint", &frmPlot::OnPrint},
     };
     for (const Command& command : kCommands) {
         QPushButton* button = AddButton(command.name, command.caption, command.available);
@@ -279,6 +285,11 @@ void frmPlot::OnAll() {
 }
 
 void frmPlot::OnStop() { StopCommand(session_); }
+
+void frmPlot::OnPrint() {
+    QtPrinterPage printer;
+    PrintMap(session_, platform_, printer);
+}
 
 void frmPlot::OnExit() { close(); }
 
