@@ -68,6 +68,7 @@ QPen QtPrinterPage::Pen(Colour colour) const {
 }
 
 void QtPrinterPage::Dot(double x, double y, Colour colour) {
+    if (colour == kWhite) return;
     const double size = std::max(1, lineWidth_);
     const QPointF centre = Dots(x, y);
     painter_.fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), ToQColor(colour));
@@ -78,7 +79,7 @@ void QtPrinterPage::Clear() { textX_ = textY_ = 0; }
 void QtPrinterPage::Line(double x1, double y1, double x2, double y2, Colour colour) {
     if (x1 == x2 && y1 == y2) {
         Dot(x1, y1, colour);
-    } else {
+    } else if (colour != kWhite) {
         painter_.setPen(Pen(colour));
         painter_.drawLine(Dots(x1, y1), Dots(x2, y2));
     }

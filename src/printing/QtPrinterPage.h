@@ -9,6 +9,10 @@
 
 namespace corvex {
 
+// White lines and dots leave no ink: on both pages they only move the pen
+// (pen-up points, text positions, the enlarged view outside its box), and on
+// paper they would rub out what lies beneath. White boxes are masks and are
+// painted.
 class QtPrinterPage : public PrinterDevice, private Surface {
 public:
     QtPrinterPage();
