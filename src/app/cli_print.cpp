@@ -53,18 +53,28 @@ SelectedStation SelectListedStation(float frequency, const std::string& call, co
         if (hours && UpperCase(r.HoursCode) != UpperCase(*hours)) return;
         if (towers && r.TowerCount != *towers) return;
         found = true;
-        selected = {UpperCase(r.CallSign), UpperCase(r.City),     UpperCase(r.State),
-                    UpperCase(r.Country.substr(0, 17)), UpperCase(r.HoursCode), r.Latitude,
-                    r.Longitude, r.Power,        r.TowerCount};
+        selected = {UpperCase(r.CallSign),
+                    UpperCase(r.City),
+                    UpperCase(r.State),
+                    UpperCase(r.Country.substr(0, 17)),
+                    UpperCase(r.HoursCode),
+                    r.Latitude,
+                    r.Longitude,
+                    r.Power,
+                    r.TowerCount};
     });
     if (!result.ok) err << "corvex-cli: cannot read the channel file " << result.fileName << "\n";
     return selected;
 }
 
+void RejectAllStations(const MapOptions& options) {
+    if (options.all) throw UsageError{"the printed map is the map of one channel; --all is not printed"};
+}
+
 }  // namespace
 
 int PrintMapToPdf(Session& session, const MapOptions& options, std::ostream& err) {
-    if (options.all) throw UsageError{"the printed map is the map of one channel; --all is not printed"};
+    RejectAllStations(options);
     std::ostream none(nullptr);
     return PrintWith([&](Platform& platform, PrinterDevice& printer) { PrintMap(session, platform, printer); },
                      false, options.outPath, none, err);
@@ -75,7 +85,7 @@ int RunPrintMapCommand(const std::vector<std::string>& args, std::ostream& out, 
     Session session = LoadSession();
     MapOptions options = ApplyMapOptions(a, session, {".pdf"});
     if (options.ops) {
-        if (options.all) throw UsageError{"the printed map is the map of one channel; --all is not printed"};
+        RejectAllStations(options);
         return PrintWith([&](Platform& platform, PrinterDevice& printer) { PrintMap(session, platform, printer); },
                          true, {}, out, err);
     }
