@@ -8,6 +8,7 @@
 #include "app/cli_hets.h"
 #include "app/cli_import.h"
 #include "app/cli_map.h"
+#include "app/cli_print.h"
 #include "app/cli_support.h"
 #include "computations/GreatCircle.h"
 #include "computations/Pattern.h"
@@ -24,7 +25,9 @@ constexpr const char* kUsage =
     "usage: corvex-cli [--data DIR] COMMAND ...\n"
     "  map [--frequency F] [--home LAT,LON] [--scale S] [--pattern-size P]\n"
     "      [--aspect A] [--hours 0|1|2] [--adjacents] [--compass] [--all]\n"
-    "      (--out FILE.png [--size WxH] | --ops)\n"
+    "      (--out FILE.png [--size WxH] | --out FILE.pdf | --ops)\n"
+    "  print-map [map options] (--out FILE.pdf | --ops)\n"
+    "  print-station --frequency F --call CALL [--hours H] [--towers N] (--out FILE.pdf | --ops)\n"
     "  stations --frequency F\n"
     "  pattern --frequency F --call CALL [--single]\n"
     "  import --from DIR --out DIR\n"
@@ -139,6 +142,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (command == "map") {
             return RunMapCommand(std::vector<std::string>(args.begin() + static_cast<long>(first) + 1, args.end()),
                                  out, err);
+        }
+        if (command == "print-map" || command == "print-station") {
+            std::vector<std::string> rest(args.begin() + static_cast<long>(first) + 1, args.end());
+            return command == "print-map" ? RunPrintMapCommand(rest, out, err) : RunPrintStationCommand(rest, out, err);
         }
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         if (command == "hets") return RunHetsCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);

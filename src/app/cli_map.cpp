@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/cli_print.h"
 #include "app/cli_support.h"
 #include "foundation/Session.h"
 #include "mapdisplay/ImageSurface.h"
@@ -16,13 +17,6 @@
 namespace corvex {
 
 namespace {
-
-struct MapOptions {
-    bool ops = false;
-    std::string outPath;
-    int width = 1600, height = 1200;
-    bool all = false;
-};
 
 // Reads "W x H" such as "1600x1200".
 void ParseSize(const std::string& text, int& width, int& height) {
@@ -36,7 +30,9 @@ void ParseSize(const std::string& text, int& width, int& height) {
     height = h;
 }
 
-MapOptions ApplyMapOptions(const Arguments& a, Session& s) {
+}  // namespace
+
+MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std::string>& extensions) {
     RejectUnknown(a, {"--adjacents", "--compass", "--all", "--ops"}, 0);
     MapOptions options;
     if (auto v = a.Optional("--frequency")) s.CurrentFrequency = NumberArgument("--frequency", *v);
@@ -59,16 +55,34 @@ MapOptions ApplyMapOptions(const Arguments& a, Session& s) {
     options.ops = a.Has("--ops");
     if (auto v = a.Optional("--out")) options.outPath = *v;
     if (auto v = a.Optional("--size")) ParseSize(*v, options.width, options.height);
-    if (options.ops == !options.outPath.empty()) throw UsageError{"map needs exactly one of --out FILE.png and --ops"};
+    std::string names;
+    for (const auto& extension : extensions) names += (names.empty() ? "FILE" : " or FILE") + extension;
+    if (options.ops == !options.outPath.empty()) throw UsageError{"give exactly one of --out " + names + " and --ops"};
     if (!options.outPath.empty()) {
-        std::string lower = options.outPath;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower.size() < 4 || lower.substr(lower.size() - 4) != ".png") {
-            throw UsageError{"--out writes a PNG image; give a file name ending in .png"};
-        }
+        bool known = false;
+        for (const auto& extension : extensions) known = known || HasExtension(options.outPath, extension);
+        if (!known) throw UsageError{"--out writes " + names + "; give a file name ending so"};
     }
     return options;
 }
+
+bool HasExtension(const std::string& path, const std::string& extension) {
+    if (path.size() < extension.size()) return false;
+    std::string end = path.substr(path.size() - extension.size());
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == extension;
+}
+
+int WithOffscreenApplication(const std::function<int()>& work) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "corvex-cli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication application(argc, argv);
+    return work();
+}
+
+namespace {
 
 void Draw(Session& session, Surface& surface, Platform& platform, bool all) {
     // The state the frequency dialog leaves: the plotted channel is the
@@ -84,10 +98,11 @@ void Draw(Session& session, Surface& surface, Platform& platform, bool all) {
 }  // namespace
 
 int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    Arguments a = SplitArguments(args, 0, {"--frequency", "--home", "--scale", "--pattern-size", "--aspect",
-                                           "--hours", "--out", "--size"});
+    Arguments a = SplitArguments(args, 0, kMapValueOptions);
     Session session = LoadSession();
-    MapOptions options = ApplyMapOptions(a, session);
+    MapOptions options = ApplyMapOptions(a, session, {".png", ".pdf"});
+    // A PDF is the printed page.
+    if (HasExtension(options.outPath, ".pdf")) return PrintMapToPdf(session, options, err);
 
     ScriptedPlatform platform;
     platform.onMessage = [&](const std::string& message) { err << message << "\n"; };
@@ -99,19 +114,15 @@ int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return 0;
     }
 
-    // Fonts and images need a Gui application; no display is used.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "corvex-cli";
-    char* argv[] = {name, nullptr};
-    QGuiApplication application(argc, argv);
-    ImageSurface surface(options.width, options.height);
-    Draw(session, surface, platform, options.all);
-    if (!surface.Save(QString::fromStdString(options.outPath))) {
-        err << "corvex-cli: cannot write " << options.outPath << "\n";
-        return 1;
-    }
-    return 0;
+    return WithOffscreenApplication([&] {
+        ImageSurface surface(options.width, options.height);
+        Draw(session, surface, platform, options.all);
+        if (!surface.Save(QString::fromStdString(options.outPath))) {
+            err << "corvex-cli: cannot write " << options.outPath << "\n";
+            return 1;
+        }
+        return 0;
+    });
 }
 
 }  // namespace corvex

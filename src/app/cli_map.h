@@ -1,12 +1,34 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+#include "app/cli_support.h"
 
 namespace corvex {
 
 // corvex-cli map: `args` are the words after "map". Returns the exit code.
 int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The options every map drawing takes (--frequency ... --all), the output
+// (--ops, or --out with one of `extensions`) and the picture size.
+struct MapOptions {
+    bool ops = false;
+    std::string outPath;
+    int width = 1600, height = 1200;
+    bool all = false;
+};
+inline const std::vector<std::string> kMapValueOptions{"--frequency", "--home", "--scale", "--pattern-size",
+                                                       "--aspect", "--hours", "--out", "--size"};
+MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std::string>& extensions);
+
+// Whether `path` ends in `extension` (".pdf"), in any letter case.
+bool HasExtension(const std::string& path, const std::string& extension);
+
+// Runs `work` with a Qt Gui application on the offscreen platform (fonts,
+// images and the PDF printer need one; no display is used).
+int WithOffscreenApplication(const std::function<int()>& work);
 
 }  // namespace corvex

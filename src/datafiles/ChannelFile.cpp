@@ -123,16 +123,26 @@ ChannelReadResult ReadChannelRecords(float frequency,
 ChannelReadResult LookupStation(float frequency, const StationKey& key, StationRecord& record,
                                 int& found) {
     found = 0;
+    return LookupStation(frequency, key, [&](StationRecord& match) {
+        record = match;
+        ++found;
+    });
+}
+
+ChannelReadResult LookupStation(float frequency, const StationKey& key,
+                                const std::function<void(StationRecord&)>& useMatch,
+                                const std::function<void(const StationRecord&)>& sameCallAndHours) {
     ChannelReadResult result;
     auto file = OpenChannel(frequency, result);
     if (!file) return result;
     LineReader& reader = *file;
     const std::string wantedCall = UpperCase(TrimBlanks(key.CallSign));
-    StationRecord candidate = record;
+    StationRecord candidate;
     std::string line;
     while (reader.Next(line)) {
         bool countFits = SplitRecordLine(line, candidate);
         if (UpperCase(candidate.CallSign) != wantedCall || candidate.HoursCode != key.HoursCode) continue;
+        if (sameCallAndHours) sameCallAndHours(candidate);
         if (!countFits || candidate.TowerCount != key.TowerCount) continue;
         if (!TowerCountFits(candidate)) {
             result.ok = false;
@@ -150,8 +160,10 @@ ChannelReadResult LookupStation(float frequency, const StationKey& key, StationR
             if (candidate.Towers[i].FieldRatio == 0) usable = false;
         }
         if (usable) {
-            record = candidate;
-            ++found;
+            // The user may rewrite the tower table; the next record starts
+            // from the file again.
+            StationRecord match = candidate;
+            useMatch(match);
         }
     }
     if (reader.Failed()) result.ok = false;

@@ -63,6 +63,12 @@ struct StationKey {
 // file, so when several match, `record` holds the last. `found` counts them.
 ChannelReadResult LookupStation(float frequency, const StationKey& key, StationRecord& record,
                                 int& found);
+// The same lookup, handing over every matching record as it is read;
+// `sameCallAndHours` (when given) first sees each record line whose call
+// sign and hours code match, whatever its tower count.
+ChannelReadResult LookupStation(float frequency, const StationKey& key,
+                                const std::function<void(StationRecord&)>& useMatch,
+                                const std::function<void(const StationRecord&)>& sameCallAndHours = {});
 
 // Station listing: every record line whose trimmed call sign equals
 // `callSign`; tower lines are not read.

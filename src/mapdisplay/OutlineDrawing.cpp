@@ -13,32 +13,20 @@ namespace corvex {
 
 namespace {
 
-enum class ClampOrder { kNone, kBeforeJumpTest, kAfterJumpTest };
-
-struct OutlineStyle {
-    const char* fileName;
-    const char* failureMessage;
-    ClampOrder clamp;
-    int lineWidthAtStart;  // 0: keep the width as left
-    int lineWidthAtEnd;    // 0: leave it
-    Colour segmentColour;
-    Colour penUpColour;
-    bool bordersRule;      // separators reset the previous point; a zero previous point draws nothing
-};
-
 constexpr const char* kRegionMessage = "We had a problem printing REGION2.dat";
 constexpr const char* kStatesMessage = "We had a problem plotting the USA data from STATES.dat";
 
-constexpr OutlineStyle kMainBorders{kStateBordersFile, kStatesMessage, ClampOrder::kBeforeJumpTest, 1, 1,
+constexpr OutlineStyle kMainBorders{kStateBordersFile, kStatesMessage, OutlineClamp::kBeforeJumpTest, 1, 1,
                                     14522777, kWhite, true};
-constexpr OutlineStyle kMainRegion{kRegionOutlineFile, kRegionMessage, ClampOrder::kAfterJumpTest, 0, 0,
+constexpr OutlineStyle kMainRegion{kRegionOutlineFile, kRegionMessage, OutlineClamp::kAfterJumpTest, 0, 0,
                                    13404296, kWhite, false};
-constexpr OutlineStyle kOpeningRegion{kRegionOutlineFile, kRegionMessage, ClampOrder::kNone, 2, 1,
+constexpr OutlineStyle kOpeningRegion{kRegionOutlineFile, kRegionMessage, OutlineClamp::kNone, 2, 1,
                                       10066329, 1, false};
-constexpr OutlineStyle kOpeningBorders{kStateBordersFile, kStatesMessage, ClampOrder::kNone, 1, 0,
+constexpr OutlineStyle kOpeningBorders{kStateBordersFile, kStatesMessage, OutlineClamp::kNone, 1, 0,
                                        10066329, 1, true};
 
-// Draws one outline file; false (after its message) when it failed.
+}  // namespace
+
 bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surface, Platform& platform) {
     if (style.lineWidthAtStart > 0) surface.SetLineWidth(style.lineWidthAtStart);
     bool penUp = true;
@@ -54,14 +42,16 @@ bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surfac
         }
         MapPoint p = ProjectOutlinePoint(unclamped, item.Lat, NormaliseLongitude(item.Lon));
         float x = p.X, y = p.Y;
-        if (style.clamp == ClampOrder::kBeforeJumpTest) {
+        if (style.clamp == OutlineClamp::kBeforeJumpTest) {
             x = ClampCoordinate(x);
             y = ClampCoordinate(y);
         }
+        if (style.ignoreOutside && !style.ignoreOutside->Contains(x, y)) return;
         // A long gap between two points is never bridged: the second starts
         // a new polyline.
         if (std::fabs(x - previousX) > 2000.0f || std::fabs(y - previousY) > 2000.0f) penUp = true;
-        if (style.clamp == ClampOrder::kAfterJumpTest) {
+        if (style.liftOutside && !style.liftOutside->Contains(x, y)) penUp = true;
+        if (style.clamp == OutlineClamp::kAfterJumpTest) {
             x = ClampCoordinate(x);
             y = ClampCoordinate(y);
         }
@@ -82,12 +72,10 @@ bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surfac
     return true;
 }
 
-}  // namespace
-
-void DrawHomeMarker(Surface& surface) {
-    surface.Circle(kMapCentreX, kMapCentreY, 50, kRed);
-    surface.Line(5950, 4500, 6050, 4500, kRed);
-    surface.Line(6000, 4450, 6000, 4550, kRed);
+void DrawHomeMarker(Surface& surface, float centreX, float centreY) {
+    surface.Circle(centreX, centreY, 50, kRed);
+    surface.Line(centreX - 50, centreY, centreX + 50, centreY, kRed);
+    surface.Line(centreX, centreY - 50, centreX, centreY + 50, kRed);
 }
 
 void DrawStateBorders(const Session& session, Surface& surface, Platform& platform) {

@@ -29,8 +29,8 @@ MapPoint Place(const MapView& view, const Course& course, double eastSign) {
     MapPoint p;
     p.Bearing = course.Bearing;
     p.Distance = course.Distance;
-    p.X = static_cast<float>(kMapCentreX + eastSign * r * std::sin(course.Bearing / k));
-    p.Y = static_cast<float>(kMapCentreY - r * std::cos(course.Bearing / k));
+    p.X = static_cast<float>(view.CentreX + eastSign * r * std::sin(course.Bearing / k));
+    p.Y = static_cast<float>(view.CentreY - r * std::cos(course.Bearing / k));
     if (view.Clamp) {
         p.X = ClampCoordinate(p.X);
         p.Y = ClampCoordinate(p.Y);

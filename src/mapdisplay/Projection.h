@@ -7,11 +7,17 @@ namespace corvex {
 
 struct Session;
 
+constexpr float kMapCentreX = 6000;
+constexpr float kMapCentreY = 4500;
+constexpr float kClampLimit = 30000;
+
 struct MapView {
     float CentreLat = 0;      // degrees, + north
     float CentreLonWest = 0;  // degrees, + west
     float ScaleFactor = 0;    // ScaleFactor / 75 drawing units per km
     bool Clamp = true;        // hold coordinates to +-30000
+    float CentreX = kMapCentreX;  // where the centre is drawn
+    float CentreY = kMapCentreY;
 };
 
 struct MapPoint {
@@ -20,10 +26,6 @@ struct MapPoint {
     float Bearing = 0;  // as the great-circle routine returned it
     float Distance = 0;
 };
-
-constexpr float kMapCentreX = 6000;
-constexpr float kMapCentreY = 4500;
-constexpr float kClampLimit = 30000;
 
 // The main map: centred on home at the session's scale, clamped.
 MapView HomeView(const Session& session);

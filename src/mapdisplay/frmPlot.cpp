@@ -21,6 +21,8 @@
 #include "mapdisplay/QtMapWidget.h"
 #include "options/frmOptions.h"
 #include "platform/Platform.h"
+#include "printing/PrintMap.h"
+#include "printing/QtPrinterPage.h"
 
 namespace corvex {
 
@@ -72,7 +74,7 @@ constexpr Command kCommands[] = {
     {"cmdData", "Station data", {0, 2000, 1290, 360, 0.0008}, false},
     {"cmdHets", "Hets", {0, 2400, 1290, 360, 0.0008}, true},
     {"cmdAll", "All", {0, 2800, 1290, 360, 0.0008}, true},
-    {"cmdPrint", "Print", {0, 3200, 1290, 360, 0.0008}, false},
+    {"cmdPrint", "Print", {0, 3200, 1290, 360, 0.0008}, true},
     {"cmdCompass", "Compass", {0, 3600, 1290, 360, 0.0008}, true},
     {"cmdDistance", "Distance", {0, 4000, 1290, 360, 0.0008}, true},
     {"cmdOptions", "Options", {0, 4400, 1290, 360, 0.0008}, true},
@@ -124,6 +126,10 @@ public:
     void ProcessEvents() override { platform_.ProcessEvents(); }
     double SecondsSinceMidnight() override { return platform_.SecondsSinceMidnight(); }
     std::string LocalDateTimeText() override { return platform_.LocalDateTimeText(); }
+    void ShowTitledMessage(const std::string&, const std::string&) override {}
+    bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override {
+        return platform_.ChoosePrinter(printer, failure);
+    }
 
 private:
     Platform& platform_;
@@ -205,6 +211,7 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
         {"cmdCompass", &frmPlot::OnCompass}, {"cmdAll", &frmPlot::OnAll}, {"cmdStop", &frmPlot::OnStop},
         {"cmdExit", &frmPlot::OnExit},       {"cmdHets", &frmPlot::OnHets},
         {"cmdDistance", &frmPlot::OnDistance}, {"cmdOptions", &frmPlot::OnOptions},
+        {"cmdPrint", &frmPlot::OnPrint},
     };
     for (const Command& command : kCommands) {
         QPushButton* button = AddButton(command.name, command.caption, command.available);
@@ -399,6 +406,11 @@ void frmPlot::OnOptions() {
     options_->activateWindow();
     BeginCommand();
     Replot(session_, *map_, platform_, kOptionsReplot);
+}
+
+void frmPlot::OnPrint() {
+    QtPrinterPage printer;
+    PrintMap(session_, platform_, printer);
 }
 
 void frmPlot::OnExit() { close(); }

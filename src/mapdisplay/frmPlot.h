@@ -82,6 +82,7 @@ private:
     void OnHets();
     void OnDistance();
     void OnOptions();
+    void OnPrint();
     void OnExit();
     void ExitProgram();
     void ShowExitNotice(bool shown);

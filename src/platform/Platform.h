@@ -9,6 +9,8 @@
 
 namespace corvex {
 
+class PrinterDevice;
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -29,6 +31,12 @@ public:
     virtual double SecondsSinceMidnight() = 0;
     // The local date and time in the user's short date and long time form.
     virtual std::string LocalDateTimeText() = 0;
+    // A message box with only an OK button under its own title ("Printer Error").
+    virtual void ShowTitledMessage(const std::string& title, const std::string& text) = 0;
+    // The printer-selection dialog for `printer`; it may send the page to a
+    // PDF file instead. False when cancelled or failed, with the platform's
+    // description in `failure`.
+    virtual bool ChoosePrinter(PrinterDevice& printer, std::string& failure) = 0;
 };
 
 }  // namespace corvex

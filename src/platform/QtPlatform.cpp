@@ -6,12 +6,14 @@
 #include <QDesktopServices>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QScreen>
 #include <QUrl>
 
 #include "mapdisplay/ImageSurface.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedPlatform.h"
+#include "printing/QtPrinterPage.h"
 
 namespace corvex {
 
@@ -21,10 +23,25 @@ constexpr double kTwipsPerInch = 1440;
 
 }  // namespace
 
-void QtPlatform::ShowMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Corvex"), FromFileText(text), QMessageBox::Ok,
+void QtPlatform::ShowMessage(const std::string& text) { ShowTitledMessage("Corvex", text); }
+
+void QtPlatform::ShowTitledMessage(const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, FromFileText(title), FromFileText(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+}
+
+bool QtPlatform::ChoosePrinter(PrinterDevice& printer, std::string& failure) {
+    auto* page = dynamic_cast<QtPrinterPage*>(&printer);
+    if (!page) return true;  // a device that is no printer of this platform has nothing to choose
+    // Qt's dialog lists "Print to File (PDF)" beside the printers.
+    QPrintDialog dialog(&page->Printer(), QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("cdbPlotted"));
+    if (dialog.exec() != QDialog::Accepted) {
+        failure = kPrinterCancelledText;
+        return false;
+    }
+    return true;
 }
 
 void QtPlatform::Beep() { QApplication::beep(); }

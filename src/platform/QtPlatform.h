@@ -15,6 +15,8 @@ public:
     void ProcessEvents() override;
     double SecondsSinceMidnight() override;
     std::string LocalDateTimeText() override;
+    void ShowTitledMessage(const std::string& title, const std::string& text) override;
+    bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override;
 };
 
 }  // namespace corvex

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "printing/PrinterDevice.h"
+
 namespace corvex {
 
 void ScriptedPlatform::ShowMessage(const std::string& text) {
@@ -34,7 +36,24 @@ double ScriptedPlatform::SecondsSinceMidnight() {
     return clock ? clock() : SystemSecondsSinceMidnight();
 }
 
-std::string ScriptedPlatform::LocalDateTimeText() { return SystemDateTimeText(); }
+std::string ScriptedPlatform::LocalDateTimeText() {
+    return dateTimeText.empty() ? SystemDateTimeText() : dateTimeText;
+}
+
+void ScriptedPlatform::ShowTitledMessage(const std::string& title, const std::string& text) {
+    titledMessages.push_back({title, text});
+    if (onMessage) onMessage(title + ": " + text);
+}
+
+bool ScriptedPlatform::ChoosePrinter(PrinterDevice& printer, std::string& failure) {
+    ++printerDialogs;
+    if (printerDialogCancels) {
+        failure = kPrinterCancelledText;
+        return false;
+    }
+    if (!printerPdfFile.empty()) printer.SetOutputFile(printerPdfFile);
+    return true;
+}
 
 double SystemSecondsSinceMidnight() {
     auto now = std::chrono::system_clock::now();

@@ -29,6 +29,18 @@ public:
     std::function<double()> clock;
     // Messages are also written here when set (the command-line tool).
     std::function<void(const std::string&)> onMessage;
+    struct TitledMessage {
+        std::string title;
+        std::string text;
+    };
+    std::vector<TitledMessage> titledMessages;  // also written to onMessage as "TITLE: TEXT"
+    // The printer dialog answers OK (to the device's printer, or to
+    // `printerPdfFile` when set) unless it is to cancel.
+    bool printerDialogCancels = false;
+    std::string printerPdfFile;
+    int printerDialogs = 0;
+    // When set, the local date and time.
+    std::string dateTimeText;
 
     void ShowMessage(const std::string& text) override;
     void Beep() override;
@@ -38,7 +50,12 @@ public:
     void ProcessEvents() override;
     double SecondsSinceMidnight() override;
     std::string LocalDateTimeText() override;
+    void ShowTitledMessage(const std::string& title, const std::string& text) override;
+    bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override;
 };
+
+// The platform's text for a cancelled printer dialog.
+inline constexpr const char* kPrinterCancelledText = "Printing was cancelled.";
 
 // Seconds since local midnight from the system clock.
 double SystemSecondsSinceMidnight();

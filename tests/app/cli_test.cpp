@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -150,6 +151,60 @@ TEST_F(CliMap, BadArguments) {
         EXPECT_EQ(r.exitCode, 1) << c;
         EXPECT_NE(r.err.find("corvex-cli:"), std::string::npos) << c;
     }
+}
+
+// The page size written in a PDF's first MediaBox: width and height in points.
+std::pair<double, double> MediaBox(const std::string& pdf) {
+    size_t at = pdf.find("/MediaBox");
+    if (at == std::string::npos) return {0, 0};
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::sscanf(pdf.c_str() + pdf.find('[', at) + 1, "%lf %lf %lf %lf", &x0, &y0, &x1, &y1);
+    return {x1 - x0, y1 - y0};
+}
+
+TEST_F(CliMap, PrintedPagesAsOperationsAndAsLandscapePdf) {
+    auto map = RunCommand(Cli("print-map --ops --aspect 2"));
+    ASSERT_EQ(map.exitCode, 0) << map.err;
+    auto lines = Lines(map.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "font 8");
+    EXPECT_EQ(lines[1], "width 10");
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("circle 7000 5500 50 255"));
+    EXPECT_TRUE(has("print \"KCRD\""));
+    EXPECT_TRUE(has("print \"Frequency: 620 kHz\""));
+
+    auto station = RunCommand(Cli("print-station --frequency 620 --call kabc --hours N --ops"));
+    ASSERT_EQ(station.exitCode, 0) << station.err;
+    EXPECT_NE(station.out.find("print \"KABC   FORT WORTH   TX   USA\""), std::string::npos);
+    EXPECT_NE(station.out.find("print \"620 kHz   5 kW   Night \""), std::string::npos);
+
+    for (const std::string words : {"print-map --out ", "map --out ", "print-station --frequency 620 --call KCRD --out "}) {
+        auto pdf = folder_ / "page.pdf";
+        std::filesystem::remove(pdf);
+        auto r = RunCommand(Cli(words + pdf.string()));
+        ASSERT_EQ(r.exitCode, 0) << words << r.err;
+        std::string bytes = testing::ReadWholeFile(pdf);
+        EXPECT_EQ(bytes.substr(0, 5), "%PDF-") << words;
+        auto [width, height] = MediaBox(bytes);
+        EXPECT_GT(width, height) << words;  // landscape
+    }
+}
+
+TEST_F(CliMap, PrintCommandFailures) {
+    const char* usage[] = {"print-map --out x.png", "print-map --ops --all", "map --all --out x.pdf",
+                           "print-station --frequency 620 --ops", "print-station --frequency 620 --call KCRD"};
+    for (const char* c : usage) {
+        auto r = RunCommand(Cli(c));
+        EXPECT_EQ(r.exitCode, 1) << c;
+        EXPECT_NE(r.err.find("corvex-cli:"), std::string::npos) << c;
+    }
+    // No such station; a PDF that cannot be written.
+    auto r = RunCommand(Cli("print-station --frequency 620 --call KCRD --towers 3 --ops"));
+    EXPECT_EQ(r.exitCode, 1);
+    r = RunCommand(Cli("print-map --out " + (folder_ / "missing" / "page.pdf").string()));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Printer Error: "), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(PlotWindowTest, ControlsArePlacedInMapUnitsWithFontsFromTheScreenHeight) 
         {"cmdData", "Station data", {0, 200, 129, 36}, 0.0008 * sh, false},
         {"cmdHets", "Hets", {0, 240, 129, 36}, 0.0008 * sh, true},
         {"cmdAll", "All", {0, 280, 129, 36}, 0.0008 * sh, true},
-        {"cmdPrint", "Print", {0, 320, 129, 36}, 0.0008 * sh, false},
+        {"cmdPrint", "Print", {0, 320, 129, 36}, 0.0008 * sh, true},
         {"cmdCompass", "Compass", {0, 360, 129, 36}, 0.0008 * sh, true},
         {"cmdDistance", "Distance", {0, 400, 129, 36}, 0.0008 * sh, true},
         {"cmdOptions", "Options", {0, 440, 129, 36}, 0.0008 * sh, true},

@@ -1,0 +1,177 @@
+#include "printing/PrintMap.h"
+
+#include <cmath>
+#include <string>
+
+#include "computations/Pattern.h"
+#include "datafiles/ChannelFile.h"
+#include "datafiles/OutlineFile.h"
+#include "foundation/NumberForms.h"
+#include "foundation/Session.h"
+#include "mapdisplay/OutlineDrawing.h"
+#include "mapdisplay/Projection.h"
+#include "mapdisplay/Surface.h"
+#include "platform/Platform.h"
+#include "printing/PrintJob.h"
+#include "printing/PrinterDevice.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr float kPaperCentreX = 7000;
+constexpr float kPaperCentreY = 5500;
+
+constexpr Colour kPrintDay = 1153297;
+constexpr Colour kPrintNight = 0;
+constexpr Colour kPrintCritical = 13421585;
+constexpr Colour kPrintUnlimited = 153;
+constexpr Colour kPrintOutline = 0;
+
+constexpr OutlineArea kPageArea{0, 0, kPageWidth, kPageHeight};
+
+constexpr OutlineStyle kPrintRegion{kRegionOutlineFile, "We had a problem sending REGION2.dat to the printer",
+                                    OutlineClamp::kNone, 8, 1, kPrintOutline, kWhite, false, &kPageArea};
+constexpr OutlineStyle kPrintStates{kStateBordersFile, "We had a problem sending STATES.dat to the printer",
+                                    OutlineClamp::kNone, 1, 1, kPrintOutline, kWhite, true, &kPageArea};
+
+// The azimuthal projection of the screen around home, at the paper centre.
+MapView PaperView(const Session& session) {
+    MapView view = HomeView(session);
+    view.Clamp = false;
+    view.CentreX = kPaperCentreX;
+    view.CentreY = kPaperCentreY;
+    return view;
+}
+
+void MoveTextPosition(Surface& page, double x, double y) { page.Point(x, y, kWhite); }
+
+Colour PrintColour(const std::string& hoursCode) {
+    if (hoursCode == "D") return kPrintDay;
+    if (hoursCode == "N") return kPrintNight;
+    if (hoursCode == "C") return kPrintCritical;
+    return kPrintUnlimited;
+}
+
+// A failed outline leaves the width at 1 for what follows.
+bool PrintOutline(const Session& session, const OutlineStyle& style, Surface& page, Platform& platform) {
+    if (DrawOutline(PaperView(session), style, page, platform)) return true;
+    page.SetLineWidth(1);
+    return false;
+}
+
+void PrintRegionOutline(const Session& session, Surface& page, Platform& platform) {
+    PrintOutline(session, kPrintRegion, page, platform);
+}
+
+void PrintStateBorders(const Session& session, Surface& page, Platform& platform) {
+    if (PrintOutline(session, kPrintStates, page, platform)) DrawHomeMarker(page, kPaperCentreX, kPaperCentreY);
+}
+
+void PrintMapPattern(const Session& session, Surface& page, const StationRecord& station, MapPoint site,
+                     const HorizontalPattern& pattern) {
+    const Colour colour = PrintColour(station.HoursCode);
+    const std::string& code = station.HoursCode;
+    if (session.HoursMode == 1 && code != "U" && code != "C" && code != "D") return;
+    if (session.HoursMode == 2 && code != "U" && code != "N" && code != "C") return;
+    const double k = kDegPerRad;
+    const double radius = static_cast<double>(session.ScaleFactor) * session.PatternSize;
+    float firstX = 0, firstY = 0, previousX = 0, previousY = 0;
+    for (int a = 0; a < 360; ++a) {
+        const double rho = pattern[a];
+        const float x = static_cast<float>(site.X + radius * rho * std::sin(a / k));
+        const float y = static_cast<float>(site.Y - radius * rho * std::cos(a / k));
+        if (a == 0) {
+            firstX = x;
+            firstY = y;
+            page.Line(x, y, x, y, colour);
+        } else {
+            page.Line(previousX, previousY, x, y, colour);
+        }
+        previousX = x;
+        previousY = y;
+    }
+    page.Line(previousX, previousY, firstX, firstY, colour);
+}
+
+void PrintSiteMarker(Surface& page, const StationRecord& station, MapPoint site) {
+    const float x = site.X, y = site.Y;
+    page.Box(x - 15, y - 4, x + 15, y + 4, kWhite, true);
+    MoveTextPosition(page, x - 8, y - 3);
+    page.Print(station.CallSign);
+    page.Line(x - 16, y, x + 16, y, kRed);
+    page.Line(x, y - 16, x, y + 16, kRed);
+}
+
+void PrintLegend(const Session& session, Surface& page, Platform& platform, bool demoData) {
+    page.Box(200, 8400, 2100, 10500, kWhite, true);
+    page.Box(200, 10500, 4200, 11000, kWhite, true);
+    page.SetFontSize(8);
+    std::string hours;
+    if (session.HoursMode == 0) hours = "All patterns printed";
+    if (session.HoursMode == 1) hours = "Day, critical & unlimited";
+    if (session.HoursMode == 2) hours = "Night, critical & unlimited";
+    const struct {
+        double y;
+        Colour colour;
+        std::string text;
+    } lines[] = {
+        {8400, kPrintUnlimited, "Unlimited"},
+        {8700, kPrintDay, "Daytime"},
+        {9000, kPrintCritical, "Critical"},
+        {9300, kPrintNight, "Nighttime"},
+        {9600, 0, "Frequency: " + GeneralNumber(session.CurrentFrequency) + " kHz"},
+        {9900, 0, hours},
+        {10200, 0, "Home Lat: " + GeneralNumber(session.HomeLat) + "  Home Lon: " + GeneralNumber(session.HomeLon)},
+        {10500, 0, "Home city: " + session.HomeCity},
+    };
+    for (const auto& line : lines) {
+        if (line.text.empty()) continue;
+        MoveTextPosition(page, 500, line.y);
+        page.SetTextColor(line.colour);
+        page.Print(line.text);
+    }
+    page.SetFontSize(6);
+    MoveTextPosition(page, 500, 10800);
+    page.Print(FooterLine(session, platform, session.CurrentFrequency, demoData));
+}
+
+void PrintChannel(const Session& session, Surface& page, Platform& platform) {
+    const float frequency = session.CurrentFrequency;
+    if (frequency < 530 || frequency > 1700) return;
+    const MapView view = PaperView(session);
+    bool demoData = false;
+    page.SetLineWidth(3);
+    HorizontalPattern pattern{};
+    auto result = ReadChannelRecords(frequency, [&](StationRecord& station) {
+        if (session.HoursMode == 1 && station.HoursCode == "N") return;
+        if (session.HoursMode == 2 && station.HoursCode == "D") return;
+        const MapPoint site = ProjectSite(view, station.Latitude, station.Longitude);
+        if (!kPageArea.Contains(site.X, site.Y)) return;
+        demoData = demoData || IsDemoCity(station.City);
+        // As on the screen, a pattern that cannot be computed leaves the
+        // marker without a curve.
+        if (ComputePattern(station, pattern)) PrintMapPattern(session, page, station, site, pattern);
+        PrintSiteMarker(page, station, site);
+    });
+    if (!result.ok) {
+        page.SetLineWidth(1);
+        platform.ShowMessage("We had a problem sending " + PrintedChannelFileName(frequency) + " to the printer.");
+        return;
+    }
+    PrintLegend(session, page, platform, demoData);
+    page.SetLineWidth(1);
+}
+
+}  // namespace
+
+void PrintMap(const Session& session, Platform& platform, PrinterDevice& printer) {
+    PrintPage(printer, platform, [&](Surface& page, std::string&) {
+        PrintRegionOutline(session, page, platform);
+        PrintStateBorders(session, page, platform);
+        PrintChannel(session, page, platform);
+        return true;
+    });
+}
+
+}  // namespace corvex

@@ -1,0 +1,254 @@
+#include "printing/PrintStationPage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "computations/Pattern.h"
+#include "datafiles/ChannelFile.h"
+#include "datafiles/OutlineFile.h"
+#include "foundation/NumberForms.h"
+#include "foundation/Session.h"
+#include "foundation/Text.h"
+#include "mapdisplay/OutlineDrawing.h"
+#include "mapdisplay/Projection.h"
+#include "mapdisplay/Surface.h"
+#include "platform/Platform.h"
+#include "printing/PrintJob.h"
+#include "stationdata/BrowserState.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr Colour kTextColour = 1118481;
+constexpr Colour kSpokeColour = 10066329;
+constexpr Colour kEnlargedColour = 16729156;
+constexpr Colour kBlue = 16711680;
+constexpr Colour kBlack = 0;
+
+constexpr double kPlotX = 4500, kPlotY = 6500;
+constexpr OutlineArea kEnlargedBox{2000, 3500, 8000, 9500};
+constexpr float kInsetX = 11500, kInsetY = 3500;
+constexpr OutlineArea kInsetBox{8500, 1000, 14500, 6000};
+constexpr double kTowersX = 11500, kTowersY = 8500;
+constexpr double kTwipsPerRadian = 200;  // of electrical spacing in the tower layout
+
+constexpr OutlineStyle kInsetRegion{kRegionOutlineFile, "We had a problem printing the map of Region 2",
+                                    OutlineClamp::kAfterJumpTest, 2, 1, kBlue, kWhite, false, nullptr, &kInsetBox};
+constexpr OutlineStyle kInsetStates{kStateBordersFile, "We had a problem sending STATES.dat to the printer",
+                                    OutlineClamp::kNone, 1, 0, kBlack, kWhite, true, &kInsetBox};
+
+// What the pattern procedure leaves for the rest of the page.
+struct Found {
+    bool powerRead = false;
+    float power = 0;           // of the last record of the call sign and hours
+    bool matched = false;
+    StationRecord lastMatch;   // its tower table as the computation left it
+};
+
+void MoveTextPosition(Surface& page, double x, double y) { page.Point(x, y, kWhite); }
+
+Colour PatternColour(const std::string& hoursCode) {
+    if (hoursCode == "D") return 1153297;
+    if (hoursCode == "N") return 0;
+    if (hoursCode == "C") return 13421585;
+    return 170;
+}
+
+// A closed polygon through `count` bearings `step` degrees apart, each
+// point's colour given by `colourAt`; a segment takes its end point's colour.
+template <typename ColourAt>
+void DrawPolygon(Surface& page, const HorizontalPattern& e, int step, double factor, ColourAt colourAt) {
+    const double k = kDegPerRad;
+    float firstX = 0, firstY = 0, previousX = 0, previousY = 0;
+    Colour previousColour = 0;
+    for (int a = 0; a < 360; a += step) {
+        const float x = static_cast<float>(kPlotX + e[a] * std::sin(a / k) * factor);
+        const float y = static_cast<float>(kPlotY - e[a] * std::cos(a / k) * factor);
+        const Colour colour = colourAt(x, y);
+        if (a == 0) {
+            firstX = x;
+            firstY = y;
+            page.Line(x, y, x, y, colour);
+        } else {
+            page.Line(previousX, previousY, x, y, colour);
+        }
+        previousX = x;
+        previousY = y;
+        previousColour = colour;
+    }
+    page.Line(previousX, previousY, firstX, firstY, previousColour);
+}
+
+bool DrawPolarPlot(Surface& page, const std::string& hoursCode, const HorizontalPattern& e, std::string& failure) {
+    const double k = kDegPerRad;
+    page.SetLineWidth(1);
+    for (int b = 0; b < 360; b += 10) {
+        const double s = std::sin(b / k), c = std::cos(b / k);
+        page.Line(kPlotX + 300 * s, kPlotY + 300 * c, kPlotX + 3000 * s, kPlotY + 3000 * c, kSpokeColour);
+    }
+    page.Circle(kPlotX, kPlotY, 30, kRed);
+    const Colour colour = PatternColour(hoursCode);
+
+    double largest = 0;
+    for (int a = 0; a < 360; a += 2) {
+        largest = std::max({largest, std::fabs(e[a] * std::sin(a / k)), std::fabs(e[a] * std::cos(a / k))});
+    }
+    const double m = 0.7 * largest;
+    if (!(m > 0) || !std::isfinite(m)) {
+        failure = "The pattern is zero in every direction; it cannot be scaled to the page.";
+        return false;
+    }
+    page.SetLineWidth(8);
+    DrawPolygon(page, e, 2, 1985 / m, [&](float, float) { return colour; });
+    // The centre enlarged: only what falls inside its box shows.
+    page.SetLineWidth(4);
+    DrawPolygon(page, e, 1, 10000 / m,
+                [](float x, float y) { return kEnlargedBox.Contains(x, y) ? kEnlargedColour : kWhite; });
+    page.SetLineWidth(1);
+    return true;
+}
+
+bool PrintStationPattern(const Session& session, const SelectedStation& station, Surface& page, Found& found,
+                         std::string& failure) {
+    const StationKey key{station.CallSign, station.HoursCode, station.TowerCount};
+    bool ok = true;
+    auto result = LookupStation(
+        session.CurrentFrequency, key,
+        [&](StationRecord& record) {
+            if (!ok) return;
+            HorizontalPattern pattern{};
+            if (!CSweepHorizontal(record, pattern)) {
+                failure = "The pattern of " + record.CallSign + " cannot be computed: its power is negative.";
+                ok = false;
+                return;
+            }
+            found.matched = true;
+            found.lastMatch = record;
+            ok = DrawPolarPlot(page, record.HoursCode, pattern, failure);
+        },
+        [&](const StationRecord& record) {
+            found.powerRead = true;
+            found.power = record.Power;
+        });
+    if (!result.ok) {
+        failure = "Cannot read the channel file " + PrintedChannelFileName(session.CurrentFrequency) + ".";
+        return false;
+    }
+    return ok;
+}
+
+std::string PowerText(float power) {
+    if (power < 1) return GeneralNumber(static_cast<float>(power * 1000.0)) + " watts   ";
+    return GeneralNumber(power) + " kW   ";
+}
+
+std::string HoursWord(const std::string& code) {
+    if (code == "D") return "Day ";
+    if (code == "N") return "Night ";
+    if (code == "U") return "Unlimited ";
+    if (code == "C") return "Critical ";
+    return code + " ";
+}
+
+void PrintStationText(const Session& session, const SelectedStation& station, const Found& found, Surface& page,
+                      Platform& platform) {
+    std::string first = station.CallSign + "   " + station.City + "   ";
+    if (TrimBlanks(station.State).size() > 1) first += station.State + "   ";
+    first += station.Country;
+    // The power of the record found in the file; the listed one when none was.
+    const float power = found.powerRead ? found.power : station.Power;
+    const std::string second = GeneralNumber(session.CurrentFrequency) + " kHz   " + PowerText(power) +
+                               HoursWord(station.HoursCode);
+    const std::string third = GeneralNumber(station.Latitude) + (station.Latitude < 0 ? "S   " : "N   ") +
+                              GeneralNumber(station.Longitude) + (station.Longitude < 0 ? "E" : "W");
+    const struct {
+        double y;
+        double points;
+        std::string text;
+    } lines[] = {{1000, 18, first}, {1500, 14, second}, {1800, 14, third}};
+    page.SetTextColor(kTextColour);
+    for (const auto& line : lines) {
+        page.SetFontSize(line.points);
+        MoveTextPosition(page, 1000, line.y);
+        page.Print(line.text);
+    }
+    page.SetFontSize(6);
+    MoveTextPosition(page, 1000, 10800);
+    page.Print(FooterLine(session, platform, session.CurrentFrequency, IsDemoCity(station.City)));
+}
+
+MapView InsetView(const SelectedStation& station) {
+    MapView view{station.Latitude, station.Longitude, 120, false};
+    view.CentreX = kInsetX;
+    view.CentreY = kInsetY;
+    return view;
+}
+
+void PrintRegionInset(const SelectedStation& station, Surface& page, Platform& platform) {
+    if (!DrawOutline(InsetView(station), kInsetRegion, page, platform)) page.SetLineWidth(1);
+}
+
+void PrintStateInset(const SelectedStation& station, Surface& page, Platform& platform) {
+    if (!DrawOutline(InsetView(station), kInsetStates, page, platform)) {
+        page.SetLineWidth(1);
+        return;
+    }
+    page.SetLineWidth(8);
+    page.Circle(kInsetX, kInsetY, 15, kRed);
+    page.Circle(kInsetX, kInsetY, 50, kRed);
+    page.SetLineWidth(1);
+    page.Box(8300, 800, 8500, 6200, kWhite, true);
+    page.Box(14500, 800, 14700, 6200, kWhite, true);
+    page.Box(8300, 800, 14700, 1000, kWhite, true);
+    page.Box(8300, 6000, 14700, 6200, kWhite, true);
+    page.Box(kInsetBox.Left, kInsetBox.Top, kInsetBox.Right, kInsetBox.Bottom, kBlue, false);
+}
+
+// A spacing in electrical degrees at `bearing` as a point of the layout.
+void TowerPlace(double spacingDegrees, double bearing, double& x, double& y) {
+    const double k = kDegPerRad;
+    const double r = kTwipsPerRadian * spacingDegrees / k;
+    x = kTowersX + r * std::sin(bearing / k);
+    y = kTowersY - r * std::cos(bearing / k);
+}
+
+void PrintTowerLayout(const Found& found, Surface& page) {
+    page.SetLineWidth(1);
+    for (int ring = 1; ring <= 4; ++ring) {
+        for (int tenths = 0; tenths <= 3600; ++tenths) {
+            double x = 0, y = 0;
+            TowerPlace(ring * 90.0, tenths / 10.0, x, y);
+            page.Point(x, y, kTextColour);
+        }
+    }
+    // Without a record found there is no tower table to show.
+    if (found.matched) {
+        const StationRecord& record = found.lastMatch;
+        for (int t = 1; t <= record.TowerCount; ++t) {
+            double x = 0, y = 0;
+            TowerPlace(record.Towers[t].Spacing, record.Towers[t].Bearing, x, y);
+            page.SetLineWidth(t == 1 ? 15 : 8);
+            page.Circle(x, y, 30, kBlue);
+        }
+    }
+    page.SetLineWidth(1);
+}
+
+}  // namespace
+
+void PrintStationPage(const Session& session, const SelectedStation& station, Platform& platform,
+                      PrinterDevice& printer) {
+    PrintPage(printer, platform, [&](Surface& page, std::string& failure) {
+        Found found;
+        if (!PrintStationPattern(session, station, page, found, failure)) return false;
+        PrintStationText(session, station, found, page, platform);
+        PrintRegionInset(station, page, platform);
+        PrintStateInset(station, page, platform);
+        PrintTowerLayout(found, page);
+        return true;
+    });
+}
+
+}  // namespace corvex

@@ -1,0 +1,57 @@
+#pragma once
+// The printer device of the program: a QPrinter page painted in twips on a
+// landscape page, line widths in printer dots, fonts in points.
+
+#include <QPainter>
+#include <QPrinter>
+
+#include "printing/PrinterDevice.h"
+
+namespace corvex {
+
+// White lines and dots leave no ink: on both pages they only move the pen
+// (pen-up points, text positions, the enlarged view outside its box), and on
+// paper they would rub out what lies beneath. White boxes are masks and are
+// painted.
+class QtPrinterPage : public PrinterDevice, private Surface {
+public:
+    QtPrinterPage();
+
+    QPrinter& Printer() { return printer_; }
+
+    void DiscardJob() override;
+    void SetLandscape(bool landscape) override;
+    // A PDF file at 600 dots per inch, a common laser printer's resolution,
+    // so that line widths look as they would on paper.
+    void SetOutputFile(const std::string& pdfPath) override;
+    bool BeginPage(std::string& failure) override;
+    Surface& Page() override { return *this; }
+    bool EndDocument(std::string& failure) override;
+
+private:
+    void Clear() override;
+    void Line(double x1, double y1, double x2, double y2, Colour colour) override;
+    void LineTo(double x, double y, Colour colour) override;
+    void Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) override;
+    void Circle(double x, double y, double radius, Colour colour) override;
+    void Point(double x, double y, Colour colour) override;
+    void Print(const std::string& text) override;
+    void SetLineWidth(int width) override;
+    void SetFontSize(double points) override;
+    void SetTextColor(Colour colour) override;
+
+    QPointF Dots(double x, double y) const { return QPointF(x * dotsPerTwip_, y * dotsPerTwip_); }
+    void Dot(double x, double y, Colour colour);
+    QPen Pen(Colour colour) const;
+
+    QPrinter printer_;
+    QPainter painter_;
+    double dotsPerTwip_ = 1;
+    int lineWidth_ = 1;
+    double fontPoints_ = 7.2;
+    Colour textColour_ = 0;
+    double lastX_ = 0, lastY_ = 0;  // end of the previous line
+    double textX_ = 0, textY_ = 0;  // text position
+};
+
+}  // namespace corvex
