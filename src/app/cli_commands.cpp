@@ -7,6 +7,7 @@
 
 #include "app/cli_import.h"
 #include "app/cli_map.h"
+#include "app/cli_station.h"
 #include "app/cli_support.h"
 #include "computations/GreatCircle.h"
 #include "computations/Pattern.h"
@@ -26,6 +27,10 @@ constexpr const char* kUsage =
     "      (--out FILE.png [--size WxH] | --ops)\n"
     "  stations --frequency F\n"
     "  pattern --frequency F --call CALL [--single]\n"
+    "  lookup --frequency F --call CALL\n"
+    "  station --frequency F --call CALL [--hours H] [--towers N] (--ops | --out FILE.png)\n"
+    "  towers --frequency F --call CALL [--hours H] [--towers N] --ops\n"
+    "  context --frequency F --call CALL [--hours H] [--towers N] [--zoom Z] (--ops | --url)\n"
     "  import --from DIR --out DIR\n"
     "  distance LAT1 LON1 LAT2 LON2      (longitudes positive west)\n"
     "  parse-entry TEXT\n"
@@ -137,6 +142,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (command == "map") {
             return RunMapCommand(std::vector<std::string>(args.begin() + static_cast<long>(first) + 1, args.end()),
                                  out, err);
+        }
+        if (IsStationCommand(command)) {
+            return RunStationCommand(command, std::vector<std::string>(args.begin() + static_cast<long>(first) + 1, args.end()),
+                                     out, err);
         }
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         // Typed entries may look like options ("-5"), so take them as they are.

@@ -1,6 +1,5 @@
 #include "app/cli_map.h"
 
-#include <QGuiApplication>
 #include <QString>
 #include <cstdio>
 #include <memory>
@@ -60,13 +59,7 @@ MapOptions ApplyMapOptions(const Arguments& a, Session& s) {
     if (auto v = a.Optional("--out")) options.outPath = *v;
     if (auto v = a.Optional("--size")) ParseSize(*v, options.width, options.height);
     if (options.ops == !options.outPath.empty()) throw UsageError{"map needs exactly one of --out FILE.png and --ops"};
-    if (!options.outPath.empty()) {
-        std::string lower = options.outPath;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower.size() < 4 || lower.substr(lower.size() - 4) != ".png") {
-            throw UsageError{"--out writes a PNG image; give a file name ending in .png"};
-        }
-    }
+    if (!options.outPath.empty()) RequirePngPath(options.outPath);
     return options;
 }
 
@@ -99,12 +92,7 @@ int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return 0;
     }
 
-    // Fonts and images need a Gui application; no display is used.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "corvex-cli";
-    char* argv[] = {name, nullptr};
-    QGuiApplication application(argc, argv);
+    OffscreenGui gui;
     ImageSurface surface(options.width, options.height);
     Draw(session, surface, platform, options.all);
     if (!surface.Save(QString::fromStdString(options.outPath))) {
