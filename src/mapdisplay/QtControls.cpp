@@ -37,6 +37,17 @@ double FontShrink(const QtMapWidget& map, Platform& platform) {
     return std::min(1.0, map.PixelsPerUnit() / fullScreen);
 }
 
+double TwipsFontShrink(const QtMapWidget& map) {
+    const double fullSize = map.logicalDpiY() / kTwipsPerInch;
+    if (fullSize <= 0) return 1;
+    return std::min(1.0, map.PixelsPerUnit() / fullSize);
+}
+
+QSize TwipsToPixels(const QWidget& widget, double wide, double high) {
+    return QSize(static_cast<int>(wide * widget.logicalDpiX() / kTwipsPerInch + 0.5),
+                 static_cast<int>(high * widget.logicalDpiY() / kTwipsPerInch + 0.5));
+}
+
 void PlaceControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place, double screenHeightTwips,
                   double shrink) {
     control.setGeometry(map.UnitsToPixels(place.left, place.top, place.width, place.height));

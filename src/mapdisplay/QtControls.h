@@ -3,6 +3,7 @@
 // map's user units, font sizes in points from the screen height.
 
 #include <QFont>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -28,6 +29,13 @@ QFont ControlFont(const QString& family, double points, bool bold = false);
 // screen (1 at full size). Control fonts shrink by it, so that text stays
 // inside its control in a smaller window.
 double FontShrink(const QtMapWidget& map, Platform& platform);
+
+// The same for a window drawn in twips: 1 while one unit is one twip of the
+// screen, less when the window had to be made smaller.
+double TwipsFontShrink(const QtMapWidget& map);
+
+// The size in pixels of `wide` x `high` twips on the screen of `widget`.
+QSize TwipsToPixels(const QWidget& widget, double wide, double high);
 
 // Puts `control` over `map` at `place`, with its font sized there.
 void PlaceControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place, double screenHeightTwips,

@@ -16,6 +16,7 @@
 #include "mapdisplay/QtControls.h"
 #include "mapdisplay/QtMapWidget.h"
 #include "platform/Platform.h"
+#include "stationdata/frmGetStationData.h"
 
 namespace corvex {
 
@@ -54,7 +55,7 @@ constexpr Command kCommands[] = {
     {"cmdOut", "Out", {645, 1200, 645, 360, 0.0008}, true},
     {"cmdLarger", "+", {0, 1600, 645, 360, 0.0015}, true},
     {"cmdSmaller", "-", {645, 1600, 645, 360, 0.0025}, true},
-    {"cmdData", "Station data", {0, 2000, 1290, 360, 0.0008}, false},
+    {"cmdData", "Station data", {0, 2000, 1290, 360, 0.0008}, true},
     {"cmdHets", "Hets", {0, 2400, 1290, 360, 0.0008}, false},
     {"cmdAll", "All", {0, 2800, 1290, 360, 0.0008}, true},
     {"cmdPrint", "Print", {0, 3200, 1290, 360, 0.0008}, false},
@@ -153,6 +154,7 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
         {"cmdHours", &frmPlot::OnHours},     {"cmdIn", &frmPlot::OnIn},   {"cmdOut", &frmPlot::OnOut},
         {"cmdLarger", &frmPlot::OnLarger},   {"cmdSmaller", &frmPlot::OnSmaller},
         {"cmdCompass", &frmPlot::OnCompass}, {"cmdAll", &frmPlot::OnAll}, {"cmdStop", &frmPlot::OnStop},
+        {"cmdData", &frmPlot::OnData},
         {"cmdExit", &frmPlot::OnExit},
     };
     for (const Command& command : kCommands) {
@@ -279,6 +281,11 @@ void frmPlot::OnAll() {
 }
 
 void frmPlot::OnStop() { StopCommand(session_); }
+
+void frmPlot::OnData() {
+    frmGetStationData browser(session_, browserState_, platform_, nullptr, this);
+    browser.exec();
+}
 
 void frmPlot::OnExit() { close(); }
 

@@ -70,6 +70,7 @@ private:
     void OnCompass();
     void OnAll();
     void OnStop();
+    void OnData();
     void OnExit();
     void ExitProgram();
     void ShowExitNotice(bool shown);
