@@ -144,8 +144,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                  out, err);
         }
         if (IsStationCommand(command)) {
-            return RunStationCommand(command, std::vector<std::string>(args.begin() + static_cast<long>(first) + 1, args.end()),
-                                     out, err);
+            return RunStationCommand(
+                command, std::vector<std::string>(args.begin() + static_cast<long>(first) + 1, args.end()), out, err);
         }
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         // Typed entries may look like options ("-5"), so take them as they are.
