@@ -9,6 +9,7 @@
 #include "app/cli_import.h"
 #include "app/cli_map.h"
 #include "app/cli_print.h"
+#include "app/cli_station.h"
 #include "app/cli_support.h"
 #include "computations/GreatCircle.h"
 #include "computations/Pattern.h"
@@ -30,6 +31,10 @@ constexpr const char* kUsage =
     "  print-station --frequency F --call CALL [--hours H] [--towers N] (--out FILE.pdf | --ops)\n"
     "  stations --frequency F\n"
     "  pattern --frequency F --call CALL [--single]\n"
+    "  lookup --frequency F --call CALL\n"
+    "  station --frequency F --call CALL [--hours H] [--towers N] (--ops | --out FILE.png)\n"
+    "  towers --frequency F --call CALL [--hours H] [--towers N] --ops\n"
+    "  context --frequency F --call CALL [--hours H] [--towers N] [--zoom Z] (--ops | --url)\n"
     "  import --from DIR --out DIR\n"
     "  distance LAT1 LON1 LAT2 LON2      (longitudes positive west)\n"
     "  hets F\n"
@@ -146,6 +151,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (command == "print-map" || command == "print-station") {
             std::vector<std::string> rest(args.begin() + static_cast<long>(first) + 1, args.end());
             return command == "print-map" ? RunPrintMapCommand(rest, out, err) : RunPrintStationCommand(rest, out, err);
+        }
+        if (IsStationCommand(command)) {
+            return RunStationCommand(
+                command, std::vector<std::string>(args.begin() + static_cast<long>(first) + 1, args.end()), out, err);
         }
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         if (command == "hets") return RunHetsCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);

@@ -1,6 +1,5 @@
 #include "app/cli_map.h"
 
-#include <QGuiApplication>
 #include <QString>
 #include <cstdio>
 #include <memory>
@@ -66,22 +65,6 @@ MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std
     return options;
 }
 
-bool HasExtension(const std::string& path, const std::string& extension) {
-    if (path.size() < extension.size()) return false;
-    std::string end = path.substr(path.size() - extension.size());
-    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return end == extension;
-}
-
-int WithOffscreenApplication(const std::function<int()>& work) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "corvex-cli";
-    char* argv[] = {name, nullptr};
-    QGuiApplication application(argc, argv);
-    return work();
-}
-
 namespace {
 
 void Draw(Session& session, Surface& surface, Platform& platform, bool all) {
@@ -114,15 +97,14 @@ int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return 0;
     }
 
-    return WithOffscreenApplication([&] {
-        ImageSurface surface(options.width, options.height);
-        Draw(session, surface, platform, options.all);
-        if (!surface.Save(QString::fromStdString(options.outPath))) {
-            err << "corvex-cli: cannot write " << options.outPath << "\n";
-            return 1;
-        }
-        return 0;
-    });
+    OffscreenGui gui;
+    ImageSurface surface(options.width, options.height);
+    Draw(session, surface, platform, options.all);
+    if (!surface.Save(QString::fromStdString(options.outPath))) {
+        err << "corvex-cli: cannot write " << options.outPath << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace corvex

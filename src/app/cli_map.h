@@ -24,11 +24,4 @@ inline const std::vector<std::string> kMapValueOptions{"--frequency", "--home", 
                                                        "--aspect", "--hours", "--out", "--size"};
 MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std::string>& extensions);
 
-// Whether `path` ends in `extension` (".pdf"), in any letter case.
-bool HasExtension(const std::string& path, const std::string& extension);
-
-// Runs `work` with a Qt Gui application on the offscreen platform (fonts,
-// images and the PDF printer need one; no display is used).
-int WithOffscreenApplication(const std::function<int()>& work);
-
 }  // namespace corvex

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/cli_map.h"
+#include "app/cli_station.h"
 #include "app/cli_support.h"
 #include "datafiles/ChannelFile.h"
 #include "foundation/Session.h"
@@ -35,36 +36,10 @@ int PrintWith(const PrintProcedure& print, bool ops, const std::string& outPath,
         return 0;
     }
     platform.printerPdfFile = outPath;
-    return WithOffscreenApplication([&] {
-        QtPrinterPage printer;
-        print(platform, printer);
-        return platform.titledMessages.empty() ? 0 : 1;
-    });
-}
-
-// The first record of CALL that the browser would list (a site and a power
-// that are not 0) with the hours code and tower count asked for.
-SelectedStation SelectListedStation(float frequency, const std::string& call, const std::optional<std::string>& hours,
-                                    const std::optional<int16_t>& towers, std::ostream& err, bool& found) {
-    SelectedStation selected;
-    found = false;
-    auto result = ListStations(frequency, UpperCase(TrimBlanks(call)), [&](const StationRecord& r) {
-        if (found || r.Latitude == 0 || r.Longitude == 0 || r.Power == 0) return;
-        if (hours && UpperCase(r.HoursCode) != UpperCase(*hours)) return;
-        if (towers && r.TowerCount != *towers) return;
-        found = true;
-        selected = {UpperCase(r.CallSign),
-                    UpperCase(r.City),
-                    UpperCase(r.State),
-                    UpperCase(r.Country.substr(0, 17)),
-                    UpperCase(r.HoursCode),
-                    r.Latitude,
-                    r.Longitude,
-                    r.Power,
-                    r.TowerCount};
-    });
-    if (!result.ok) err << "corvex-cli: cannot read the channel file " << result.fileName << "\n";
-    return selected;
+    OffscreenGui gui;
+    QtPrinterPage printer;
+    print(platform, printer);
+    return platform.titledMessages.empty() ? 0 : 1;
 }
 
 void RejectAllStations(const MapOptions& options) {
@@ -97,28 +72,17 @@ int RunPrintStationCommand(const std::vector<std::string>& args, std::ostream& o
     RejectUnknown(a, {"--ops"}, 0);
     Session session = LoadSession();
     session.CurrentFrequency = NumberArgument("--frequency", a.Required("--frequency"));
-    const std::string call = a.Required("--call");
-    std::optional<int16_t> towers;
-    if (auto v = a.Optional("--towers")) {
-        const float n = NumberArgument("--towers", *v);
-        if (n != static_cast<int16_t>(n)) throw UsageError{"--towers takes a whole number"};
-        towers = static_cast<int16_t>(n);
-    }
     const bool ops = a.Has("--ops");
     const std::string outPath = a.Optional("--out").value_or("");
     if (ops == !outPath.empty()) throw UsageError{"give exactly one of --out FILE.pdf and --ops"};
     if (!ops && !HasExtension(outPath, ".pdf")) throw UsageError{"--out prints to a PDF file; give a name ending in .pdf"};
 
-    bool found = false;
-    const SelectedStation station =
-        SelectListedStation(session.CurrentFrequency, call, a.Optional("--hours"), towers, err, found);
-    if (!found) {
-        err << "corvex-cli: no listed record of " << UpperCase(call) << " on " << ChannelFileName(session.CurrentFrequency)
-            << " with the hours and tower count given\n";
-        return 1;
-    }
+    ScriptedPlatform listing;
+    listing.onMessage = [&](const std::string& message) { err << message << "\n"; };
+    const std::optional<SelectedStation> station = SelectStationFromArguments(a, session, listing, err);
+    if (!station) return 1;
     return PrintWith(
-        [&](Platform& platform, PrinterDevice& printer) { PrintStationPage(session, station, platform, printer); },
+        [&](Platform& platform, PrinterDevice& printer) { PrintStationPage(session, *station, platform, printer); },
         ops, outPath, out, err);
 }
 

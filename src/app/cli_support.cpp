@@ -1,5 +1,7 @@
 #include "app/cli_support.h"
 
+#include <QGuiApplication>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -62,6 +64,31 @@ void RejectUnknown(const Arguments& a, const std::vector<std::string>& knownFlag
     }
     if (a.words.size() > maxWords) throw UsageError{"unexpected argument \"" + a.words[maxWords] + "\""};
 }
+
+bool HasExtension(const std::string& path, const std::string& extension) {
+    if (path.size() < extension.size()) return false;
+    std::string end = path.substr(path.size() - extension.size());
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == extension;
+}
+
+void RequirePngPath(const std::string& path) {
+    if (!HasExtension(path, ".png")) throw UsageError{"--out writes a PNG image; give a file name ending in .png"};
+}
+
+struct OffscreenGui::Application {
+    int argc = 1;
+    char name[11] = "corvex-cli";
+    char* argv[2] = {name, nullptr};
+    QGuiApplication application{argc, argv};
+};
+
+OffscreenGui::OffscreenGui() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    application_ = std::make_unique<Application>();
+}
+
+OffscreenGui::~OffscreenGui() = default;
 
 Session LoadSession() {
     Session session;

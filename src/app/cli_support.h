@@ -2,6 +2,7 @@
 // Argument handling shared by the subcommands of corvex-cli.
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,26 @@ Arguments SplitArguments(const std::vector<std::string>& args, size_t first,
 
 // Throws for a flag not in `knownFlags` or more than `maxWords` words.
 void RejectUnknown(const Arguments& a, const std::vector<std::string>& knownFlags, size_t maxWords);
+
+// Whether `path` ends in `extension` (".pdf"), in any letter case.
+bool HasExtension(const std::string& path, const std::string& extension);
+
+// Throws unless `path` names a PNG file (ends in ".png", any case).
+void RequirePngPath(const std::string& path);
+
+// Fonts and images need a Gui application; this one uses no display. It
+// lives as long as the object.
+class OffscreenGui {
+public:
+    OffscreenGui();
+    ~OffscreenGui();
+    OffscreenGui(const OffscreenGui&) = delete;
+    OffscreenGui& operator=(const OffscreenGui&) = delete;
+
+private:
+    struct Application;
+    std::unique_ptr<Application> application_;
+};
 
 // The settings as the program has them at start: its constants, then
 // Corvo.CFG of the working directory with its fallbacks.

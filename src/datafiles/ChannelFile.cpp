@@ -10,38 +10,46 @@
 
 namespace corvex {
 
-std::string ChannelFileName(float frequency) {
-    return TrimBlanks(GeneralNumber(frequency)) + "x.dat";
+std::string ChannelFileName(float frequency, const char* suffix) {
+    return TrimBlanks(GeneralNumber(frequency)) + suffix;
+}
+
+RecordFields SplitRecordFields(const std::string& line) {
+    RecordFields fields;
+    std::string text = line;
+    std::string field;  // one field variable for the whole line: a short line repeats its last field
+    for (int i = 1; i <= 12; ++i) {
+        NextCommaField(text, field);
+        fields.Field[i] = field;
+    }
+    return fields;
 }
 
 namespace {
 
-// Splits the record line; false when the tower count is no 16-bit number.
-bool SplitRecordLine(const std::string& line, StationRecord& record) {
-    std::string text = line;
-    std::string field;  // one field variable for the whole line: a short line repeats its last field
-    auto next = [&]() -> const std::string& {
-        NextCommaField(text, field);
-        return field;
-    };
-    next();  // record marker
-    record.CallSign = TrimBlanks(next());
-    record.City = TrimBlanks(next());
-    record.State = TrimBlanks(next());
-    record.Country = TrimBlanks(next());
-    record.HoursCode = TrimBlanks(next());
-    record.Latitude = LeadingFloat(next());
-    record.Longitude = LeadingFloat(next());
-    record.Power = LeadingFloat(next());
-    next();  // not used
-    next();  // not used
-    double count = std::nearbyint(LeadingNumber(next()));
+// Fills the record from the line's fields (10 and 11 are not used); false
+// when the tower count is no 16-bit number.
+bool ParseRecordFields(const RecordFields& fields, StationRecord& record) {
+    const auto& f = fields.Field;
+    record.CallSign = TrimBlanks(f[2]);
+    record.City = TrimBlanks(f[3]);
+    record.State = TrimBlanks(f[4]);
+    record.Country = TrimBlanks(f[5]);
+    record.HoursCode = TrimBlanks(f[6]);
+    record.Latitude = LeadingFloat(f[7]);
+    record.Longitude = LeadingFloat(f[8]);
+    record.Power = LeadingFloat(f[9]);
+    double count = std::nearbyint(LeadingNumber(f[12]));
     if (!(count >= -32768 && count <= 32767)) {
         record.TowerCount = 0;
         return false;
     }
     record.TowerCount = static_cast<int16_t>(count);
     return true;
+}
+
+bool SplitRecordLine(const std::string& line, StationRecord& record) {
+    return ParseRecordFields(SplitRecordFields(line), record);
 }
 
 // Opens the channel file of `frequency`; `result` names it either way and
@@ -120,17 +128,11 @@ ChannelReadResult ReadChannelRecords(float frequency,
     return result;
 }
 
-ChannelReadResult LookupStation(float frequency, const StationKey& key, StationRecord& record,
-                                int& found) {
-    found = 0;
-    return LookupStation(frequency, key, [&](StationRecord& match) {
-        record = match;
-        ++found;
-    });
-}
+namespace {
 
-ChannelReadResult LookupStation(float frequency, const StationKey& key,
-                                const std::function<void(StationRecord&)>& useMatch,
+// The station lookup; `useMatch` returns false to stop the reading there.
+ChannelReadResult LookupMatches(float frequency, const StationKey& key,
+                                const std::function<bool(StationRecord&)>& useMatch,
                                 const std::function<void(const StationRecord&)>& sameCallAndHours) {
     ChannelReadResult result;
     auto file = OpenChannel(frequency, result);
@@ -163,15 +165,42 @@ ChannelReadResult LookupStation(float frequency, const StationKey& key,
             // The user may rewrite the tower table; the next record starts
             // from the file again.
             StationRecord match = candidate;
-            useMatch(match);
+            if (!useMatch(match)) return result;
         }
     }
     if (reader.Failed()) result.ok = false;
     return result;
 }
 
+}  // namespace
+
+ChannelReadResult LookupStation(float frequency, const StationKey& key, StationRecord& record, int& found,
+                                const std::function<bool(StationRecord&)>& useRecord) {
+    found = 0;
+    return LookupMatches(
+        frequency, key,
+        [&](StationRecord& match) {
+            record = match;
+            ++found;
+            return !useRecord || useRecord(record);
+        },
+        {});
+}
+
+ChannelReadResult LookupStation(float frequency, const StationKey& key,
+                                const std::function<void(StationRecord&)>& useMatch,
+                                const std::function<void(const StationRecord&)>& sameCallAndHours) {
+    return LookupMatches(
+        frequency, key,
+        [&](StationRecord& match) {
+            useMatch(match);
+            return true;
+        },
+        sameCallAndHours);
+}
+
 ChannelReadResult ListStations(float frequency, const std::string& callSign,
-                               const std::function<void(const StationRecord&)>& useRecord) {
+                               const std::function<bool(const StationRecord&, const RecordFields&)>& useRecord) {
     ChannelReadResult result;
     auto file = OpenChannel(frequency, result);
     if (!file) return result;
@@ -179,8 +208,9 @@ ChannelReadResult ListStations(float frequency, const std::string& callSign,
     StationRecord record;
     std::string line;
     while (reader.Next(line)) {
-        SplitRecordLine(line, record);
-        if (record.CallSign == callSign) useRecord(record);
+        RecordFields fields = SplitRecordFields(line);
+        ParseRecordFields(fields, record);
+        if (record.CallSign == callSign && !useRecord(record, fields)) return result;
     }
     if (reader.Failed()) result.ok = false;
     return result;

@@ -36,8 +36,16 @@ struct StationRecord {
 };
 
 // "1230x.dat" for 1230 kHz; a frequency with a fraction gives a name that
-// no channel file has.
-std::string ChannelFileName(float frequency);
+// no channel file has. Some messages name the file with the suffix "x.DAT".
+std::string ChannelFileName(float frequency, const char* suffix = "x.dat");
+
+// The twelve fields of a record line as the file has them, blanks and letter
+// case kept; Field[1] to Field[12]. A line with fewer fields repeats the last
+// field it has in the missing ones.
+struct RecordFields {
+    std::array<std::string, 13> Field;
+};
+RecordFields SplitRecordFields(const std::string& line);
 
 struct ChannelReadResult {
     bool ok = true;
@@ -61,8 +69,10 @@ struct StationKey {
 // Station lookup (browser, tower window, station printing): the records that
 // match `key` with every tower's field ratio above 0. Reads to the end of the
 // file, so when several match, `record` holds the last. `found` counts them.
-ChannelReadResult LookupStation(float frequency, const StationKey& key, StationRecord& record,
-                                int& found);
+// `useRecord`, when given, sees each match in `record` as it is found (it may
+// change it); when it returns false the reading stops there.
+ChannelReadResult LookupStation(float frequency, const StationKey& key, StationRecord& record, int& found,
+                                const std::function<bool(StationRecord&)>& useRecord = {});
 // The same lookup, handing over every matching record as it is read;
 // `sameCallAndHours` (when given) first sees each record line whose call
 // sign and hours code match, whatever its tower count.
@@ -71,9 +81,10 @@ ChannelReadResult LookupStation(float frequency, const StationKey& key,
                                 const std::function<void(const StationRecord&)>& sameCallAndHours = {});
 
 // Station listing: every record line whose trimmed call sign equals
-// `callSign`; tower lines are not read.
+// `callSign`, parsed and as its file text; tower lines are not read.
+// `useRecord` returns false to stop the listing there.
 ChannelReadResult ListStations(float frequency, const std::string& callSign,
-                               const std::function<void(const StationRecord&)>& useRecord);
+                               const std::function<bool(const StationRecord&, const RecordFields&)>& useRecord);
 
 // Position scan (all-stations display, opening map): every record line
 // (starting with a digit 1 to 9, with more fields than a tower line) except

@@ -235,4 +235,57 @@ std::string FormatReadout(float value) {
     return text;
 }
 
+namespace {
+
+// Windows-1252 characters 0x80 to 0x9f; 0 where the code page has none.
+constexpr char16_t kHighControls[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+}  // namespace
+
+char16_t Windows1252Character(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xa0) return kHighControls[byte - 0x80];
+    return byte;
+}
+
+std::string Windows1252ToUtf8(const std::string& text) {
+    std::string result;
+    result.reserve(text.size());
+    for (unsigned char c : text) {
+        char16_t u = Windows1252Character(c);
+        if (u == 0 && c != 0) u = u'?';
+        if (u < 0x80) {
+            result.push_back(static_cast<char>(u));
+        } else if (u < 0x800) {
+            result.push_back(static_cast<char>(0xc0 | (u >> 6)));
+            result.push_back(static_cast<char>(0x80 | (u & 0x3f)));
+        } else {
+            result.push_back(static_cast<char>(0xe0 | (u >> 12)));
+            result.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3f)));
+            result.push_back(static_cast<char>(0x80 | (u & 0x3f)));
+        }
+    }
+    return result;
+}
+
+std::string PercentEncode(const std::string& bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string result;
+    for (unsigned char c : bytes) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            result.push_back(static_cast<char>(c));
+        } else {
+            result.push_back('%');
+            result.push_back(kHex[c >> 4]);
+            result.push_back(kHex[c & 0xf]);
+        }
+    }
+    return result;
+}
+
 }  // namespace corvex

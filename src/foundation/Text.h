@@ -28,6 +28,18 @@ float LeadingFloat(const std::string& text);
 // ASCII upper case.
 std::string UpperCase(std::string text);
 
+// The Unicode character of a Windows-1252 byte; 0 for the five bytes the
+// code page leaves undefined.
+char16_t Windows1252Character(unsigned char byte);
+
+// Text in the files' Windows-1252 code page as UTF-8; undefined bytes
+// become "?".
+std::string Windows1252ToUtf8(const std::string& text);
+
+// For a web address: every byte but A-Z a-z 0-9 - . _ ~ as %XX (a blank is
+// %20).
+std::string PercentEncode(const std::string& bytes);
+
 // Reads a number the user typed: stray characters dropped, a decimal comma,
 // the suffixes p n u m k M G, the result held to +-1e10. `text` is replaced
 // by its trimmed form.

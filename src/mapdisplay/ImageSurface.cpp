@@ -25,9 +25,9 @@ QColor ToQColor(Colour colour) {
     return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
 }
 
-ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background)
+ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background, UnitExtent extent)
     : image_(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32), background_(background) {
-    mapping_ = MappingFor(image_.width(), image_.height());
+    mapping_ = MappingFor(image_.width(), image_.height(), extent);
     image_.fill(ToQColor(background_));
 }
 
@@ -45,10 +45,10 @@ QPainter& ImageSurface::Painter() {
     return *painter_;
 }
 
-ImageSurface::UnitMapping ImageSurface::MappingFor(int widthPixels, int heightPixels) {
+ImageSurface::UnitMapping ImageSurface::MappingFor(int widthPixels, int heightPixels, UnitExtent extent) {
     UnitMapping mapping;
-    mapping.pixelsPerUnit = std::min(widthPixels / kUnitsWide, heightPixels / kUnitsHigh);
-    mapping.offsetX = (widthPixels - kUnitsWide * mapping.pixelsPerUnit) / 2;
+    mapping.pixelsPerUnit = std::min(widthPixels / extent.wide, heightPixels / extent.high);
+    mapping.offsetX = (widthPixels - extent.wide * mapping.pixelsPerUnit) / 2;
     return mapping;
 }
 

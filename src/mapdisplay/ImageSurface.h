@@ -20,9 +20,15 @@ public:
         double offsetX = 0;  // the units are centred across the width
         QPointF ToPixels(double x, double y) const { return QPointF(offsetX + x * pixelsPerUnit, y * pixelsPerUnit); }
     };
-    static UnitMapping MappingFor(int widthPixels, int heightPixels);
+    // The user units shown: the full width and down to this height. Maps
+    // use 12000 x 9450; a window drawn in twips uses its own size.
+    struct UnitExtent {
+        double wide, high;
+    };
+    static constexpr UnitExtent kMapExtent{12000, 9450};
+    static UnitMapping MappingFor(int widthPixels, int heightPixels, UnitExtent extent = kMapExtent);
 
-    ImageSurface(int widthPixels, int heightPixels, Colour background = kWhite);
+    ImageSurface(int widthPixels, int heightPixels, Colour background = kWhite, UnitExtent extent = kMapExtent);
 
     // The picture so far (painting resumes with the next operation).
     const QImage& Image() const;
@@ -39,9 +45,8 @@ public:
     void SetFontSize(double points) override;
     void SetTextColor(Colour colour) override;
 
-    // User units shown: the full width and down to this height.
-    static constexpr double kUnitsWide = 12000;
-    static constexpr double kUnitsHigh = 9450;
+    static constexpr double kUnitsWide = kMapExtent.wide;
+    static constexpr double kUnitsHigh = kMapExtent.high;
 
 private:
     QPainter& Painter();

@@ -42,6 +42,16 @@ double FontShrink(const QtMapWidget& map, Platform& platform) {
     return std::min(1.0, map.PixelsPerUnit() / fullScreen);
 }
 
+double TwipsFontShrink(const QtMapWidget& map) {
+    const double fullSize = map.logicalDpiY() / kTwipsPerInch;
+    if (fullSize <= 0) return 1;
+    return std::min(1.0, map.PixelsPerUnit() / fullSize);
+}
+
+QSize TwipsToPixels(const QWidget& widget, double wide, double high) {
+    return TwipsToPixels(widget, 0, 0, wide, high).size();
+}
+
 namespace {
 
 void SetFontSize(QWidget& control, const ControlPlace& place, double screenHeightTwips, double shrink) {

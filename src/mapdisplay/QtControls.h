@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <utility>
 
@@ -41,6 +42,13 @@ struct ScreenPart {
     double left, top, width, height;
 };
 QRect ScreenPartToPixels(const QWidget& widget, std::pair<double, double> screenTwips, const ScreenPart& part);
+
+// The same for a window drawn in twips: 1 while one unit is one twip of the
+// screen, less when the window had to be made smaller.
+double TwipsFontShrink(const QtMapWidget& map);
+
+// The size in pixels of `wide` x `high` twips on the screen of `widget`.
+QSize TwipsToPixels(const QWidget& widget, double wide, double high);
 
 // Puts `control` over `map` at `place`, with its font sized there.
 void PlaceControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place, double screenHeightTwips,

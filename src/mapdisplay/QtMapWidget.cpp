@@ -12,17 +12,24 @@ QtMapWidget::QtMapWidget(Colour background, Surface* observer, QWidget* parent)
 }
 
 void QtMapWidget::FitImageToWidget() {
-    image_ = std::make_unique<ImageSurface>(width(), height(), background_);
+    image_ = std::make_unique<ImageSurface>(width(), height(), background_, extent_);
     image_->SetLineWidth(lineWidth_);
     image_->SetFontSize(fontPoints_);
     image_->SetTextColor(textColour_);
     update();
 }
 
-double QtMapWidget::PixelsPerUnit() const { return ImageSurface::MappingFor(width(), height()).pixelsPerUnit; }
+void QtMapWidget::SetUnitExtent(ImageSurface::UnitExtent extent) {
+    extent_ = extent;
+    FitImageToWidget();
+}
+
+double QtMapWidget::PixelsPerUnit() const {
+    return ImageSurface::MappingFor(width(), height(), extent_).pixelsPerUnit;
+}
 
 QRect QtMapWidget::UnitsToPixels(double left, double top, double width, double height) const {
-    const auto mapping = ImageSurface::MappingFor(this->width(), this->height());
+    const auto mapping = ImageSurface::MappingFor(this->width(), this->height(), extent_);
     const QPoint topLeft = mapping.ToPixels(left, top).toPoint();
     const QPoint bottomRight = mapping.ToPixels(left + width, top + height).toPoint();
     return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));

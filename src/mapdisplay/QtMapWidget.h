@@ -21,6 +21,9 @@ public:
     bool ImageFitsWidget() const { return image_->Image().size() == size(); }
     // A fresh empty image at the widget's size; the drawing state carries over.
     void FitImageToWidget();
+    // The user units the widget shows (a map's by default); takes effect
+    // with a fresh image.
+    void SetUnitExtent(ImageSurface::UnitExtent extent);
 
     // The pixels of a rectangle given in user units, mapped as the image maps
     // them when it fits the widget.
@@ -45,6 +48,7 @@ protected:
 private:
     Colour background_;
     Surface* observer_;
+    ImageSurface::UnitExtent extent_ = ImageSurface::kMapExtent;
     std::unique_ptr<ImageSurface> image_;
     // The drawing state, so that a new image starts where the old one was.
     int lineWidth_ = 1;

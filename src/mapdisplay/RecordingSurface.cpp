@@ -18,7 +18,9 @@ std::string Numbers(std::initializer_list<double> values) {
     return text;
 }
 
-std::string Quoted(const std::string& text) {
+}  // namespace
+
+std::string QuotedText(const std::string& text) {
     std::string quoted = "\"";
     for (char c : text) {
         if (c == '"' || c == '\\') quoted.push_back('\\');
@@ -26,8 +28,6 @@ std::string Quoted(const std::string& text) {
     }
     return quoted + "\"";
 }
-
-}  // namespace
 
 void RecordingSurface::Clear() { operations.push_back("clear"); }
 
@@ -52,7 +52,7 @@ void RecordingSurface::Point(double x, double y, Colour colour) {
     operations.push_back("point" + Numbers({x, y}) + " " + std::to_string(colour));
 }
 
-void RecordingSurface::Print(const std::string& text) { operations.push_back("print " + Quoted(text)); }
+void RecordingSurface::Print(const std::string& text) { operations.push_back("print " + QuotedText(text)); }
 
 void RecordingSurface::SetLineWidth(int width) { operations.push_back("width " + std::to_string(width)); }
 

@@ -28,6 +28,9 @@ public:
     std::string Text() const;
 };
 
+// A text between double quotes, with " and \ escaped by a backslash.
+std::string QuotedText(const std::string& text);
+
 // The shortest text that reads back as the same double.
 std::string OperationNumber(double value);
 

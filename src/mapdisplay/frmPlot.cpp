@@ -23,6 +23,7 @@
 #include "platform/Platform.h"
 #include "printing/PrintMap.h"
 #include "printing/QtPrinterPage.h"
+#include "stationdata/frmGetStationData.h"
 
 namespace corvex {
 
@@ -71,7 +72,7 @@ constexpr Command kCommands[] = {
     {"cmdOut", "Out", {645, 1200, 645, 360, 0.0008}, true},
     {"cmdLarger", "+", {0, 1600, 645, 360, 0.0015}, true},
     {"cmdSmaller", "-", {645, 1600, 645, 360, 0.0025}, true},
-    {"cmdData", "Station data", {0, 2000, 1290, 360, 0.0008}, false},
+    {"cmdData", "Station data", {0, 2000, 1290, 360, 0.0008}, true},
     {"cmdHets", "Hets", {0, 2400, 1290, 360, 0.0008}, true},
     {"cmdAll", "All", {0, 2800, 1290, 360, 0.0008}, true},
     {"cmdPrint", "Print", {0, 3200, 1290, 360, 0.0008}, true},
@@ -211,7 +212,7 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
         {"cmdCompass", &frmPlot::OnCompass}, {"cmdAll", &frmPlot::OnAll}, {"cmdStop", &frmPlot::OnStop},
         {"cmdExit", &frmPlot::OnExit},       {"cmdHets", &frmPlot::OnHets},
         {"cmdDistance", &frmPlot::OnDistance}, {"cmdOptions", &frmPlot::OnOptions},
-        {"cmdPrint", &frmPlot::OnPrint},
+        {"cmdPrint", &frmPlot::OnPrint}, {"cmdData", &frmPlot::OnData},
     };
     for (const Command& command : kCommands) {
         QPushButton* button = AddButton(command.name, command.caption, command.available);
@@ -411,6 +412,11 @@ void frmPlot::OnOptions() {
 void frmPlot::OnPrint() {
     QtPrinterPage printer;
     PrintMap(session_, platform_, printer);
+}
+
+void frmPlot::OnData() {
+    frmGetStationData browser(session_, browserState_, platform_, nullptr, this);
+    browser.exec();
 }
 
 void frmPlot::OnExit() { close(); }

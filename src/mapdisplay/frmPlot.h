@@ -83,6 +83,7 @@ private:
     void OnDistance();
     void OnOptions();
     void OnPrint();
+    void OnData();
     void OnExit();
     void ExitProgram();
     void ShowExitNotice(bool shown);

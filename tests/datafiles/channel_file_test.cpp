@@ -128,15 +128,21 @@ TEST_F(ChannelFiles, LookupErrors) {
 
 TEST_F(ChannelFiles, ListingFindsEveryRecordOfACallSign) {
     std::vector<std::string> hours;
-    auto result = ListStations(620, "KABC", [&](const StationRecord& r) { hours.push_back(r.HoursCode); });
+    auto result = ListStations(620, "KABC", [&](const StationRecord& r, const RecordFields&) {
+        hours.push_back(r.HoursCode);
+        return true;
+    });
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(hours, std::vector<std::string>{"N"});  // " kabc " is not upper case
 
     hours.clear();
-    ListStations(620, "KCRD", [&](const StationRecord& r) { hours.push_back(r.HoursCode + std::to_string(r.TowerCount)); });
+    ListStations(620, "KCRD", [&](const StationRecord& r, const RecordFields&) {
+        hours.push_back(r.HoursCode + std::to_string(r.TowerCount));
+        return true;
+    });
     EXPECT_EQ(hours, std::vector<std::string>{"U2"});
 
-    EXPECT_FALSE(ListStations(1000, "KABC", [](const StationRecord&) {}).ok);
+    EXPECT_FALSE(ListStations(1000, "KABC", [](const StationRecord&, const RecordFields&) { return true; }).ok);
 }
 
 // Tower lines are passed over, also those whose switch "1" makes them start

@@ -106,7 +106,7 @@ TEST_F(PlotWindowTest, ControlsArePlacedInMapUnitsWithFontsFromTheScreenHeight) 
         {"cmdOut", "Out", {65, 120, 64, 36}, 0.0008 * sh, true},
         {"cmdLarger", "+", {0, 160, 65, 36}, 0.0015 * sh, true},
         {"cmdSmaller", "-", {65, 160, 64, 36}, 0.0025 * sh, true},
-        {"cmdData", "Station data", {0, 200, 129, 36}, 0.0008 * sh, false},
+        {"cmdData", "Station data", {0, 200, 129, 36}, 0.0008 * sh, true},
         {"cmdHets", "Hets", {0, 240, 129, 36}, 0.0008 * sh, true},
         {"cmdAll", "All", {0, 280, 129, 36}, 0.0008 * sh, true},
         {"cmdPrint", "Print", {0, 320, 129, 36}, 0.0008 * sh, true},

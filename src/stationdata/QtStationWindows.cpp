@@ -1,0 +1,34 @@
+#include "stationdata/QtStationWindows.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+#include "mapdisplay/QtControls.h"
+#include "mapdisplay/QtMapWidget.h"
+
+namespace corvex {
+
+QPushButton* AddStationButton(QWidget& window, const char* name, const char* caption) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), &window);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFont(ControlFont(QStringLiteral("Microsoft Sans Serif"), 8));
+    return button;
+}
+
+void SizeTwipsWindow(QDialog& window, QtMapWidget& map, double wideTwips, double highTwips) {
+    QSize size = TwipsToPixels(window, wideTwips, highTwips);
+    if (QScreen* screen = window.screen()) size = size.boundedTo(screen->availableGeometry().size());
+    window.setFixedSize(size.expandedTo(QSize(16, 16)));
+    map.setGeometry(window.rect());
+    map.SetUnitExtent({wideTwips, highTwips});
+}
+
+void PlaceTwipsControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place,
+                       double screenHighTwips) {
+    PlaceControl(control, map, place, screenHighTwips, TwipsFontShrink(map));
+    control.raise();
+}
+
+}  // namespace corvex

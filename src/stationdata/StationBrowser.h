@@ -1,0 +1,79 @@
+#pragma once
+// What the station data browser does, without its window: "Get data" lists
+// the records of a call sign on the current channel, a click on a list line
+// selects that record and draws it.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "datafiles/ChannelFile.h"
+#include "stationdata/BrowserState.h"
+
+namespace corvex {
+
+struct Session;
+class Surface;
+class Platform;
+
+inline constexpr size_t kMaxListLines = 1000;
+inline constexpr const char* kListFullMessage = "The list holds 1000 lines; the search stopped there";
+
+// One line of the list and the record it was built from: a click takes the
+// station from here, not from the line's text, whose columns fit only some
+// field widths.
+struct ListedStation {
+    std::string Line;
+    SelectedStation Station;
+};
+
+// The list line of a record line's fields: call sign, city, state, the first
+// 17 characters of the country and the hours code upper-cased, each padded
+// to its column, then latitude, longitude, power and tower count as the file
+// writes them. Nothing for a record whose latitude, longitude or power reads
+// as 0.
+std::optional<std::string> BuildListLine(const RecordFields& fields);
+
+// The station a click on a listed record selects.
+SelectedStation SelectedFromRecord(const StationRecord& record);
+
+// The list's height in window units for `lines` lines.
+double ListHeight(size_t lines);
+
+struct StationSearch {
+    std::string SearchCall;  // the call box afterwards: trimmed and upper case
+    std::vector<ListedStation> Lines;
+    bool ReadFailed = false;  // the listing ended early; no further steps ran
+    double ListHeight = 0;    // only when the search ran to its end
+};
+
+// "Get data" for `callBoxText` on the channel `session.CurrentFrequency`:
+// remembers the call in `state.LastSearchCall` when it is not empty and shows
+// the search's messages.
+StationSearch GetStationData(const Session& session, StationBrowserState& state, const std::string& callBoxText,
+                             Platform& platform);
+
+enum class SelectOutcome {
+    kNothing,  // the line has no call sign
+    kFailed,   // reading or drawing failed; the message has been shown
+    kDrawn,    // pattern, legend and tower layout drawn
+};
+
+// A click on `line`: it becomes `state.Selected`; each matching record of
+// the channel file is computed and drawn, then the legend and the tower
+// layout.
+SelectOutcome SelectAndDraw(const Session& session, StationBrowserState& state, const ListedStation& line,
+                            Surface& surface, Platform& platform);
+
+// The first listed line whose hours code (ignoring case) and tower count
+// equal those given; nullptr when there is none.
+const ListedStation* FirstListedStation(const std::vector<ListedStation>& lines,
+                                        const std::optional<std::string>& hoursCode,
+                                        std::optional<int> towerCount);
+
+// The lookup key of a selected station.
+StationKey KeyOf(const SelectedStation& station);
+
+}  // namespace corvex

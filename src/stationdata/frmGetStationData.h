@@ -1,0 +1,71 @@
+#pragma once
+// The station data browser: looks a call sign up on the current channel,
+// lists its records, and draws the one clicked with its tower layout. From
+// a drawn station it opens the tower table and the context map.
+
+#include <QDialog>
+#include <vector>
+
+#include "stationdata/StationBrowser.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace corvex {
+
+struct Session;
+class Surface;
+class Platform;
+class QtMapWidget;
+
+class frmGetStationData : public QDialog {
+    Q_OBJECT
+
+public:
+    // `state` outlives the window (the main window keeps it); `observer`,
+    // when given, sees every drawing operation (tests).
+    frmGetStationData(const Session& session, StationBrowserState& state, Platform& platform,
+                      Surface* observer = nullptr, QWidget* parent = nullptr);
+
+    QtMapWidget& Map() { return *map_; }
+    const std::vector<ListedStation>& ListedLines() const { return lines_; }
+
+    void done(int result) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* AddLabel(const char* name, const QString& text);
+    void PlaceControls();
+    void OnGetData();
+    void OnSelectionChanged();
+    void OnTowers();
+    void OnContext();
+    // The five buttons a tower or context window takes while it is open.
+    void SetCommandsEnabled(bool enabled);
+    void OpenChildWindow(QDialog* window);
+
+    const Session& session_;
+    StationBrowserState& state_;
+    Platform& platform_;
+    Surface* observer_;
+    QtMapWidget* map_;
+    QLineEdit* txtGetData_;
+    QListWidget* lstGetData_;
+    QLabel* label4_;
+    QLabel* label5_;
+    QPushButton* cmdGetData_;
+    QPushButton* cmdExit_;
+    QPushButton* cmdContext_;
+    QPushButton* cmdTowers_;
+    QPushButton* cmdPrint_;
+    std::vector<ListedStation> lines_;
+    double listHeight_ = 200;
+    int drawnRow_ = -1;
+    bool label5Moved_ = false;
+};
+
+}  // namespace corvex

@@ -1,0 +1,213 @@
+#include "stationdata/StationBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/Session.h"
+#include "mapdisplay/RecordingSurface.h"
+#include "platform/ScriptedPlatform.h"
+#include "support/InDirectory.h"
+#include "support/Operations.h"
+
+namespace corvex {
+namespace {
+
+using namespace corvex::testing;
+
+const std::filesystem::path kFixtures = std::filesystem::path(CORVEX_FIXTURES) / "stationdata";
+constexpr double kDayColour = 1153297;
+constexpr double kNightColour = 0;
+constexpr double kTowerColour = 16711680;
+
+TEST(ListLine, IsBuiltFromTheFieldsAsTheFileWritesThem) {
+    struct Case {
+        const char* record;
+        std::optional<std::string> line;
+    } cases[] = {
+        {"1,KDAY,SPRINGFIELD,IL,USA,D,39.8,89.65,1,X,Y,1",
+         "KDAY    SPRINGFIELD          IL   USA               D   39.8        89.65       1      1"},
+        // Blanks and letter case of the file: upper-cased text fields, the
+        // numbers untouched; a long country is cut at 17 characters.
+        {"1, kday ,St. Paul, mn ,United States of America,n, 44.95 , 93.1 ,0.25 ,X,Y, 2",
+         " KDAY   ST. PAUL              MN  UNITED STATES OF  N    44.95       93.1       0.25    2"},
+        // A field longer than its column pushes the rest along.
+        {"1,KLONGCALL,A CITY NAME LONGER THAN ITS COLUMN,TX,USA,U,30,97,1,X,Y,1",
+         "KLONGCALLA CITY NAME LONGER THAN ITS COLUMNTXUSA    U   30          97          1      1"},
+        {"1,KZER,NOWHERE,KS,USA,U,0,98,1,X,Y,1", std::nullopt},
+        {"1,KZER,NOWHERE,KS,USA,U,38,0,1,X,Y,1", std::nullopt},
+        {"1,KZER,NOWHERE,KS,USA,U,38,98,0,X,Y,1", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BuildListLine(SplitRecordFields(c.record)), c.line) << c.record;
+}
+
+TEST(ListLine, ListHeightGrowsWithTheLinesUpToItsLimit) {
+    const std::pair<size_t, double> cases[] = {{0, 200}, {1, 395}, {12, 2540}, {13, 2700}, {99, 2700}, {100, 1800}};
+    for (auto [lines, height] : cases) EXPECT_DOUBLE_EQ(ListHeight(lines), height) << lines;
+}
+
+class StationBrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetStartupConstants(session_);
+        session_.CurrentFrequency = 1000;
+        session_.AspectRatio = 1;
+        for (const auto& entry : std::filesystem::directory_iterator(kFixtures)) {
+            std::filesystem::copy(entry.path(), folder_.Path() / entry.path().filename());
+        }
+    }
+
+    StationSearch Search(const std::string& call) { return GetStationData(session_, state_, call, platform_); }
+
+    std::vector<Operation> Click(const ListedStation& line, SelectOutcome expected = SelectOutcome::kDrawn) {
+        RecordingSurface surface;
+        EXPECT_EQ(SelectAndDraw(session_, state_, line, surface, platform_), expected);
+        return ParseOperations(surface.operations);
+    }
+
+    InTemporaryDirectory folder_{"corvex-browser"};
+    Session session_;
+    StationBrowserState state_;
+    ScriptedPlatform platform_;
+};
+
+TEST_F(StationBrowserTest, SearchMessages) {
+    struct Case {
+        const char* call;
+        float frequency;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"", 1000, {"We need a station callsign entry"}},
+        {"  ", 1000, {"We need a station callsign entry"}},
+        {"knone", 1000,
+         {"We did not find a station with callsign 'KNONE'.\r\nIt may be listed on a frequency other than this "
+          "(1000)."}},
+        {"KDAY", 1010, {"There is no data for 1010"}},
+        {"KDAY", 1000, {}},
+    };
+    for (const auto& c : cases) {
+        platform_.messages.clear();
+        session_.CurrentFrequency = c.frequency;
+        Search(c.call);
+        EXPECT_EQ(platform_.messages, c.messages) << c.call;
+    }
+}
+
+TEST_F(StationBrowserTest, ALowerCaseCallWithBlanksIsFoundAndRemembered) {
+    state_.LastSearchCall = "KOLD";
+    StationSearch search = Search("  kday ");
+    EXPECT_EQ(search.SearchCall, "KDAY");
+    EXPECT_EQ(state_.LastSearchCall, "KDAY");
+    ASSERT_EQ(search.Lines.size(), 2u);
+    EXPECT_EQ(search.Lines[0].Station.HoursCode, "D");
+    EXPECT_EQ(search.Lines[1].Station.HoursCode, "N");
+    EXPECT_EQ(search.Lines[1].Station.TowerCount, 2);
+    EXPECT_FLOAT_EQ(search.Lines[1].Station.Power, 5);
+    EXPECT_DOUBLE_EQ(search.ListHeight, 590);
+
+    // An empty search leaves the remembered call alone.
+    Search("");
+    EXPECT_EQ(state_.LastSearchCall, "KDAY");
+}
+
+TEST_F(StationBrowserTest, ARecordAtLatitudeZeroIsNotListed) {
+    StationSearch search = Search("KZER");
+    ASSERT_EQ(search.Lines.size(), 1u);
+    EXPECT_EQ(search.Lines[0].Station.HoursCode, "D");
+}
+
+TEST_F(StationBrowserTest, ListHeightOfTwelveAndThirteenLines) {
+    EXPECT_DOUBLE_EQ(Search("KTWL").ListHeight, 2540);
+    EXPECT_EQ(Search("KMNY").Lines.size(), 13u);
+    EXPECT_DOUBLE_EQ(Search("KMNY").ListHeight, 2700);
+}
+
+TEST_F(StationBrowserTest, ASearchStopsWhenTheListIsFull) {
+    std::ofstream file("1010x.dat", std::ios::binary);
+    for (int i = 0; i < 1002; ++i) file << i + 1 << ",KFUL,TOWN,TX,USA,D,30,97,1,X,Y,1\r\n0,1,60,0,0,0\r\n";
+    file.close();
+    session_.CurrentFrequency = 1010;
+    StationSearch search = Search("KFUL");
+    EXPECT_EQ(search.Lines.size(), kMaxListLines);
+    EXPECT_EQ(platform_.messages, std::vector<std::string>{kListFullMessage});
+    EXPECT_DOUBLE_EQ(search.ListHeight, 1800);
+}
+
+TEST_F(StationBrowserTest, EachLineDrawsOnlyItsOwnRecord) {
+    StationSearch search = Search("KDAY");
+    ASSERT_EQ(search.Lines.size(), 2u);
+    struct Case {
+        size_t line;
+        double curveColour, otherColour;
+        size_t towerCircles;
+    } cases[] = {{0, kDayColour, kNightColour, 4}, {1, kNightColour, kDayColour, 5}};
+    for (const auto& c : cases) {
+        auto ops = Click(search.Lines[c.line]);
+        EXPECT_EQ(Select(ops, "clear").size(), 1u);
+        EXPECT_EQ(Select(ops, "lineto", c.curveColour).size(), 180u);
+        EXPECT_TRUE(Select(ops, "lineto", c.otherColour).empty());
+        EXPECT_EQ(Select(ops, "circle", kTowerColour).size(), c.towerCircles);
+        EXPECT_EQ(Printed(ops).back(), "Enlarged 5x");
+        EXPECT_EQ(state_.Selected.HoursCode, search.Lines[c.line].Station.HoursCode);
+    }
+}
+
+TEST_F(StationBrowserTest, TwoTowersAtNinetyDegreesAlongBearingZero) {
+    auto ops = Click(Search("KDAY").Lines[1]);
+    auto towers = Select(ops, "circle", kTowerColour);
+    ASSERT_EQ(towers.size(), 5u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(towers[i].numbers[0], 10200);
+        EXPECT_DOUBLE_EQ(towers[i].numbers[1], 6500);
+    }
+    EXPECT_NEAR(towers[4].numbers[0], 10200, 1e-9);
+    EXPECT_NEAR(towers[4].numbers[1], 6500 - 188.4956, 1e-3);
+    EXPECT_EQ(towers[4].numbers[2], 30);
+}
+
+// Listed (the listing reads no tower lines) but never drawn: the lookup
+// abandons it. The picture drawn before does not stay under its legend.
+TEST_F(StationBrowserTest, ASecondTowerWithoutFieldIsListedButNotDrawn) {
+    StationSearch search = Search("WZRO");
+    ASSERT_EQ(search.Lines.size(), 1u);
+    auto ops = Click(search.Lines[0]);
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops.front().name, "clear");
+    EXPECT_TRUE(Select(ops, "lineto").empty());
+    EXPECT_TRUE(Select(ops, "circle", kTowerColour).empty());
+    EXPECT_EQ(Printed(ops).size(), 5u);
+}
+
+TEST_F(StationBrowserTest, AFileGoneBeforeTheClickIsAPlottingProblem) {
+    StationSearch search = Search("KDAY");
+    std::filesystem::remove("1000x.dat");
+    auto ops = Click(search.Lines[0], SelectOutcome::kFailed);
+    EXPECT_TRUE(ops.empty());
+    EXPECT_EQ(platform_.messages, std::vector<std::string>{"We had a problem plotting 1000x.DAT"});
+}
+
+TEST_F(StationBrowserTest, ALineWithoutCallSignSelectsButDrawsNothing) {
+    ListedStation line;
+    line.Station.HoursCode = "D";
+    auto ops = Click(line, SelectOutcome::kNothing);
+    EXPECT_TRUE(ops.empty());
+    EXPECT_EQ(state_.Selected.HoursCode, "D");
+}
+
+TEST_F(StationBrowserTest, TheFirstListedLineOfHoursAndTowerCount) {
+    StationSearch search = Search("KDAY");
+    struct Case {
+        std::optional<std::string> hours;
+        std::optional<int> towers;
+        int line;  // -1: none
+    } cases[] = {{{}, {}, 0}, {"N", {}, 1}, {"n", 2, 1}, {{}, 2, 1}, {"D", 2, -1}, {"C", {}, -1}};
+    for (const auto& c : cases) {
+        const ListedStation* found = FirstListedStation(search.Lines, c.hours, c.towers);
+        EXPECT_EQ(found ? static_cast<int>(found - search.Lines.data()) : -1, c.line);
+    }
+}
+
+}  // namespace
+}  // namespace corvex
