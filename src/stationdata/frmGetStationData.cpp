@@ -12,6 +12,8 @@
 #include "mapdisplay/QtMapWidget.h"
 #include "platform/Platform.h"
 #include "platform/QtText.h"
+#include "printing/PrintStationPage.h"
+#include "printing/QtPrinterPage.h"
 #include "stationdata/QtStationWindows.h"
 #include "stationdata/frmShowContext.h"
 #include "stationdata/frmShowTowers.h"
@@ -77,8 +79,7 @@ frmGetStationData::frmGetStationData(const Session& session, StationBrowserState
     connect(cmdExit_, &QPushButton::clicked, this, &QDialog::close);
     connect(cmdTowers_, &QPushButton::clicked, this, &frmGetStationData::OnTowers);
     connect(cmdContext_, &QPushButton::clicked, this, &frmGetStationData::OnContext);
-    // The station page is printed from here once printing exists.
-    cmdPrint_->setEnabled(false);
+    connect(cmdPrint_, &QPushButton::clicked, this, &frmGetStationData::OnPrint);
 
     label4_->hide();
     label5_->hide();
@@ -184,9 +185,9 @@ void frmGetStationData::OnSelectionChanged() {
 }
 
 void frmGetStationData::SetCommandsEnabled(bool enabled) {
-    for (QPushButton* button : {cmdExit_, cmdGetData_, cmdContext_, cmdTowers_}) button->setEnabled(enabled);
-    // Stays off until the station page can be printed.
-    cmdPrint_->setEnabled(false);
+    for (QPushButton* button : {cmdExit_, cmdGetData_, cmdContext_, cmdTowers_, cmdPrint_}) {
+        button->setEnabled(enabled);
+    }
 }
 
 void frmGetStationData::OpenChildWindow(QDialog* window) {
@@ -199,6 +200,11 @@ void frmGetStationData::OpenChildWindow(QDialog* window) {
 
 void frmGetStationData::OnTowers() {
     OpenChildWindow(new frmShowTowers(session_, state_.Selected, platform_, observer_, this));
+}
+
+void frmGetStationData::OnPrint() {
+    QtPrinterPage printer;
+    PrintStationPage(session_, state_.Selected, platform_, printer);
 }
 
 void frmGetStationData::OnContext() {

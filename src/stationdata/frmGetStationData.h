@@ -44,6 +44,7 @@ private:
     void OnSelectionChanged();
     void OnTowers();
     void OnContext();
+    void OnPrint();
     // The five buttons a tower or context window takes while it is open.
     void SetCommandsEnabled(bool enabled);
     void OpenChildWindow(QDialog* window);

@@ -20,6 +20,7 @@
 #include "stationdata/frmGetStationData.h"
 #include "stationdata/frmShowContext.h"
 #include "stationdata/frmShowTowers.h"
+#include "support/RunCommand.h"
 #include "support/Operations.h"
 
 namespace corvex {
@@ -135,8 +136,24 @@ TEST_F(StationWindowsTest, ALowerCaseCallIsListedAndEachLineDrawsItsRecord) {
     EXPECT_EQ(state_.Selected.HoursCode, "N");
 
     for (const char* shown : {"cmdExit", "cmdContext", "cmdTowers", "cmdPrint", "Label5"}) EXPECT_TRUE(Shown(shown));
-    EXPECT_FALSE(Find<QWidget>("cmdPrint")->isEnabled());
+    EXPECT_TRUE(Find<QWidget>("cmdPrint")->isEnabled());
     EXPECT_EQ(Find<QWidget>("Label5")->geometry().top(), w.Map().UnitsToPixels(0, 7700, 1, 1).top());
+}
+
+TEST_F(StationWindowsTest, PrintPrintsTheSelectedStationsPage) {
+    Open();
+    Search("KDAY");
+    ClickLine(1);
+    platform_.printerDialogCancels = true;
+    Click(*browser_, "cmdPrint");
+    ASSERT_EQ(platform_.titledMessages.size(), 1u);
+    EXPECT_EQ(platform_.titledMessages[0].title, "Printer Error");
+
+    platform_.printerDialogCancels = false;
+    platform_.printerPdfFile = "station.pdf";
+    Click(*browser_, "cmdPrint");
+    EXPECT_EQ(platform_.titledMessages.size(), 1u);
+    EXPECT_EQ(ReadWholeFile("station.pdf").substr(0, 5), "%PDF-");
 }
 
 TEST_F(StationWindowsTest, TowerWindowTakesTheButtonsUntilItCloses) {
@@ -155,10 +172,7 @@ TEST_F(StationWindowsTest, TowerWindowTakesTheButtonsUntilItCloses) {
 
     Click(*towers, "cmdExit");
     QApplication::processEvents();
-    for (const char* name : {"cmdExit", "cmdGetData", "cmdContext", "cmdTowers"}) {
-        EXPECT_TRUE(Find<QWidget>(name)->isEnabled()) << name;
-    }
-    EXPECT_FALSE(Find<QWidget>("cmdPrint")->isEnabled());
+    for (const char* name : kFiveButtons) EXPECT_TRUE(Find<QWidget>(name)->isEnabled()) << name;
 }
 
 TEST_F(StationWindowsTest, ContextMapZoomsToItsLimitsAndOpensTheWebMap) {
