@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "mapdisplay/QtMapWidget.h"
 #include "platform/Platform.h"
@@ -28,23 +29,47 @@ QFont ControlFont(const QString& family, double points, bool bold) {
     return font;
 }
 
-double FontShrink(const QtMapWidget& map, Platform& platform) {
+double FullScreenPixelsPerUnit(const QWidget& widget, Platform& platform) {
     auto [twipsWide, twipsHigh] = platform.ScreenSizeTwips();
-    const double screenWide = twipsWide * map.logicalDpiX() / kTwipsPerInch;
-    const double screenHigh = twipsHigh * map.logicalDpiY() / kTwipsPerInch;
-    const double fullScreen = std::min(screenWide / ImageSurface::kUnitsWide, screenHigh / ImageSurface::kUnitsHigh);
+    const double screenWide = twipsWide * widget.logicalDpiX() / kTwipsPerInch;
+    const double screenHigh = twipsHigh * widget.logicalDpiY() / kTwipsPerInch;
+    return std::min(screenWide / ImageSurface::kUnitsWide, screenHigh / ImageSurface::kUnitsHigh);
+}
+
+double PixelsPerTwip(const QWidget& widget) { return widget.logicalDpiY() / kTwipsPerInch; }
+
+double FontShrink(const QtMapWidget& map, Platform& platform) {
+    const double fullScreen = FullScreenPixelsPerUnit(map, platform);
     if (fullScreen <= 0) return 1;
     return std::min(1.0, map.PixelsPerUnit() / fullScreen);
 }
 
-void PlaceControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place, double screenHeightTwips,
-                  double shrink) {
-    control.setGeometry(map.UnitsToPixels(place.left, place.top, place.width, place.height));
+namespace {
+
+void SizeFont(QWidget& control, const ControlPlace& place, double screenHeightTwips, double shrink) {
     const double points =
         place.screenHeightFactor > 0 ? place.screenHeightFactor * screenHeightTwips : place.fixedPoints;
     QFont font = control.font();
     font.setPointSizeF(std::max(1.0, points * shrink));
     control.setFont(font);
+}
+
+}  // namespace
+
+void PlaceControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place, double screenHeightTwips,
+                  double shrink) {
+    control.setGeometry(map.UnitsToPixels(place.left, place.top, place.width, place.height));
+    SizeFont(control, place, screenHeightTwips, shrink);
+}
+
+void PlaceControlAt(QWidget& control, const ControlPlace& place, double pixelsPerUnit, double screenHeightTwips,
+                    double shrink) {
+    const int left = static_cast<int>(std::lround(place.left * pixelsPerUnit));
+    const int top = static_cast<int>(std::lround(place.top * pixelsPerUnit));
+    const int right = static_cast<int>(std::lround((place.left + place.width) * pixelsPerUnit));
+    const int bottom = static_cast<int>(std::lround((place.top + place.height) * pixelsPerUnit));
+    control.setGeometry(left, top, right - left, bottom - top);
+    SizeFont(control, place, screenHeightTwips, shrink);
 }
 
 }  // namespace corvex

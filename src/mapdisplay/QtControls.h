@@ -33,4 +33,18 @@ double FontShrink(const QtMapWidget& map, Platform& platform);
 void PlaceControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place, double screenHeightTwips,
                   double shrink);
 
+// Pixels per unit of the map's layout (12000 across, 9450 down) when it
+// fills the screen `widget` is on: the scale of the dialogs laid out in
+// those units.
+double FullScreenPixelsPerUnit(const QWidget& widget, Platform& platform);
+
+// Pixels per twip on the screen `widget` is on.
+double PixelsPerTwip(const QWidget& widget);
+
+// Puts `control` at `place`, in units of `pixelsPerUnit` pixels from the top
+// left of its window; the font is sized from the screen height and shrunk
+// by `shrink`.
+void PlaceControlAt(QWidget& control, const ControlPlace& place, double pixelsPerUnit, double screenHeightTwips,
+                    double shrink = 1);
+
 }  // namespace corvex

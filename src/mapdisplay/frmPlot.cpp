@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "datafiles/SessionFile.h"
+#include "dialogs/FrequencyDialog.h"
+#include "dialogs/frmGetFrequency.h"
 #include "foundation/Session.h"
 #include "foundation/Wait.h"
 #include "mapdisplay/Compass.h"
@@ -48,7 +50,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"cmdHours", "Hours", {0, 0, 1290, 360, 0.0008}, true},
-    {"cmdFreq", "Frequency", {0, 400, 1290, 360, 0.0008}, false},
+    {"cmdFreq", "Frequency", {0, 400, 1290, 360, 0.0008}, true},
     {"cmdHome", "Home", {0, 800, 1290, 360, 0.0008}, false},
     {"cmdIn", "In", {0, 1200, 645, 360, 0.0008}, true},
     {"cmdOut", "Out", {645, 1200, 645, 360, 0.0008}, true},
@@ -151,6 +153,7 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
     map_ = new QtMapWidget(kWhite, observer, this);
     const std::pair<const char*, void (frmPlot::*)()> handlers[] = {
         {"cmdHours", &frmPlot::OnHours},     {"cmdIn", &frmPlot::OnIn},   {"cmdOut", &frmPlot::OnOut},
+        {"cmdFreq", &frmPlot::OnFreq},
         {"cmdLarger", &frmPlot::OnLarger},   {"cmdSmaller", &frmPlot::OnSmaller},
         {"cmdCompass", &frmPlot::OnCompass}, {"cmdAll", &frmPlot::OnAll}, {"cmdStop", &frmPlot::OnStop},
         {"cmdExit", &frmPlot::OnExit},
@@ -238,6 +241,12 @@ void frmPlot::SetZoomButtons(const ZoomStep& step) {
 void frmPlot::OnHours() {
     allStationsShown_ = false;
     HoursCommand(session_, *map_, platform_);
+}
+
+void frmPlot::OnFreq() {
+    frmGetFrequency(session_, browserState_, *map_, platform_, this).exec();
+    allStationsShown_ = false;
+    RedrawAfterFrequencyDialog(session_, *map_, platform_);
 }
 
 void frmPlot::OnIn() {

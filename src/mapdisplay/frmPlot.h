@@ -63,6 +63,7 @@ private:
     void RedrawForNewSize();
     void SetZoomButtons(const ZoomStep& step);
     void OnHours();
+    void OnFreq();
     void OnIn();
     void OnOut();
     void OnLarger();
