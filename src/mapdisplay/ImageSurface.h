@@ -19,6 +19,9 @@ public:
         double pixelsPerUnit = 1;
         double offsetX = 0;  // the units are centred across the width
         QPointF ToPixels(double x, double y) const { return QPointF(offsetX + x * pixelsPerUnit, y * pixelsPerUnit); }
+        QPointF ToUnits(QPointF pixels) const {
+            return QPointF((pixels.x() - offsetX) / pixelsPerUnit, pixels.y() / pixelsPerUnit);
+        }
     };
     static UnitMapping MappingFor(int widthPixels, int heightPixels);
 

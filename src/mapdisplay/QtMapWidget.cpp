@@ -21,6 +21,10 @@ void QtMapWidget::FitImageToWidget() {
 
 double QtMapWidget::PixelsPerUnit() const { return ImageSurface::MappingFor(width(), height()).pixelsPerUnit; }
 
+QPointF QtMapWidget::PixelsToUnits(QPointF pixels) const {
+    return ImageSurface::MappingFor(width(), height()).ToUnits(pixels);
+}
+
 QRect QtMapWidget::UnitsToPixels(double left, double top, double width, double height) const {
     const auto mapping = ImageSurface::MappingFor(this->width(), this->height());
     const QPoint topLeft = mapping.ToPixels(left, top).toPoint();
