@@ -11,7 +11,9 @@
 
 #include "datafiles/SessionFile.h"
 #include "dialogs/FrequencyDialog.h"
+#include "dialogs/HomeDialog.h"
 #include "dialogs/frmGetFrequency.h"
+#include "dialogs/frmGetHome.h"
 #include "foundation/Session.h"
 #include "foundation/Wait.h"
 #include "mapdisplay/Compass.h"
@@ -51,7 +53,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"cmdHours", "Hours", {0, 0, 1290, 360, 0.0008}, true},
     {"cmdFreq", "Frequency", {0, 400, 1290, 360, 0.0008}, true},
-    {"cmdHome", "Home", {0, 800, 1290, 360, 0.0008}, false},
+    {"cmdHome", "Home", {0, 800, 1290, 360, 0.0008}, true},
     {"cmdIn", "In", {0, 1200, 645, 360, 0.0008}, true},
     {"cmdOut", "Out", {645, 1200, 645, 360, 0.0008}, true},
     {"cmdLarger", "+", {0, 1600, 645, 360, 0.0015}, true},
@@ -153,7 +155,7 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
     map_ = new QtMapWidget(kWhite, observer, this);
     const std::pair<const char*, void (frmPlot::*)()> handlers[] = {
         {"cmdHours", &frmPlot::OnHours},     {"cmdIn", &frmPlot::OnIn},   {"cmdOut", &frmPlot::OnOut},
-        {"cmdFreq", &frmPlot::OnFreq},
+        {"cmdFreq", &frmPlot::OnFreq},       {"cmdHome", &frmPlot::OnHome},
         {"cmdLarger", &frmPlot::OnLarger},   {"cmdSmaller", &frmPlot::OnSmaller},
         {"cmdCompass", &frmPlot::OnCompass}, {"cmdAll", &frmPlot::OnAll}, {"cmdStop", &frmPlot::OnStop},
         {"cmdExit", &frmPlot::OnExit},
@@ -247,6 +249,12 @@ void frmPlot::OnFreq() {
     frmGetFrequency(session_, browserState_, *map_, platform_, this).exec();
     allStationsShown_ = false;
     RedrawAfterFrequencyDialog(session_, *map_, platform_);
+}
+
+void frmPlot::OnHome() {
+    frmGetHome(session_, homePlaceName_, platform_, this).exec();
+    allStationsShown_ = false;
+    RedrawAfterHomeDialog(session_, *map_, platform_);
 }
 
 void frmPlot::OnIn() {

@@ -64,6 +64,7 @@ private:
     void SetZoomButtons(const ZoomStep& step);
     void OnHours();
     void OnFreq();
+    void OnHome();
     void OnIn();
     void OnOut();
     void OnLarger();
@@ -85,6 +86,7 @@ private:
     QLabel* label1_ = nullptr;
     QTimer resizeTimer_;
     StationBrowserState browserState_;
+    std::string homePlaceName_;  // the home dialog's last city picked in this run
     bool allStationsShown_ = false;    // the picture is the all-stations display
     bool allStationsRunning_ = false;
     bool exiting_ = false;
