@@ -105,9 +105,10 @@ frmGetHome::frmGetHome(Session& session, std::string& placeName, Platform& platf
     findChild<QPushButton*>(QStringLiteral("cmdExit"))->setDefault(true);
     QLabel* info = AddLabel(this, "lblInfo", "Entries are positive for North and for West.", Qt::AlignLeft | Qt::AlignTop);
     info->setWordWrap(true);
-    AddLabel(this, "Label1", "Select a city:", Qt::AlignLeft | Qt::AlignVCenter);
+    // The headings overlap their lists a little: their text keeps to the top.
+    AddLabel(this, "Label1", "Select a city:", Qt::AlignLeft | Qt::AlignTop);
     lstCities_ = AddList(this, "lstCities");
-    AddLabel(this, "Label2", "Select a call:", Qt::AlignLeft | Qt::AlignVCenter);
+    AddLabel(this, "Label2", "Select a call:", Qt::AlignLeft | Qt::AlignTop);
     lstCalls_ = AddList(this, "lstCalls");
 
     PlaceControls();
