@@ -103,7 +103,8 @@ frmGetHome::frmGetHome(Session& session, std::string& placeName, Platform& platf
     }
     // Enter in a box accepts the typed values; Escape is "Use old values".
     findChild<QPushButton*>(QStringLiteral("cmdExit"))->setDefault(true);
-    QLabel* info = AddLabel(this, "lblInfo", "Entries are positive for North and for West.", Qt::AlignLeft | Qt::AlignTop);
+    QLabel* info =
+        AddLabel(this, "lblInfo", "Entries are positive for North and for West.", Qt::AlignLeft | Qt::AlignTop);
     info->setWordWrap(true);
     // The headings overlap their lists a little: their text keeps to the top.
     AddLabel(this, "Label1", "Select a city:", Qt::AlignLeft | Qt::AlignTop);

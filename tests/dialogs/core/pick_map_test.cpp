@@ -155,7 +155,8 @@ TEST_F(PickMapDrawing, AMissingOutlineLeavesTheGridAndIsNamedOnce) {
     auto ops = ParseOperations(surface_.operations);
     EXPECT_EQ(Select(ops, "line", kMinorGrid).size(), 142u);
     EXPECT_EQ(Select(ops, "lineto", kBlue).size(), 1u);
-    EXPECT_EQ(platform_.messages, std::vector<std::string>{"We could not read Region2.dat; the map is drawn without it"});
+    EXPECT_EQ(platform_.messages,
+              std::vector<std::string>{"We could not read Region2.dat; the map is drawn without it"});
 
     std::remove("STATES.dat");
     platform_.messages.clear();

@@ -101,7 +101,8 @@ TEST_F(PickWindowTest, WithoutTheOutlinesTheGridAndThePickStillWork) {
     std::filesystem::remove(folder_.Path() / "REGION2.dat");
     frmPlotStates w(s_, platform_);
     w.show();
-    EXPECT_EQ(platform_.messages, std::vector<std::string>{"We could not read Region2.dat; the map is drawn without it"});
+    EXPECT_EQ(platform_.messages,
+              std::vector<std::string>{"We could not read Region2.dat; the map is drawn without it"});
     EXPECT_TRUE(MeridianAt(w, 6900, 450, QColor(0x88, 0x88, 0x88)));
     // The top left pixel but one (a null position would mean the middle).
     QTest::mouseClick(&w.Map(), Qt::LeftButton, {}, QPoint(0, 1));
