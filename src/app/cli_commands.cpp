@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/cli_hets.h"
+#include "app/cli_dialogs.h"
 #include "app/cli_import.h"
 #include "app/cli_map.h"
 #include "app/cli_print.h"
@@ -39,7 +40,9 @@ constexpr const char* kUsage =
     "  distance LAT1 LON1 LAT2 LON2      (longitudes positive west)\n"
     "  hets F\n"
     "  parse-entry TEXT\n"
-    "  format-readout X\n";
+    "  format-readout X\n"
+    "  pick-map [--pointer X,Y] --ops      the map pick window's map and readout\n"
+    "  pick X Y                            the home a click there gives: LAT LON\n";
 
 int Stations(const Arguments& a, std::ostream& out, std::ostream& err) {
     RejectUnknown(a, {}, 0);
@@ -122,6 +125,10 @@ int FormatReadoutCommand(const Arguments& a, std::ostream& out) {
     return 0;
 }
 
+std::vector<std::string> Rest(const std::vector<std::string>& args, size_t from) {
+    return std::vector<std::string>(args.begin() + static_cast<long>(from), args.end());
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -156,6 +163,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return RunStationCommand(
                 command, std::vector<std::string>(args.begin() + static_cast<long>(first) + 1, args.end()), out, err);
         }
+        if (command == "pick-map") return RunPickMapCommand(Rest(args, first + 1), out, err);
+        if (command == "pick") return RunPickCommand(Rest(args, first + 1), out);
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         if (command == "hets") return RunHetsCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);
         // Typed entries may look like options ("-5"), so take them as they are.

@@ -6,7 +6,8 @@
 
 namespace corvex {
 
-bool ReadOutlineFile(const std::string& fileName, const std::function<void(const OutlineItem&)>& use) {
+bool ReadOutlineFile(const std::string& fileName, const std::function<void(const OutlineItem&)>& use,
+                     bool skipUnnumbered) {
     auto path = FindFileIgnoringCase(fileName);
     if (!path) return false;
     LineReader reader(*path);
@@ -18,6 +19,7 @@ bool ReadOutlineFile(const std::string& fileName, const std::function<void(const
         if (line.empty()) continue;
         // Only a line with a minus sign can read as -2000; most lines have none.
         if (line.find('-') != std::string::npos && LeadingNumber(line) == -2000) break;
+        if (skipUnnumbered && LeadingNumber(line) == 0) continue;
         // A line with one token leaves it in place for the second value.
         NextSpaceField(line, token);
         OutlineItem item;

@@ -18,8 +18,12 @@ struct OutlineItem {
 };
 
 // Streams the file's separators and points to `use`, up to the end marker or
-// the end of the file. False when the file cannot be opened or read.
-bool ReadOutlineFile(const std::string& fileName, const std::function<void(const OutlineItem&)>& use);
+// the end of the file. With `skipUnnumbered` (the map pick's reading), a
+// line whose leading number is 0 (a comment, or anything that does not start
+// with a number) is skipped instead of read as the point 0, 0. False when the
+// file cannot be opened or read.
+bool ReadOutlineFile(const std::string& fileName, const std::function<void(const OutlineItem&)>& use,
+                     bool skipUnnumbered = false);
 
 // Brings an east longitude into -180 to 180 (260 becomes -100).
 float NormaliseLongitude(float lonEast);

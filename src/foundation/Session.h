@@ -54,6 +54,10 @@ struct Session {
     Colour PatternColor = 0;
 };
 
+// The medium-wave band, kHz.
+inline constexpr float kLowestFrequency = 530;
+inline constexpr float kHighestFrequency = 1700;
+
 // Degrees per radian, computed as 45 / arctan(1) and held as a 32-bit float
 // (57.29578). Every conversion between degrees and radians uses it.
 inline const float kDegPerRad = static_cast<float>(45.0 / std::atan(1.0));

@@ -19,6 +19,9 @@ public:
         double pixelsPerUnit = 1;
         double offsetX = 0;  // the units are centred across the width
         QPointF ToPixels(double x, double y) const { return QPointF(offsetX + x * pixelsPerUnit, y * pixelsPerUnit); }
+        QPointF ToUnits(QPointF pixels) const {
+            return QPointF((pixels.x() - offsetX) / pixelsPerUnit, pixels.y() / pixelsPerUnit);
+        }
     };
     // The user units shown: the full width and down to this height. Maps
     // use 12000 x 9450; a window drawn in twips uses its own size.

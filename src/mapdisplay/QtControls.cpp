@@ -36,6 +36,8 @@ double FullScreenPixelsPerUnit(const QWidget& widget, Platform& platform) {
     return std::min(screenWide / ImageSurface::kUnitsWide, screenHigh / ImageSurface::kUnitsHigh);
 }
 
+double PixelsPerTwip(const QWidget& widget) { return widget.logicalDpiY() / kTwipsPerInch; }
+
 double FontShrink(const QtMapWidget& map, Platform& platform) {
     const double fullScreen = FullScreenPixelsPerUnit(map, platform);
     if (fullScreen <= 0) return 1;
@@ -70,13 +72,14 @@ void PlaceControl(QWidget& control, const QtMapWidget& map, const ControlPlace& 
     SetFontSize(control, place, screenHeightTwips, shrink);
 }
 
-void PlaceControl(QWidget& control, double pixelsPerUnit, const ControlPlace& place, double screenHeightTwips) {
+void PlaceControl(QWidget& control, double pixelsPerUnit, const ControlPlace& place, double screenHeightTwips,
+                  double shrink) {
     const int left = static_cast<int>(std::lround(place.left * pixelsPerUnit));
     const int top = static_cast<int>(std::lround(place.top * pixelsPerUnit));
     const int right = static_cast<int>(std::lround((place.left + place.width) * pixelsPerUnit));
     const int bottom = static_cast<int>(std::lround((place.top + place.height) * pixelsPerUnit));
     control.setGeometry(left, top, right - left, bottom - top);
-    SetFontSize(control, place, screenHeightTwips, 1);
+    SetFontSize(control, place, screenHeightTwips, shrink);
 }
 
 QRect TwipsToPixels(const QWidget& widget, double left, double top, double width, double height) {

@@ -60,6 +60,9 @@ double FullScreenPixelsPerUnit(const QWidget& widget, Platform& platform);
 
 // Puts `control` at `place` in its parent, `pixelsPerUnit` pixels a unit,
 // with its font sized from the screen height.
-void PlaceControl(QWidget& control, double pixelsPerUnit, const ControlPlace& place, double screenHeightTwips);
+void PlaceControl(QWidget& control, double pixelsPerUnit, const ControlPlace& place, double screenHeightTwips,
+                  double shrink = 1);
+// Pixels per twip on the screen `widget` is on.
+double PixelsPerTwip(const QWidget& widget);
 
 }  // namespace corvex

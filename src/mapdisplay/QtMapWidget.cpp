@@ -28,6 +28,10 @@ double QtMapWidget::PixelsPerUnit() const {
     return ImageSurface::MappingFor(width(), height(), extent_).pixelsPerUnit;
 }
 
+QPointF QtMapWidget::PixelsToUnits(QPointF pixels) const {
+    return ImageSurface::MappingFor(width(), height()).ToUnits(pixels);
+}
+
 QRect QtMapWidget::UnitsToPixels(double left, double top, double width, double height) const {
     const auto mapping = ImageSurface::MappingFor(this->width(), this->height(), extent_);
     const QPoint topLeft = mapping.ToPixels(left, top).toPoint();

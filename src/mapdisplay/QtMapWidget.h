@@ -28,6 +28,8 @@ public:
     // The pixels of a rectangle given in user units, mapped as the image maps
     // them when it fits the widget.
     QRect UnitsToPixels(double left, double top, double width, double height) const;
+    // A position in the widget (a mouse position) in user units.
+    QPointF PixelsToUnits(QPointF pixels) const;
     // Pixels per user unit at the widget's present size.
     double PixelsPerUnit() const;
 

@@ -11,7 +11,11 @@
 #include <utility>
 
 #include "datafiles/SessionFile.h"
+#include "dialogs/FrequencyDialog.h"
+#include "dialogs/HomeDialog.h"
 #include "dialogs/frmGetDistance.h"
+#include "dialogs/frmGetFrequency.h"
+#include "dialogs/frmGetHome.h"
 #include "dialogs/frmShowHets.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
@@ -45,9 +49,6 @@ constexpr ReplotSteps kCompassOffReplot{true, false, false, false};
 constexpr ReplotSteps kFirstMapSteps{false, false, true, false};
 constexpr ReplotSteps kOptionsReplot{true, false, true, false};
 
-constexpr float kLowestFrequency = 530;
-constexpr float kHighestFrequency = 1700;
-
 // How long the window's size must stay the same after it is shown before
 // the first map is drawn.
 constexpr int kFirstMapSettleMs = 60;
@@ -66,8 +67,8 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"cmdHours", "Hours", {0, 0, 1290, 360, 0.0008}, true},
-    {"cmdFreq", "Frequency", {0, 400, 1290, 360, 0.0008}, false},
-    {"cmdHome", "Home", {0, 800, 1290, 360, 0.0008}, false},
+    {"cmdFreq", "Frequency", {0, 400, 1290, 360, 0.0008}, true},
+    {"cmdHome", "Home", {0, 800, 1290, 360, 0.0008}, true},
     {"cmdIn", "In", {0, 1200, 645, 360, 0.0008}, true},
     {"cmdOut", "Out", {645, 1200, 645, 360, 0.0008}, true},
     {"cmdLarger", "+", {0, 1600, 645, 360, 0.0015}, true},
@@ -208,6 +209,7 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
     map_ = new QtMapWidget(kWhite, observer, this);
     const std::pair<const char*, void (frmPlot::*)()> handlers[] = {
         {"cmdHours", &frmPlot::OnHours},     {"cmdIn", &frmPlot::OnIn},   {"cmdOut", &frmPlot::OnOut},
+        {"cmdFreq", &frmPlot::OnFreq},       {"cmdHome", &frmPlot::OnHome},
         {"cmdLarger", &frmPlot::OnLarger},   {"cmdSmaller", &frmPlot::OnSmaller},
         {"cmdCompass", &frmPlot::OnCompass}, {"cmdAll", &frmPlot::OnAll}, {"cmdStop", &frmPlot::OnStop},
         {"cmdExit", &frmPlot::OnExit},       {"cmdHets", &frmPlot::OnHets},
@@ -344,6 +346,18 @@ void frmPlot::SetZoomButtons(const ZoomStep& step) {
 void frmPlot::OnHours() {
     BeginCommand();
     HoursCommand(session_, *map_, platform_);
+}
+
+void frmPlot::OnFreq() {
+    frmGetFrequency(session_, browserState_, *map_, platform_, this).exec();
+    BeginCommand();
+    RedrawAfterFrequencyDialog(session_, *map_, platform_);
+}
+
+void frmPlot::OnHome() {
+    frmGetHome(session_, homePlaceName_, platform_, this).exec();
+    BeginCommand();
+    RedrawAfterHomeDialog(session_, *map_, platform_);
 }
 
 void frmPlot::OnIn() {

@@ -72,6 +72,8 @@ private:
     void RedrawForNewSize();
     void SetZoomButtons(const ZoomStep& step);
     void OnHours();
+    void OnFreq();
+    void OnHome();
     void OnIn();
     void OnOut();
     void OnLarger();
@@ -99,6 +101,7 @@ private:
     QPointer<frmOptions> options_;
     QTimer resizeTimer_;
     StationBrowserState browserState_;
+    std::string homePlaceName_;  // the home dialog's last city picked in this run
     bool allStationsShown_ = false;    // the picture is the all-stations display
     bool allStationsRunning_ = false;
     bool replottedDuringDisplay_ = false;  // a command drew over the running display

@@ -101,7 +101,7 @@ TEST_F(PlotWindowTest, ControlsArePlacedInMapUnitsWithFontsFromTheScreenHeight) 
         bool enabled;
     } cases[] = {
         {"cmdHours", "Hours", {0, 0, 129, 36}, 0.0008 * sh, true},
-        {"cmdFreq", "Frequency", {0, 40, 129, 36}, 0.0008 * sh, false},
+        {"cmdFreq", "Frequency", {0, 40, 129, 36}, 0.0008 * sh, true},
         {"cmdIn", "In", {0, 120, 65, 36}, 0.0008 * sh, true},
         {"cmdOut", "Out", {65, 120, 64, 36}, 0.0008 * sh, true},
         {"cmdLarger", "+", {0, 160, 65, 36}, 0.0015 * sh, true},

@@ -1,0 +1,47 @@
+#pragma once
+// What the home dialog does to the session: typed coordinates, a pick from
+// the city list or the call list, and the main window's redraw after it.
+
+#include <string>
+
+namespace corvex {
+
+struct Session;
+class Surface;
+class Platform;
+
+// The latitude and longitude boxes.
+struct HomeBoxes {
+    std::string LatText;
+    std::string LonText;
+};
+
+// At opening: the home through the readout formatter (33.24278 shows 33.243).
+HomeBoxes OpenHomeDialog(const Session& session);
+
+// The longitude as its absolute value, then latitude held to -88 ... 88 and
+// longitude to 30 ... 170.
+void ApplyHomeLimits(Session& session);
+
+// The city list row `row` (from 0): its place name becomes `placeName` (the
+// name remembered for the run) and the home's name; its coordinates the
+// home. The result is what the boxes show. Nothing changes for a row
+// outside the list.
+HomeBoxes PickCityRow(Session& session, int row, std::string& placeName);
+// The call list row `row`: its city and site become the home; the
+// remembered place name stays.
+HomeBoxes PickCallRow(Session& session, int row);
+
+// "Accept and return": the typed coordinates within the limits and the
+// remembered place name, then the diagnostic message.
+void AcceptHome(Session& session, std::string latText, std::string lonText, const std::string& placeName,
+                Platform& platform);
+
+// "Use map", before the map pick window opens: the home loses its name.
+void ForgetHomeName(Session& session);
+
+// The main window's redraw once the dialog has closed, however it closed:
+// the map cleared and drawn around the home, without the adjacent channels.
+void RedrawAfterHomeDialog(Session& session, Surface& mainMap, Platform& platform);
+
+}  // namespace corvex
