@@ -1,18 +1,22 @@
 #include "datafiles/OutlineFile.h"
 
+#include <sys/stat.h>
+
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+
 #include "datafiles/FileLookup.h"
 #include "datafiles/LineReader.h"
 #include "foundation/Text.h"
 
 namespace corvex {
 
-bool ReadOutlineFile(const std::string& fileName, const std::function<void(const OutlineItem&)>& use,
-                     bool skipUnnumbered) {
-    auto path = FindFileIgnoringCase(fileName);
-    if (!path) return false;
-    LineReader reader(*path);
-    if (!reader.IsOpen()) return false;
+namespace {
 
+// Parses the open file; false when reading failed on the way.
+bool ParseOutlineFile(LineReader& reader, bool skipUnnumbered, std::vector<OutlineItem>& items) {
     std::string line, token;
     while (reader.Next(line)) {
         line = TrimBlanks(line);
@@ -27,9 +31,80 @@ bool ReadOutlineFile(const std::string& fileName, const std::function<void(const
         NextSpaceField(line, token);
         item.Lon = LeadingFloat(token);
         item.Separator = item.Lat == -100 && item.Lon == -100;
-        use(item);
+        items.push_back(item);
     }
     return !reader.Failed();
+}
+
+// What identifies a file's contents without reading it: which file it is
+// (a file put in its place is another one) and its size and time of change.
+struct FileStamp {
+    std::string path;
+    bool skipUnnumbered = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long changedSeconds = 0;
+    long changedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::string& path, bool skipUnnumbered) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    std::error_code error;
+    const std::string absolute = std::filesystem::absolute(path, error).string();
+    return FileStamp{absolute,           skipUnnumbered,         status.st_dev,          status.st_ino,
+                     status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
+struct CachedOutline {
+    FileStamp stamp;
+    std::shared_ptr<const OutlinePoints> points;
+};
+
+// The two outline files in both readings fit; the oldest entry goes first.
+constexpr size_t kCachedOutlines = 4;
+
+}  // namespace
+
+std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName, bool skipUnnumbered) {
+    static std::mutex mutex;
+    static std::deque<CachedOutline> cache;
+
+    auto path = FindFileIgnoringCase(fileName);
+    if (!path) return nullptr;
+    const std::optional<FileStamp> stamp = StampOf(*path, skipUnnumbered);
+    if (stamp) {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const CachedOutline& entry : cache) {
+            if (entry.stamp == *stamp) return entry.points;
+        }
+    }
+    LineReader reader(*path);
+    if (!reader.IsOpen()) return nullptr;
+    auto points = std::make_shared<OutlinePoints>();
+    points->path = *path;
+    points->complete = ParseOutlineFile(reader, skipUnnumbered, points->items);
+    // A file changed while it was read is not kept: its stamp may not
+    // describe what was read.
+    if (points->complete && stamp && StampOf(*path, skipUnnumbered) == stamp) {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::erase_if(cache, [&](const CachedOutline& entry) {
+            return entry.stamp.path == stamp->path && entry.stamp.skipUnnumbered == skipUnnumbered;
+        });
+        if (cache.size() >= kCachedOutlines) cache.pop_front();
+        cache.push_back({*stamp, points});
+    }
+    return points;
+}
+
+bool ReadOutlineFile(const std::string& fileName, const std::function<void(const OutlineItem&)>& use,
+                     bool skipUnnumbered) {
+    const auto points = LoadOutlineFile(fileName, skipUnnumbered);
+    if (!points) return false;
+    for (const OutlineItem& item : points->items) use(item);
+    return points->complete;
 }
 
 float NormaliseLongitude(float lon) {

@@ -4,7 +4,9 @@
 // at the end.
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace corvex {
 
@@ -24,6 +26,19 @@ struct OutlineItem {
 // file cannot be opened or read.
 bool ReadOutlineFile(const std::string& fileName, const std::function<void(const OutlineItem&)>& use,
                      bool skipUnnumbered = false);
+
+// The separators and points of an outline file as ReadOutlineFile streams
+// them. Every map draws the same two files again and again, so a file is
+// parsed once and kept while it stays as it was: a file whose size or time
+// of change differs is read again. Null when the file cannot be opened; a
+// file that fails while it is read gives what was read before the failure
+// and is not kept.
+struct OutlinePoints {
+    std::string path;  // the file the points came from
+    std::vector<OutlineItem> items;
+    bool complete = true;  // false: reading failed after `items`
+};
+std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName, bool skipUnnumbered = false);
 
 // Brings an east longitude into -180 to 180 (260 becomes -100).
 float NormaliseLongitude(float lonEast);
