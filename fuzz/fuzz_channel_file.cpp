@@ -78,8 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CSweepHorizontal(found, pattern);
     }
 
-    ListStations(kChannel, key.CallSign, [&](const StationRecord& record) {
+    ListStations(kChannel, key.CallSign, [&](const StationRecord& record, const RecordFields&) {
         if (record.CallSign != key.CallSign) Fail("the listing gave another call sign");
+        return true;
     });
 
     ScanStationPositions(kChannel, [&](const StationRecord& record) {

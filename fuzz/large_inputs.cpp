@@ -148,7 +148,10 @@ long ReadAllFourChannelReaders() {
     StationRecord found;
     int count = 0;
     LookupStation(kChannel, StationKey{"K007", "N", 2}, found, count);
-    ListStations(kChannel, "K007", [&](const StationRecord&) { ++records; });
+    ListStations(kChannel, "K007", [&](const StationRecord&, const RecordFields&) {
+        ++records;
+        return true;
+    });
     ScanStationPositions(kChannel, [&](const StationRecord&) { ++records; });
     return records + count;
 }
@@ -186,7 +189,10 @@ std::vector<Case> Cases() {
     cases.push_back({"channel-list", "100 MB channel file, station listing", nullptr,
                      [] {
                          long n = 0;
-                         ListStations(kChannel, "K007", [&](const StationRecord&) { ++n; });
+                         ListStations(kChannel, "K007", [&](const StationRecord&, const RecordFields&) {
+                             ++n;
+                             return true;
+                         });
                          return n;
                      }});
     cases.push_back({"channel-scan", "100 MB channel file, position scan", nullptr,

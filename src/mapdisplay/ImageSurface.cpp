@@ -16,8 +16,6 @@ namespace {
 // One point is 20 user units: the map's units are twips of a screen on
 // which the map fills 12000 x 9000.
 constexpr double kUnitsPerPoint = 20;
-// A line width counts screen pixels of 15 twips.
-constexpr double kUnitsPerScreenPixel = 15;
 
 }  // namespace
 
@@ -32,17 +30,31 @@ ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background,
 }
 
 const QImage& ImageSurface::Image() const {
+    const_cast<ImageSurface*>(this)->FlushLines();
     painter_.reset();
     return image_;
 }
 
-QPainter& ImageSurface::Painter() {
+QPainter& ImageSurface::OpenPainter() {
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setRenderHint(QPainter::TextAntialiasing);
     }
     return *painter_;
+}
+
+QPainter& ImageSurface::Painter() {
+    FlushLines();
+    return OpenPainter();
+}
+
+void ImageSurface::FlushLines() {
+    if (pendingLines_.empty()) return;
+    QPainter& painter = OpenPainter();
+    painter.setPen(QPen(ToQColor(pendingColour_), PenPixels(pendingWidth_), Qt::SolidLine, Qt::SquareCap));
+    painter.drawLines(pendingLines_.data(), static_cast<int>(pendingLines_.size()));
+    pendingLines_.clear();
 }
 
 ImageSurface::UnitMapping ImageSurface::MappingFor(int widthPixels, int heightPixels, UnitExtent extent) {
@@ -52,28 +64,45 @@ ImageSurface::UnitMapping ImageSurface::MappingFor(int widthPixels, int heightPi
     return mapping;
 }
 
-double ImageSurface::PenPixels() const {
-    return std::max(1.0, lineWidth_ * kUnitsPerScreenPixel * mapping_.pixelsPerUnit);
-}
+// A line width counts pixels of the screen, whatever the size of the map,
+// as desktop drawing counts them.
+double ImageSurface::PenPixels(int width) { return std::max(1, width); }
 
 void ImageSurface::Clear() {
+    pendingLines_.clear();
     painter_.reset();
     image_.fill(ToQColor(background_));
     textX_ = textY_ = 0;
 }
 
 void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colour) {
-    QPainter& painter = Painter();
+    lastX_ = x2;
+    lastY_ = y2;
     if (x1 == x2 && y1 == y2) {
         const double size = PenPixels();
         QPointF centre = mapping_.ToPixels(x1, y1);
-        painter.fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), ToQColor(colour));
-    } else {
-        painter.setPen(QPen(ToQColor(colour), PenPixels(), Qt::SolidLine, Qt::SquareCap));
-        painter.drawLine(mapping_.ToPixels(x1, y1), mapping_.ToPixels(x2, y2));
+        Painter().fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), ToQColor(colour));
+        return;
     }
-    lastX_ = x2;
-    lastY_ = y2;
+    const QPointF from = mapping_.ToPixels(x1, y1);
+    const QPointF to = mapping_.ToPixels(x2, y2);
+    if (plain_) {
+        QPainter& painter = Painter();
+        painter.setPen(QPen(ToQColor(colour), PenPixels(), Qt::SolidLine, Qt::SquareCap));
+        painter.drawLine(from, to);
+        return;
+    }
+    // A line wholly outside the image sets no pixel: most of an outline
+    // around a near home lies beyond the map.
+    const double margin = PenPixels() + 2;
+    if (std::max(from.x(), to.x()) < -margin || std::min(from.x(), to.x()) > image_.width() + margin ||
+        std::max(from.y(), to.y()) < -margin || std::min(from.y(), to.y()) > image_.height() + margin) {
+        return;
+    }
+    if (!pendingLines_.empty() && (colour != pendingColour_ || lineWidth_ != pendingWidth_)) FlushLines();
+    pendingColour_ = colour;
+    pendingWidth_ = lineWidth_;
+    pendingLines_.emplace_back(from, to);
 }
 
 void ImageSurface::LineTo(double x, double y, Colour colour) { Line(lastX_, lastY_, x, y, colour); }

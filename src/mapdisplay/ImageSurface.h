@@ -4,9 +4,11 @@
 // their proportions.
 
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QPointF>
 #include <memory>
+#include <vector>
 
 #include "mapdisplay/Surface.h"
 
@@ -35,6 +37,10 @@ public:
 
     // The picture so far (painting resumes with the next operation).
     const QImage& Image() const;
+
+    // Draws every operation at once, one by one, with nothing skipped or
+    // kept: the reference the quicker drawing must match pixel for pixel.
+    void DrawEachOperation(bool plain) { plain_ = plain; }
     bool Save(const QString& path) const { return Image().save(path); }
 
     void Clear() override;
@@ -52,8 +58,13 @@ public:
     static constexpr double kUnitsHigh = kMapExtent.high;
 
 private:
+    // The painter for any operation but a line: the lines waiting to be
+    // drawn are drawn first, so that the order of operations is kept.
     QPainter& Painter();
-    double PenPixels() const;
+    QPainter& OpenPainter();
+    void FlushLines();
+    double PenPixels() const { return PenPixels(lineWidth_); }
+    static double PenPixels(int width);
 
     QImage image_;
     // One painter for a run of operations; opening one per line would cost
@@ -66,6 +77,11 @@ private:
     Colour textColour_ = 0;
     double lastX_ = 0, lastY_ = 0;  // end of the previous line
     double textX_ = 0, textY_ = 0;  // text position
+    // Consecutive lines of one colour and width are drawn in one call.
+    std::vector<QLineF> pendingLines_;
+    Colour pendingColour_ = 0;
+    int pendingWidth_ = 1;
+    bool plain_ = false;
 };
 
 // A colour reference (blue * 65536 + green * 256 + red) as a QColor.

@@ -1,7 +1,11 @@
 #include "mapdisplay/OutlineDrawing.h"
 
 #include <cmath>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "datafiles/OutlineFile.h"
 #include "foundation/Session.h"
@@ -27,6 +31,47 @@ constexpr OutlineStyle kOpeningBorders{kStateBordersFile, kStatesMessage, Outlin
 
 }  // namespace
 
+namespace {
+
+using Courses = std::vector<CourseTerms>;
+
+// The courses of an outline's points from a view's centre. A zoom keeps the
+// centre, so it costs a multiplication a point instead of the great-circle
+// trigonometry; the last few outlines and centres are kept.
+std::shared_ptr<const Courses> CoursesFrom(const MapView& view, const std::shared_ptr<const OutlinePoints>& points) {
+    struct Entry {
+        std::shared_ptr<const OutlinePoints> points;
+        float centreLat, centreLon;
+        std::shared_ptr<const Courses> courses;
+    };
+    static std::mutex mutex;
+    static std::deque<Entry> cache;
+    constexpr size_t kKept = 6;  // both outlines around a few centres
+
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const Entry& e : cache) {
+            if (e.points == points && e.centreLat == view.CentreLat && e.centreLon == view.CentreLonWest) {
+                return e.courses;
+            }
+        }
+    }
+    auto courses = std::make_shared<Courses>();
+    courses->reserve(points->items.size());
+    for (const OutlineItem& item : points->items) {
+        courses->push_back(item.Separator ? CourseTerms{}
+                                          : OutlineCourse(view, item.Lat, NormaliseLongitude(item.Lon)));
+    }
+    if (points->complete) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (cache.size() >= kKept) cache.pop_front();
+        cache.push_back({points, view.CentreLat, view.CentreLonWest, courses});
+    }
+    return courses;
+}
+
+}  // namespace
+
 bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surface, Platform& platform) {
     if (style.lineWidthAtStart > 0) surface.SetLineWidth(style.lineWidthAtStart);
     bool penUp = true;
@@ -34,37 +79,41 @@ bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surfac
     MapView unclamped = view;
     unclamped.Clamp = false;
 
-    bool ok = ReadOutlineFile(style.fileName, [&](const OutlineItem& item) {
-        if (item.Separator) {
-            penUp = true;
-            if (style.bordersRule) previousX = previousY = 0;
-            return;
+    const auto points = LoadOutlineFile(style.fileName);
+    if (points) {
+        const auto courses = CoursesFrom(unclamped, points);
+        for (size_t i = 0; i < points->items.size(); ++i) {
+            if (points->items[i].Separator) {
+                penUp = true;
+                if (style.bordersRule) previousX = previousY = 0;
+                continue;
+            }
+            MapPoint p = PlaceOutlineCourse(unclamped, (*courses)[i]);
+            float x = p.X, y = p.Y;
+            if (style.clamp == OutlineClamp::kBeforeJumpTest) {
+                x = ClampCoordinate(x);
+                y = ClampCoordinate(y);
+            }
+            if (style.ignoreOutside && !style.ignoreOutside->Contains(x, y)) continue;
+            // A long gap between two points is never bridged: the second
+            // starts a new polyline.
+            if (std::fabs(x - previousX) > 2000.0f || std::fabs(y - previousY) > 2000.0f) penUp = true;
+            if (style.liftOutside && !style.liftOutside->Contains(x, y)) penUp = true;
+            if (style.clamp == OutlineClamp::kAfterJumpTest) {
+                x = ClampCoordinate(x);
+                y = ClampCoordinate(y);
+            }
+            if (penUp) {
+                surface.Line(x, y, x, y, style.penUpColour);
+                penUp = false;
+            } else if (!style.bordersRule || (previousX != 0 && previousY != 0)) {
+                surface.Line(previousX, previousY, x, y, style.segmentColour);
+            }
+            previousX = x;
+            previousY = y;
         }
-        MapPoint p = ProjectOutlinePoint(unclamped, item.Lat, NormaliseLongitude(item.Lon));
-        float x = p.X, y = p.Y;
-        if (style.clamp == OutlineClamp::kBeforeJumpTest) {
-            x = ClampCoordinate(x);
-            y = ClampCoordinate(y);
-        }
-        if (style.ignoreOutside && !style.ignoreOutside->Contains(x, y)) return;
-        // A long gap between two points is never bridged: the second starts
-        // a new polyline.
-        if (std::fabs(x - previousX) > 2000.0f || std::fabs(y - previousY) > 2000.0f) penUp = true;
-        if (style.liftOutside && !style.liftOutside->Contains(x, y)) penUp = true;
-        if (style.clamp == OutlineClamp::kAfterJumpTest) {
-            x = ClampCoordinate(x);
-            y = ClampCoordinate(y);
-        }
-        if (penUp) {
-            surface.Line(x, y, x, y, style.penUpColour);
-            penUp = false;
-        } else if (!style.bordersRule || (previousX != 0 && previousY != 0)) {
-            surface.Line(previousX, previousY, x, y, style.segmentColour);
-        }
-        previousX = x;
-        previousY = y;
-    });
-    if (!ok) {
+    }
+    if (!points || !points->complete) {
         platform.ShowMessage(style.failureMessage);
         return false;
     }

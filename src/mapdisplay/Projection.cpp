@@ -21,16 +21,20 @@ float ClampCoordinate(float value) {
 
 namespace {
 
+CourseTerms TermsOf(const Course& course) {
+    const double k = kDegPerRad;
+    return CourseTerms{course.Bearing, course.Distance, std::sin(course.Bearing / k), std::cos(course.Bearing / k)};
+}
+
 // `eastSign` is +1 for the true call form and -1 for the mirrored form,
 // whose bearing is counted counter-clockwise.
-MapPoint Place(const MapView& view, const Course& course, double eastSign) {
-    const double k = kDegPerRad;
+MapPoint Place(const MapView& view, const CourseTerms& course, double eastSign) {
     const double r = course.Distance * static_cast<double>(view.ScaleFactor) / 75.0;
     MapPoint p;
     p.Bearing = course.Bearing;
     p.Distance = course.Distance;
-    p.X = static_cast<float>(view.CentreX + eastSign * r * std::sin(course.Bearing / k));
-    p.Y = static_cast<float>(view.CentreY - r * std::cos(course.Bearing / k));
+    p.X = static_cast<float>(view.CentreX + eastSign * r * course.SinBearing);
+    p.Y = static_cast<float>(view.CentreY - r * course.CosBearing);
     if (view.Clamp) {
         p.X = ClampCoordinate(p.X);
         p.Y = ClampCoordinate(p.Y);
@@ -40,12 +44,18 @@ MapPoint Place(const MapView& view, const Course& course, double eastSign) {
 
 }  // namespace
 
+CourseTerms OutlineCourse(const MapView& view, float lat, float lonEast) {
+    return TermsOf(GreatCircle(view.CentreLat, view.CentreLonWest, lonEast, lat));
+}
+
+MapPoint PlaceOutlineCourse(const MapView& view, const CourseTerms& course) { return Place(view, course, 1.0); }
+
 MapPoint ProjectOutlinePoint(const MapView& view, float lat, float lonEast) {
-    return Place(view, GreatCircle(view.CentreLat, view.CentreLonWest, lonEast, lat), 1.0);
+    return PlaceOutlineCourse(view, OutlineCourse(view, lat, lonEast));
 }
 
 MapPoint ProjectSite(const MapView& view, float lat, float lonWest) {
-    return Place(view, GreatCircle(view.CentreLat, -view.CentreLonWest, lonWest, lat), -1.0);
+    return Place(view, TermsOf(GreatCircle(view.CentreLat, -view.CentreLonWest, lonWest, lat)), -1.0);
 }
 
 ZoomStep ZoomIn(float scaleFactor) {

@@ -39,6 +39,18 @@ MapPoint ProjectSite(const MapView& view, float lat, float lonWest);
 
 float ClampCoordinate(float value);
 
+// A point's great-circle course from a view's centre, with the sine and
+// cosine of its bearing: what placing it at any scale needs.
+struct CourseTerms {
+    float Bearing = 0;
+    float Distance = 0;
+    double SinBearing = 0;
+    double CosBearing = 0;
+};
+CourseTerms OutlineCourse(const MapView& view, float lat, float lonEast);
+// The point of `course` on `view` (the same arithmetic as ProjectOutlinePoint).
+MapPoint PlaceOutlineCourse(const MapView& view, const CourseTerms& course);
+
 // The zoom steps of "In" and "Out": the new scale and whether each command
 // stays enabled afterwards.
 struct ZoomStep {

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "datafiles/SessionFile.h"
+#include "foundation/Session.h"
+#include "mapdisplay/ImageSurface.h"
+#include "mapdisplay/MapPlot.h"
+#include "platform/ScriptedPlatform.h"
+#include "support/InDirectory.h"
+
+namespace corvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The quick drawing (lines drawn together, lines outside the image left out,
+// outlines kept between replots) must give the very pixels of drawing every
+// operation one by one.
+class FastDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path data = CORVEX_DATA;
+        for (const char* name : {"REGION2.dat", "STATES.dat"}) fs::copy_file(data / name, name);
+        for (const char* channel : {"610x.dat", "620x.dat", "630x.dat"}) fs::copy_file(data / "stations" / channel, channel);
+    }
+
+    testing::InTemporaryDirectory folder_{"corvex-fast-drawing"};
+};
+
+TEST_F(FastDrawingTest, EveryViewHasThePixelsOfThePlainDrawing) {
+    const struct {
+        const char* view;
+        float scale, lat, lon;
+        bool adjacents;
+    } cases[] = {
+        {"default view", 200, 33.24278f, 96.54139f, false},
+        {"zoomed in", 1600, 33.24278f, 96.54139f, false},
+        {"zoomed out", 100, 33.24278f, 96.54139f, false},
+        {"far home", 200, -34.6f, 58.4f, false},
+        {"adjacent channels and compass", 200, 33.24278f, 96.54139f, true},
+    };
+    ScriptedPlatform platform;
+    for (const auto& c : cases) {
+        Session session;
+        SetStartupConstants(session);
+        ApplyFactorySettings(session);
+        session.ScaleFactor = c.scale;
+        session.HomeLat = c.lat;
+        session.HomeLon = c.lon;
+        session.PlotAdjacents = c.adjacents ? 1 : 0;
+        session.CompassOn = c.adjacents ? 1 : 0;
+
+        ImageSurface plain(1400, 1000);
+        plain.DrawEachOperation(true);
+        Replot(session, plain, platform);
+        ImageSurface fast(1400, 1000);
+        // Twice: the second replot draws from what the first one kept.
+        for (int pass = 1; pass <= 2; ++pass) {
+            Replot(session, fast, platform);
+            EXPECT_TRUE(fast.Image() == plain.Image()) << c.view << ", replot " << pass;
+        }
+    }
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+}  // namespace
+}  // namespace corvex
