@@ -99,6 +99,16 @@ std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName
     return points;
 }
 
+std::string OutlineFileStamp(const std::string& fileName) {
+    auto path = FindFileIgnoringCase(fileName);
+    if (!path) return {};
+    const std::optional<FileStamp> stamp = StampOf(*path, false);
+    if (!stamp) return {};
+    return stamp->path + "|" + std::to_string(stamp->device) + "|" + std::to_string(stamp->inode) + "|" +
+           std::to_string(stamp->size) + "|" + std::to_string(stamp->changedSeconds) + "." +
+           std::to_string(stamp->changedNanoseconds);
+}
+
 bool ReadOutlineFile(const std::string& fileName, const std::function<void(const OutlineItem&)>& use,
                      bool skipUnnumbered) {
     const auto points = LoadOutlineFile(fileName, skipUnnumbered);

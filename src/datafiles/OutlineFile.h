@@ -40,6 +40,11 @@ struct OutlinePoints {
 };
 std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName, bool skipUnnumbered = false);
 
+// A text that changes whenever what LoadOutlineFile would give for the file
+// changes (which file, its size, its time of change); empty when there is no
+// such file.
+std::string OutlineFileStamp(const std::string& fileName);
+
 // Brings an east longitude into -180 to 180 (260 becomes -100).
 float NormaliseLongitude(float lonEast);
 

@@ -46,6 +46,7 @@ QPainter& ImageSurface::OpenPainter() {
 
 QPainter& ImageSurface::Painter() {
     FlushLines();
+    cleared_ = false;
     return OpenPainter();
 }
 
@@ -69,6 +70,7 @@ ImageSurface::UnitMapping ImageSurface::MappingFor(int widthPixels, int heightPi
 double ImageSurface::PenPixels(int width) { return std::max(1, width); }
 
 void ImageSurface::Clear() {
+    cleared_ = true;
     pendingLines_.clear();
     painter_.reset();
     image_.fill(ToQColor(background_));
@@ -103,6 +105,27 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
     pendingColour_ = colour;
     pendingWidth_ = lineWidth_;
     pendingLines_.emplace_back(from, to);
+    cleared_ = false;
+}
+
+void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) {
+    const bool keepable = !plain_ && cleared_ && !key.empty();
+    if (keepable && kept_.key == key) {
+        painter_.reset();
+        image_ = kept_.image;
+        lineWidth_ = kept_.lineWidth;
+        lastX_ = kept_.lastX;
+        lastY_ = kept_.lastY;
+        textX_ = kept_.textX;
+        textY_ = kept_.textY;
+        cleared_ = false;
+        return;
+    }
+    const bool good = draw(*this);
+    if (!keepable || !good) return;
+    FlushLines();
+    painter_.reset();
+    kept_ = KeptLayer{key, image_, lineWidth_, lastX_, lastY_, textX_, textY_};
 }
 
 void ImageSurface::LineTo(double x, double y, Colour colour) { Line(lastX_, lastY_, x, y, colour); }

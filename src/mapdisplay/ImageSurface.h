@@ -7,7 +7,9 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPointF>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "mapdisplay/Surface.h"
@@ -41,6 +43,8 @@ public:
     // Draws every operation at once, one by one, with nothing skipped or
     // kept: the reference the quicker drawing must match pixel for pixel.
     void DrawEachOperation(bool plain) { plain_ = plain; }
+
+    int LineWidth() const { return lineWidth_; }
     bool Save(const QString& path) const { return Image().save(path); }
 
     void Clear() override;
@@ -50,6 +54,7 @@ public:
     void Circle(double x, double y, double radius, Colour colour) override;
     void Point(double x, double y, Colour colour) override;
     void Print(const std::string& text) override;
+    void DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) override;
     void SetLineWidth(int width) override;
     void SetFontSize(double points) override;
     void SetTextColor(Colour colour) override;
@@ -82,6 +87,16 @@ private:
     Colour pendingColour_ = 0;
     int pendingWidth_ = 1;
     bool plain_ = false;
+    // Nothing drawn since the last Clear.
+    bool cleared_ = true;
+    // The kept layer: the picture and drawing state `draw` left.
+    struct KeptLayer {
+        std::string key;
+        QImage image;
+        int lineWidth = 1;
+        double lastX = 0, lastY = 0, textX = 0, textY = 0;
+    };
+    KeptLayer kept_;
 };
 
 // A colour reference (blue * 65536 + green * 256 + red) as a QColor.

@@ -22,9 +22,13 @@ void PlotAdjacentChannels(Session& session, Surface& surface, Platform& platform
 }  // namespace
 
 void Replot(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps) {
-    if (steps.clear) surface.Clear();
-    DrawStateBorders(session, surface, platform);
-    DrawRegionOutline(session, surface, platform);
+    if (steps.clear) {
+        surface.Clear();
+        DrawHomeOutlines(session, surface, platform);
+    } else {
+        DrawStateBorders(session, surface, platform);
+        DrawRegionOutline(session, surface, platform);
+    }
     session.PlottedFrequency = session.CurrentFrequency;
     PlotChannel(session, surface, platform);
     if (steps.compass && steps.compassBeforeAdjacents) DrawCompass(session, surface);
@@ -35,8 +39,7 @@ void Replot(Session& session, Surface& surface, Platform& platform, const Replot
 void ShowAllStations(Session& session, Surface& surface, Platform& platform, const std::function<void()>& yield) {
     surface.Clear();
     session.StopRequested = 0;
-    DrawStateBorders(session, surface, platform);
-    DrawRegionOutline(session, surface, platform);
+    DrawHomeOutlines(session, surface, platform);
     PlotAllStations(session, surface, platform, yield);
     session.StopRequested = -1;
     platform.Beep();

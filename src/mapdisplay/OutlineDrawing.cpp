@@ -1,6 +1,7 @@
 #include "mapdisplay/OutlineDrawing.h"
 
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -127,12 +128,38 @@ void DrawHomeMarker(Surface& surface, float centreX, float centreY) {
     surface.Line(centreX, centreY - 50, centreX, centreY + 50, kRed);
 }
 
-void DrawStateBorders(const Session& session, Surface& surface, Platform& platform) {
-    if (DrawOutline(HomeView(session), kMainBorders, surface, platform)) DrawHomeMarker(surface);
+bool DrawStateBorders(const Session& session, Surface& surface, Platform& platform) {
+    if (!DrawOutline(HomeView(session), kMainBorders, surface, platform)) return false;
+    DrawHomeMarker(surface);
+    return true;
 }
 
-void DrawRegionOutline(const Session& session, Surface& surface, Platform& platform) {
-    DrawOutline(HomeView(session), kMainRegion, surface, platform);
+bool DrawRegionOutline(const Session& session, Surface& surface, Platform& platform) {
+    return DrawOutline(HomeView(session), kMainRegion, surface, platform);
+}
+
+namespace {
+
+// Everything the outlines around home depend on, exactly: a float's every
+// bit counts.
+std::string HomeOutlinesKey(const Session& session) {
+    const std::string borders = OutlineFileStamp(kStateBordersFile);
+    const std::string region = OutlineFileStamp(kRegionOutlineFile);
+    if (borders.empty() || region.empty()) return {};
+    char view[96];
+    std::snprintf(view, sizeof view, "%a %a %a", static_cast<double>(session.HomeLat),
+                  static_cast<double>(session.HomeLon), static_cast<double>(session.ScaleFactor));
+    return std::string("home outlines ") + view + "\n" + borders + "\n" + region;
+}
+
+}  // namespace
+
+void DrawHomeOutlines(const Session& session, Surface& surface, Platform& platform) {
+    surface.DrawKeptLayer(HomeOutlinesKey(session), [&](Surface& layer) {
+        const bool borders = DrawStateBorders(session, layer, platform);
+        const bool region = DrawRegionOutline(session, layer, platform);
+        return borders && region;
+    });
 }
 
 void DrawOpeningRegionOutline(Surface& surface, Platform& platform) {

@@ -2,6 +2,8 @@
 // The background geography of a map: state and province borders and the
 // Region 2 outline, projected and drawn as polylines.
 
+#include <string>
+
 #include "mapdisplay/Projection.h"
 #include "mapdisplay/Surface.h"
 
@@ -10,10 +12,15 @@ namespace corvex {
 struct Session;
 class Platform;
 
-// Main map, around home: the borders, ending with the home marker.
-void DrawStateBorders(const Session& session, Surface& surface, Platform& platform);
+// Main map, around home: the borders, ending with the home marker; false
+// when the file could not be read (after its message).
+bool DrawStateBorders(const Session& session, Surface& surface, Platform& platform);
 // Main map, around home: the Region 2 outline over the borders.
-void DrawRegionOutline(const Session& session, Surface& surface, Platform& platform);
+bool DrawRegionOutline(const Session& session, Surface& surface, Platform& platform);
+
+// Both, as every map around home starts. On a cleared surface the picture
+// is kept for the next map of the same view (files, home and scale).
+void DrawHomeOutlines(const Session& session, Surface& surface, Platform& platform);
 
 // The opening window's overview map (fixed centre and scale).
 void DrawOpeningRegionOutline(Surface& surface, Platform& platform);

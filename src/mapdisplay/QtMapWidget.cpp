@@ -95,6 +95,17 @@ void QtMapWidget::Print(const std::string& text) {
     update();
 }
 
+void QtMapWidget::DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) {
+    // An observer must see every operation, so nothing is kept while one looks.
+    if (observer_) {
+        draw(*this);
+        return;
+    }
+    image_->DrawKeptLayer(key, [&](Surface&) { return draw(*this); });
+    lineWidth_ = image_->LineWidth();
+    update();
+}
+
 void QtMapWidget::SetLineWidth(int width) {
     lineWidth_ = width;
     image_->SetLineWidth(width);

@@ -40,6 +40,7 @@ public:
     void Circle(double x, double y, double radius, Colour colour) override;
     void Point(double x, double y, Colour colour) override;
     void Print(const std::string& text) override;
+    void DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) override;
     void SetLineWidth(int width) override;
     void SetFontSize(double points) override;
     void SetTextColor(Colour colour) override;

@@ -3,6 +3,7 @@
 // at the top left, y downwards; it keeps what is drawn until cleared.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace corvex {
@@ -28,6 +29,15 @@ public:
     virtual void Point(double x, double y, Colour colour) = 0;
     // Writes at the text position, then moves it to the start of the next line.
     virtual void Print(const std::string& text) = 0;
+
+    // Runs `draw` on this surface right after a Clear. A surface that keeps
+    // pictures may instead restore what an earlier `draw` with the same
+    // non-empty `key` drew, when that one returned true (the picture may be
+    // kept). The key must name everything the picture depends on.
+    virtual void DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) {
+        (void)key;
+        draw(*this);
+    }
 
     virtual void SetLineWidth(int width) = 0;
     virtual void SetFontSize(double points) = 0;

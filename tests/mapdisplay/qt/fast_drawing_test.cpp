@@ -42,6 +42,9 @@ TEST_F(FastDrawingTest, EveryViewHasThePixelsOfThePlainDrawing) {
         {"adjacent channels and compass", 200, 33.24278f, 96.54139f, true},
     };
     ScriptedPlatform platform;
+    // One surface through every view, so that nothing kept for one view
+    // shows in another.
+    ImageSurface fast(1400, 1000);
     for (const auto& c : cases) {
         Session session;
         SetStartupConstants(session);
@@ -55,7 +58,6 @@ TEST_F(FastDrawingTest, EveryViewHasThePixelsOfThePlainDrawing) {
         ImageSurface plain(1400, 1000);
         plain.DrawEachOperation(true);
         Replot(session, plain, platform);
-        ImageSurface fast(1400, 1000);
         // Twice: the second replot draws from what the first one kept.
         for (int pass = 1; pass <= 2; ++pass) {
             Replot(session, fast, platform);
