@@ -1,5 +1,7 @@
 #include "datafiles/FileLookup.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -30,6 +32,16 @@ std::optional<std::string> FindFileIgnoringCase(const std::string& name, const s
         }
     }
     return std::nullopt;
+}
+
+std::string FileStamp(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return {};
+    std::error_code error;
+    const std::string absolute = std::filesystem::absolute(path, error).string();
+    return absolute + "|" + std::to_string(status.st_dev) + "|" + std::to_string(status.st_ino) + "|" +
+           std::to_string(status.st_size) + "|" + std::to_string(status.st_mtim.tv_sec) + "." +
+           std::to_string(status.st_mtim.tv_nsec);
 }
 
 }  // namespace corvex

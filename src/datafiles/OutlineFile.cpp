@@ -1,9 +1,6 @@
 #include "datafiles/OutlineFile.h"
 
-#include <sys/stat.h>
-
 #include <deque>
-#include <filesystem>
 #include <mutex>
 #include <optional>
 
@@ -36,30 +33,9 @@ bool ParseOutlineFile(LineReader& reader, bool skipUnnumbered, std::vector<Outli
     return !reader.Failed();
 }
 
-// What identifies a file's contents without reading it: which file it is
-// (a file put in its place is another one) and its size and time of change.
-struct FileStamp {
-    std::string path;
-    bool skipUnnumbered = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long changedSeconds = 0;
-    long changedNanoseconds = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> StampOf(const std::string& path, bool skipUnnumbered) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-    std::error_code error;
-    const std::string absolute = std::filesystem::absolute(path, error).string();
-    return FileStamp{absolute,           skipUnnumbered,         status.st_dev,          status.st_ino,
-                     status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
-}
-
 struct CachedOutline {
-    FileStamp stamp;
+    std::string stamp;
+    bool skipUnnumbered;
     std::shared_ptr<const OutlinePoints> points;
 };
 
@@ -74,11 +50,11 @@ std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName
 
     auto path = FindFileIgnoringCase(fileName);
     if (!path) return nullptr;
-    const std::optional<FileStamp> stamp = StampOf(*path, skipUnnumbered);
-    if (stamp) {
+    const std::string stamp = FileStamp(*path);
+    if (!stamp.empty()) {
         std::lock_guard<std::mutex> lock(mutex);
         for (const CachedOutline& entry : cache) {
-            if (entry.stamp == *stamp) return entry.points;
+            if (entry.stamp == stamp && entry.skipUnnumbered == skipUnnumbered) return entry.points;
         }
     }
     LineReader reader(*path);
@@ -88,25 +64,17 @@ std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName
     points->complete = ParseOutlineFile(reader, skipUnnumbered, points->items);
     // A file changed while it was read is not kept: its stamp may not
     // describe what was read.
-    if (points->complete && stamp && StampOf(*path, skipUnnumbered) == stamp) {
+    if (points->complete && !stamp.empty() && FileStamp(*path) == stamp) {
         std::lock_guard<std::mutex> lock(mutex);
-        std::erase_if(cache, [&](const CachedOutline& entry) {
-            return entry.stamp.path == stamp->path && entry.stamp.skipUnnumbered == skipUnnumbered;
-        });
         if (cache.size() >= kCachedOutlines) cache.pop_front();
-        cache.push_back({*stamp, points});
+        cache.push_back({stamp, skipUnnumbered, points});
     }
     return points;
 }
 
 std::string OutlineFileStamp(const std::string& fileName) {
     auto path = FindFileIgnoringCase(fileName);
-    if (!path) return {};
-    const std::optional<FileStamp> stamp = StampOf(*path, false);
-    if (!stamp) return {};
-    return stamp->path + "|" + std::to_string(stamp->device) + "|" + std::to_string(stamp->inode) + "|" +
-           std::to_string(stamp->size) + "|" + std::to_string(stamp->changedSeconds) + "." +
-           std::to_string(stamp->changedNanoseconds);
+    return path ? FileStamp(*path) : std::string();
 }
 
 bool ReadOutlineFile(const std::string& fileName, const std::function<void(const OutlineItem&)>& use,

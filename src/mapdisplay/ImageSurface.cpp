@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 
 #include "mapdisplay/QtControls.h"
 #include "platform/QtText.h"
@@ -162,17 +163,23 @@ void ImageSurface::Point(double x, double y, Colour colour) {
 }
 
 void ImageSurface::Print(const std::string& text) {
-    // The window font the layout was made for, or a face with its metrics.
-    QFont font = ControlFont(QStringLiteral("Microsoft Sans Serif"), fontPoints_);
-    font.setPixelSize(std::max(1, static_cast<int>(fontPoints_ * kUnitsPerPoint * mapping_.pixelsPerUnit + 0.5)));
+    const int pixels = std::max(1, static_cast<int>(std::lround(fontPoints_ * kUnitsPerPoint * mapping_.pixelsPerUnit)));
+    if (pixels != fontPixels_) {
+        // The window font the layout was made for, or a face with its metrics.
+        font_ = ControlFont(QStringLiteral("Microsoft Sans Serif"), fontPoints_);
+        font_.setPixelSize(pixels);
+        const QFontMetricsF metrics(font_);
+        fontAscent_ = metrics.ascent();
+        fontHeight_ = metrics.height();
+        fontPixels_ = pixels;
+    }
     QPainter& painter = Painter();
-    painter.setFont(font);
+    painter.setFont(font_);
     painter.setPen(ToQColor(textColour_));
-    QFontMetricsF metrics(font);
     QPointF topLeft = mapping_.ToPixels(textX_, textY_);
-    painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), FromFileText(text));
+    painter.drawText(QPointF(topLeft.x(), topLeft.y() + fontAscent_), FromFileText(text));
     textX_ = 0;
-    textY_ += metrics.height() / mapping_.pixelsPerUnit;
+    textY_ += fontHeight_ / mapping_.pixelsPerUnit;
 }
 
 void ImageSurface::SetLineWidth(int width) { lineWidth_ = width; }

@@ -3,6 +3,7 @@
 // down to the legend's foot at 9400) are scaled to fit the image, keeping
 // their proportions.
 
+#include <QFont>
 #include <QImage>
 #include <QLineF>
 #include <QPainter>
@@ -87,6 +88,10 @@ private:
     Colour pendingColour_ = 0;
     int pendingWidth_ = 1;
     bool plain_ = false;
+    // The font of the last text, made again only for another size.
+    QFont font_;
+    int fontPixels_ = 0;
+    double fontAscent_ = 0, fontHeight_ = 0;
     // Nothing drawn since the last Clear.
     bool cleared_ = true;
     // The kept layer: the picture and drawing state `draw` left.
