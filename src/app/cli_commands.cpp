@@ -8,6 +8,7 @@
 #include "app/cli_hets.h"
 #include "app/cli_import.h"
 #include "app/cli_map.h"
+#include "app/cli_sun.h"
 #include "app/cli_support.h"
 #include "computations/GreatCircle.h"
 #include "computations/Pattern.h"
@@ -30,6 +31,7 @@ constexpr const char* kUsage =
     "  import --from DIR --out DIR\n"
     "  distance LAT1 LON1 LAT2 LON2      (longitudes positive west)\n"
     "  hets F\n"
+    "  sun --at LAT,LON [--date YYYY-MM-DD]   (UTC; longitude positive west)\n"
     "  parse-entry TEXT\n"
     "  format-readout X\n";
 
@@ -140,6 +142,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return RunMapCommand(std::vector<std::string>(args.begin() + static_cast<long>(first) + 1, args.end()),
                                  out, err);
         }
+        if (command == "sun") return RunSunCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         if (command == "hets") return RunHetsCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);
         // Typed entries may look like options ("-5"), so take them as they are.

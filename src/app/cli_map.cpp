@@ -40,12 +40,7 @@ MapOptions ApplyMapOptions(const Arguments& a, Session& s) {
     RejectUnknown(a, {"--adjacents", "--compass", "--all", "--ops"}, 0);
     MapOptions options;
     if (auto v = a.Optional("--frequency")) s.CurrentFrequency = NumberArgument("--frequency", *v);
-    if (auto v = a.Optional("--home")) {
-        size_t comma = v->find(',');
-        if (comma == std::string::npos) throw UsageError{"--home needs LAT,LON"};
-        s.HomeLat = NumberArgument("--home latitude", v->substr(0, comma));
-        s.HomeLon = NumberArgument("--home longitude", v->substr(comma + 1));
-    }
+    if (auto v = a.Optional("--home")) PlaceArgument("--home", *v, s.HomeLat, s.HomeLon);
     if (auto v = a.Optional("--scale")) s.ScaleFactor = NumberArgument("--scale", *v);
     if (auto v = a.Optional("--pattern-size")) s.PatternSize = NumberArgument("--pattern-size", *v);
     if (auto v = a.Optional("--aspect")) s.AspectRatio = NumberArgument("--aspect", *v);

@@ -16,6 +16,13 @@ float NumberArgument(const std::string& name, const std::string& text) {
     return static_cast<float>(value);
 }
 
+void PlaceArgument(const std::string& name, const std::string& text, float& lat, float& lon) {
+    size_t comma = text.find(',');
+    if (comma == std::string::npos) throw UsageError{name + " needs LAT,LON"};
+    lat = NumberArgument(name + " latitude", text.substr(0, comma));
+    lon = NumberArgument(name + " longitude", text.substr(comma + 1));
+}
+
 bool Arguments::Has(const std::string& flag) const {
     for (const auto& f : flags) {
         if (f == flag) return true;

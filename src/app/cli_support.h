@@ -18,6 +18,9 @@ struct UsageError {
 // A number argument, read strictly: the whole text must be a finite number.
 float NumberArgument(const std::string& name, const std::string& text);
 
+// "LAT,LON" (longitude positive west), each read as NumberArgument reads.
+void PlaceArgument(const std::string& name, const std::string& text, float& lat, float& lon);
+
 // "--name value" options, "--flag" flags and positional words.
 struct Arguments {
     std::map<std::string, std::string> options;
