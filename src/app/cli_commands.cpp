@@ -25,6 +25,7 @@ constexpr const char* kUsage =
     "usage: corvex-cli [--data DIR] COMMAND ...\n"
     "  map [--frequency F] [--home LAT,LON] [--scale S] [--pattern-size P]\n"
     "      [--aspect A] [--hours 0|1|2] [--adjacents] [--compass] [--all]\n"
+    "      [--at YYYY-MM-DDTHH:MMZ [--terminator]]   (the records on the air then)\n"
     "      (--out FILE.png [--size WxH] | --ops)\n"
     "  stations --frequency F\n"
     "  pattern --frequency F --call CALL [--single]\n"

@@ -4,10 +4,12 @@
 #include <QString>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "app/cli_support.h"
 #include "foundation/Session.h"
+#include "listening/MomentView.h"
 #include "mapdisplay/ImageSurface.h"
 #include "mapdisplay/MapPlot.h"
 #include "mapdisplay/RecordingSurface.h"
@@ -22,6 +24,8 @@ struct MapOptions {
     std::string outPath;
     int width = 1600, height = 1200;
     bool all = false;
+    std::optional<double> at;  // the moment view
+    bool terminator = false;
 };
 
 // Reads "W x H" such as "1600x1200".
@@ -37,7 +41,7 @@ void ParseSize(const std::string& text, int& width, int& height) {
 }
 
 MapOptions ApplyMapOptions(const Arguments& a, Session& s) {
-    RejectUnknown(a, {"--adjacents", "--compass", "--all", "--ops"}, 0);
+    RejectUnknown(a, {"--adjacents", "--compass", "--all", "--ops", "--terminator"}, 0);
     MapOptions options;
     if (auto v = a.Optional("--frequency")) s.CurrentFrequency = NumberArgument("--frequency", *v);
     if (auto v = a.Optional("--home")) PlaceArgument("--home", *v, s.HomeLat, s.HomeLon);
@@ -52,6 +56,10 @@ MapOptions ApplyMapOptions(const Arguments& a, Session& s) {
     if (a.Has("--compass")) s.CompassOn = 1;
     options.all = a.Has("--all");
     options.ops = a.Has("--ops");
+    if (auto v = a.Optional("--at")) options.at = MomentArgument("--at", *v);
+    options.terminator = a.Has("--terminator");
+    if (options.terminator && !options.at) throw UsageError{"--terminator needs --at"};
+    if (options.all && options.at) throw UsageError{"--all and --at do not go together"};
     if (auto v = a.Optional("--out")) options.outPath = *v;
     if (auto v = a.Optional("--size")) ParseSize(*v, options.width, options.height);
     if (options.ops == !options.outPath.empty()) throw UsageError{"map needs exactly one of --out FILE.png and --ops"};
@@ -65,12 +73,14 @@ MapOptions ApplyMapOptions(const Arguments& a, Session& s) {
     return options;
 }
 
-void Draw(Session& session, Surface& surface, Platform& platform, bool all) {
+void Draw(Session& session, Surface& surface, Platform& platform, const MapOptions& options) {
     // The state the frequency dialog leaves: the plotted channel is the
     // current one, so only the channels beside it are adjacent.
     session.SavedFrequency = session.CurrentFrequency;
-    if (all) {
+    if (options.all) {
         ShowAllStations(session, surface, platform, {});
+    } else if (options.at) {
+        ReplotMoment(session, surface, platform, *options.at, options.terminator);
     } else {
         Replot(session, surface, platform);
     }
@@ -80,7 +90,7 @@ void Draw(Session& session, Surface& surface, Platform& platform, bool all) {
 
 int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Arguments a = SplitArguments(args, 0, {"--frequency", "--home", "--scale", "--pattern-size", "--aspect",
-                                           "--hours", "--out", "--size"});
+                                           "--hours", "--out", "--size", "--at"});
     Session session = LoadSession();
     MapOptions options = ApplyMapOptions(a, session);
 
@@ -89,7 +99,7 @@ int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
     if (options.ops) {
         RecordingSurface surface;
-        Draw(session, surface, platform, options.all);
+        Draw(session, surface, platform, options);
         out << surface.Text();
         return 0;
     }
@@ -101,7 +111,7 @@ int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::
     char* argv[] = {name, nullptr};
     QGuiApplication application(argc, argv);
     ImageSurface surface(options.width, options.height);
-    Draw(session, surface, platform, options.all);
+    Draw(session, surface, platform, options);
     if (!surface.Save(QString::fromStdString(options.outPath))) {
         err << "corvex-cli: cannot write " << options.outPath << "\n";
         return 1;

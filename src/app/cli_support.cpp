@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "datafiles/SessionFile.h"
+#include "listening/SunTimes.h"
 
 namespace corvex {
 
@@ -21,6 +22,12 @@ void PlaceArgument(const std::string& name, const std::string& text, float& lat,
     if (comma == std::string::npos) throw UsageError{name + " needs LAT,LON"};
     lat = NumberArgument(name + " latitude", text.substr(0, comma));
     lon = NumberArgument(name + " longitude", text.substr(comma + 1));
+}
+
+double MomentArgument(const std::string& name, const std::string& text) {
+    auto moment = ParseMoment(text);
+    if (!moment) throw UsageError{name + " needs a moment in UTC, YYYY-MM-DDTHH:MMZ, not \"" + text + "\""};
+    return *moment;
 }
 
 bool Arguments::Has(const std::string& flag) const {

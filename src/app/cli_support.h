@@ -21,6 +21,9 @@ float NumberArgument(const std::string& name, const std::string& text);
 // "LAT,LON" (longitude positive west), each read as NumberArgument reads.
 void PlaceArgument(const std::string& name, const std::string& text, float& lat, float& lon);
 
+// A moment "YYYY-MM-DDTHH:MMZ" (UTC) as seconds since 1970-01-01 00:00 UTC.
+double MomentArgument(const std::string& name, const std::string& text);
+
 // "--name value" options, "--flag" flags and positional words.
 struct Arguments {
     std::map<std::string, std::string> options;

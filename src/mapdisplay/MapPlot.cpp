@@ -11,24 +11,29 @@ namespace corvex {
 
 namespace {
 
-void PlotAdjacentChannels(Session& session, Surface& surface, Platform& platform) {
+void PlotAdjacentChannels(Session& session, Surface& surface, Platform& platform, const RecordFilter& onlyThese) {
     if (session.PlotAdjacents != 1) return;
     session.PlottedFrequency = session.CurrentFrequency - 10;
-    PlotChannel(session, surface, platform);
+    PlotChannel(session, surface, platform, onlyThese);
     session.PlottedFrequency = session.CurrentFrequency + 10;
-    PlotChannel(session, surface, platform);
+    PlotChannel(session, surface, platform, onlyThese);
 }
 
 }  // namespace
 
 void Replot(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps) {
+    Replot(session, surface, platform, steps, {});
+}
+
+void Replot(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps,
+            const RecordFilter& onlyThese) {
     if (steps.clear) surface.Clear();
     DrawStateBorders(session, surface, platform);
     DrawRegionOutline(session, surface, platform);
     session.PlottedFrequency = session.CurrentFrequency;
-    PlotChannel(session, surface, platform);
+    PlotChannel(session, surface, platform, onlyThese);
     if (steps.compass && steps.compassBeforeAdjacents) DrawCompass(session, surface);
-    if (steps.adjacents) PlotAdjacentChannels(session, surface, platform);
+    if (steps.adjacents) PlotAdjacentChannels(session, surface, platform, onlyThese);
     if (steps.compass && !steps.compassBeforeAdjacents) DrawCompass(session, surface);
 }
 
