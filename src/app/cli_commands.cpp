@@ -8,6 +8,7 @@
 #include "app/cli_hets.h"
 #include "app/cli_import.h"
 #include "app/cli_map.h"
+#include "app/cli_onair.h"
 #include "app/cli_sun.h"
 #include "app/cli_support.h"
 #include "computations/GreatCircle.h"
@@ -27,7 +28,7 @@ constexpr const char* kUsage =
     "      [--aspect A] [--hours 0|1|2] [--adjacents] [--compass] [--all]\n"
     "      [--at YYYY-MM-DDTHH:MMZ [--terminator]]   (the records on the air then)\n"
     "      (--out FILE.png [--size WxH] | --ops)\n"
-    "  stations --frequency F\n"
+    "  stations --frequency F [--at YYYY-MM-DDTHH:MMZ]   (--at: on the air then)\n"
     "  pattern --frequency F --call CALL [--single]\n"
     "  import --from DIR --out DIR\n"
     "  distance LAT1 LON1 LAT2 LON2      (longitudes positive west)\n"
@@ -37,19 +38,11 @@ constexpr const char* kUsage =
     "  format-readout X\n";
 
 int Stations(const Arguments& a, std::ostream& out, std::ostream& err) {
+    if (a.Optional("--at")) return RunOnAirStations(a, out, err);
     RejectUnknown(a, {}, 0);
     float frequency = NumberArgument("--frequency", a.Required("--frequency"));
     Session session = LoadSession();
-    auto result = ReadChannelRecords(frequency, [&](StationRecord& r) {
-        Course course = GreatCircle(session.HomeLat, session.HomeLon, -r.Longitude, r.Latitude);
-        char line[512];
-        std::snprintf(line, sizeof line, "%-8s %-2s %-24s %-4s %-10s %9s %10s %8s kW %2d towers %9s km %8s deg",
-                      r.CallSign.c_str(), r.HoursCode.c_str(), r.City.c_str(), r.State.c_str(),
-                      r.Country.c_str(), GeneralNumber(r.Latitude).c_str(), GeneralNumber(r.Longitude).c_str(),
-                      GeneralNumber(r.Power).c_str(), r.TowerCount, GeneralNumber(course.Distance).c_str(),
-                      GeneralNumber(course.Bearing).c_str());
-        out << line << "\n";
-    });
+    auto result = ReadChannelRecords(frequency, [&](StationRecord& r) { out << StationLine(session, r) << "\n"; });
     if (!result.ok) {
         err << "corvex-cli: cannot read the channel file " << result.fileName << "\n";
         return 1;
@@ -131,7 +124,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         if (first >= args.size()) throw UsageError{"no command given"};
         const std::string& command = args[first];
-        if (command == "stations") return Stations(SplitArguments(args, first + 1, {"--frequency"}), out, err);
+        if (command == "stations") return Stations(SplitArguments(args, first + 1, {"--frequency", "--at"}), out, err);
         if (command == "pattern") {
             return PatternCommand(SplitArguments(args, first + 1, {"--frequency", "--call"}), out, err);
         }

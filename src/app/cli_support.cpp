@@ -1,9 +1,13 @@
 #include "app/cli_support.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "computations/GreatCircle.h"
+#include "datafiles/ChannelFile.h"
 #include "datafiles/SessionFile.h"
+#include "foundation/NumberForms.h"
 #include "listening/SunTimes.h"
 
 namespace corvex {
@@ -75,6 +79,16 @@ void RejectUnknown(const Arguments& a, const std::vector<std::string>& knownFlag
         if (!known) throw UsageError{"unknown option " + f};
     }
     if (a.words.size() > maxWords) throw UsageError{"unexpected argument \"" + a.words[maxWords] + "\""};
+}
+
+std::string StationLine(const Session& session, const StationRecord& r) {
+    Course course = GreatCircle(session.HomeLat, session.HomeLon, -r.Longitude, r.Latitude);
+    char line[512];
+    std::snprintf(line, sizeof line, "%-8s %-2s %-24s %-4s %-10s %9s %10s %8s kW %2d towers %9s km %8s deg",
+                  r.CallSign.c_str(), r.HoursCode.c_str(), r.City.c_str(), r.State.c_str(), r.Country.c_str(),
+                  GeneralNumber(r.Latitude).c_str(), GeneralNumber(r.Longitude).c_str(), GeneralNumber(r.Power).c_str(),
+                  r.TowerCount, GeneralNumber(course.Distance).c_str(), GeneralNumber(course.Bearing).c_str());
+    return line;
 }
 
 Session LoadSession() {

@@ -42,6 +42,11 @@ Arguments SplitArguments(const std::vector<std::string>& args, size_t first,
 // Throws for a flag not in `knownFlags` or more than `maxWords` words.
 void RejectUnknown(const Arguments& a, const std::vector<std::string>& knownFlags, size_t maxWords);
 
+struct StationRecord;
+// The stations listing's line of a record: its fields, then the distance and
+// bearing from home.
+std::string StationLine(const Session& session, const StationRecord& r);
+
 // The settings as the program has them at start: its constants, then
 // Corvo.CFG of the working directory with its fallbacks.
 Session LoadSession();
