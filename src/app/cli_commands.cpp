@@ -7,6 +7,7 @@
 
 #include "app/cli_hets.h"
 #include "app/cli_import.h"
+#include "app/cli_listening.h"
 #include "app/cli_map.h"
 #include "app/cli_onair.h"
 #include "app/cli_sun.h"
@@ -33,6 +34,9 @@ constexpr const char* kUsage =
     "  import --from DIR --out DIR\n"
     "  distance LAT1 LON1 LAT2 LON2      (longitudes positive west)\n"
     "  hets F\n"
+    "  toward-home --frequency F [--at YYYY-MM-DDTHH:MMZ] [--home LAT,LON]\n"
+    "  export --frequency F [--at YYYY-MM-DDTHH:MMZ] [--home LAT,LON]\n"
+    "         (--kml FILE.kml | --geojson FILE.geojson)\n"
     "  sun --at LAT,LON [--date YYYY-MM-DD]   (UTC; longitude positive west)\n"
     "  parse-entry TEXT\n"
     "  format-readout X\n";
@@ -137,6 +141,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                  out, err);
         }
         if (command == "sun") return RunSunCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);
+        if (command == "toward-home") return RunTowardHomeCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out, err);
+        if (command == "export") return RunExportCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out, err);
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         if (command == "hets") return RunHetsCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);
         // Typed entries may look like options ("-5"), so take them as they are.

@@ -1,11 +1,20 @@
 #include "app/cli_onair.h"
 
+#include <memory>
 #include <ostream>
 
 #include "datafiles/ChannelFile.h"
 #include "listening/OnAir.h"
 
 namespace corvex {
+
+RecordFilter OnAirFilter(const Arguments& a, Session& session) {
+    auto at = a.Optional("--at");
+    if (!at) return {};
+    auto onAir = std::make_shared<OnAirSelection>(MomentArgument("--at", *at));
+    session.HoursMode = 0;
+    return [onAir](float frequency, const StationRecord& r) { return onAir->OnAir(frequency, r); };
+}
 
 int RunOnAirStations(const Arguments& a, std::ostream& out, std::ostream& err) {
     RejectUnknown(a, {}, 0);

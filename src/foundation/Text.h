@@ -25,6 +25,13 @@ double LeadingNumber(const std::string& text);
 // LeadingNumber held as a 32-bit float (+-infinity beyond its range).
 float LeadingFloat(const std::string& text);
 
+// The character of a Windows-1252 byte; 0 for the five bytes that have none.
+char32_t Windows1252Character(unsigned char byte);
+// The Windows-1252 byte of a character; 0 when the code page has none.
+unsigned char Windows1252Byte(char32_t character);
+// A Windows-1252 text as UTF-8; a byte without a character becomes "?".
+std::string Utf8FromWindows1252(const std::string& text);
+
 // ASCII upper case.
 std::string UpperCase(std::string text);
 
