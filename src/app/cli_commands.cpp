@@ -141,7 +141,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                  out, err);
         }
         if (command == "sun") return RunSunCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);
-        if (command == "toward-home") return RunTowardHomeCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out, err);
+        if (command == "toward-home") {
+            return RunTowardHomeCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out, err);
+        }
         if (command == "export") return RunExportCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out, err);
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         if (command == "hets") return RunHetsCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);

@@ -13,7 +13,9 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& /*out*/
     const float frequency = NumberArgument("--frequency", a.Required("--frequency"));
     auto kml = a.Optional("--kml");
     auto geojson = a.Optional("--geojson");
-    if (kml.has_value() == geojson.has_value()) throw UsageError{"export needs exactly one of --kml FILE and --geojson FILE"};
+    if (kml.has_value() == geojson.has_value()) {
+        throw UsageError{"export needs exactly one of --kml FILE and --geojson FILE"};
+    }
     Session session = LoadSession();
     if (auto v = a.Optional("--home")) PlaceArgument("--home", *v, session.HomeLat, session.HomeLon);
     const RecordFilter onlyThese = OnAirFilter(a, session);
