@@ -8,9 +8,12 @@
 #include "app/cli_hets.h"
 #include "app/cli_dialogs.h"
 #include "app/cli_import.h"
+#include "app/cli_listening.h"
 #include "app/cli_map.h"
 #include "app/cli_print.h"
 #include "app/cli_station.h"
+#include "app/cli_onair.h"
+#include "app/cli_sun.h"
 #include "app/cli_support.h"
 #include "computations/GreatCircle.h"
 #include "computations/Pattern.h"
@@ -27,10 +30,11 @@ constexpr const char* kUsage =
     "usage: corvex-cli [--data DIR] COMMAND ...\n"
     "  map [--frequency F] [--home LAT,LON] [--scale S] [--pattern-size P]\n"
     "      [--aspect A] [--hours 0|1|2] [--adjacents] [--compass] [--all]\n"
+    "      [--at YYYY-MM-DDTHH:MMZ [--terminator]]   (the records on the air then)\n"
     "      (--out FILE.png [--size WxH] | --out FILE.pdf | --ops)\n"
     "  print-map [map options] (--out FILE.pdf | --ops)\n"
     "  print-station --frequency F --call CALL [--hours H] [--towers N] (--out FILE.pdf | --ops)\n"
-    "  stations --frequency F\n"
+    "  stations --frequency F [--at YYYY-MM-DDTHH:MMZ]   (--at: on the air then)\n"
     "  pattern --frequency F --call CALL [--single]\n"
     "  lookup --frequency F --call CALL\n"
     "  station --frequency F --call CALL [--hours H] [--towers N] (--ops | --out FILE.png)\n"
@@ -39,25 +43,21 @@ constexpr const char* kUsage =
     "  import --from DIR --out DIR\n"
     "  distance LAT1 LON1 LAT2 LON2      (longitudes positive west)\n"
     "  hets F\n"
+    "  toward-home --frequency F [--at YYYY-MM-DDTHH:MMZ] [--home LAT,LON]\n"
+    "  export --frequency F [--at YYYY-MM-DDTHH:MMZ] [--home LAT,LON]\n"
+    "         (--kml FILE.kml | --geojson FILE.geojson)\n"
+    "  sun --at LAT,LON [--date YYYY-MM-DD]   (UTC; longitude positive west)\n"
     "  parse-entry TEXT\n"
     "  format-readout X\n"
     "  pick-map [--pointer X,Y] --ops      the map pick window's map and readout\n"
     "  pick X Y                            the home a click there gives: LAT LON\n";
 
 int Stations(const Arguments& a, std::ostream& out, std::ostream& err) {
+    if (a.Optional("--at")) return RunOnAirStations(a, out, err);
     RejectUnknown(a, {}, 0);
     float frequency = NumberArgument("--frequency", a.Required("--frequency"));
     Session session = LoadSession();
-    auto result = ReadChannelRecords(frequency, [&](StationRecord& r) {
-        Course course = GreatCircle(session.HomeLat, session.HomeLon, -r.Longitude, r.Latitude);
-        char line[512];
-        std::snprintf(line, sizeof line, "%-8s %-2s %-24s %-4s %-10s %9s %10s %8s kW %2d towers %9s km %8s deg",
-                      r.CallSign.c_str(), r.HoursCode.c_str(), r.City.c_str(), r.State.c_str(),
-                      r.Country.c_str(), GeneralNumber(r.Latitude).c_str(), GeneralNumber(r.Longitude).c_str(),
-                      GeneralNumber(r.Power).c_str(), r.TowerCount, GeneralNumber(course.Distance).c_str(),
-                      GeneralNumber(course.Bearing).c_str());
-        out << line << "\n";
-    });
+    auto result = ReadChannelRecords(frequency, [&](StationRecord& r) { out << StationLine(session, r) << "\n"; });
     if (!result.ok) {
         err << "corvex-cli: cannot read the channel file " << result.fileName << "\n";
         return 1;
@@ -143,7 +143,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         if (first >= args.size()) throw UsageError{"no command given"};
         const std::string& command = args[first];
-        if (command == "stations") return Stations(SplitArguments(args, first + 1, {"--frequency"}), out, err);
+        if (command == "stations") return Stations(SplitArguments(args, first + 1, {"--frequency", "--at"}), out, err);
         if (command == "pattern") {
             return PatternCommand(SplitArguments(args, first + 1, {"--frequency", "--call"}), out, err);
         }
@@ -165,6 +165,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         if (command == "pick-map") return RunPickMapCommand(Rest(args, first + 1), out, err);
         if (command == "pick") return RunPickCommand(Rest(args, first + 1), out);
+        if (command == "sun") return RunSunCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);
+        if (command == "toward-home") {
+            return RunTowardHomeCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out, err);
+        }
+        if (command == "export") return RunExportCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out, err);
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         if (command == "hets") return RunHetsCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);
         // Typed entries may look like options ("-5"), so take them as they are.

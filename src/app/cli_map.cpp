@@ -3,11 +3,13 @@
 #include <QString>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "app/cli_print.h"
 #include "app/cli_support.h"
 #include "foundation/Session.h"
+#include "listening/MomentView.h"
 #include "mapdisplay/ImageSurface.h"
 #include "mapdisplay/MapPlot.h"
 #include "mapdisplay/RecordingSurface.h"
@@ -32,15 +34,10 @@ void ParseSize(const std::string& text, int& width, int& height) {
 }  // namespace
 
 MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std::string>& extensions) {
-    RejectUnknown(a, {"--adjacents", "--compass", "--all", "--ops"}, 0);
+    RejectUnknown(a, {"--adjacents", "--compass", "--all", "--ops", "--terminator"}, 0);
     MapOptions options;
     if (auto v = a.Optional("--frequency")) s.CurrentFrequency = NumberArgument("--frequency", *v);
-    if (auto v = a.Optional("--home")) {
-        size_t comma = v->find(',');
-        if (comma == std::string::npos) throw UsageError{"--home needs LAT,LON"};
-        s.HomeLat = NumberArgument("--home latitude", v->substr(0, comma));
-        s.HomeLon = NumberArgument("--home longitude", v->substr(comma + 1));
-    }
+    if (auto v = a.Optional("--home")) PlaceArgument("--home", *v, s.HomeLat, s.HomeLon);
     if (auto v = a.Optional("--scale")) s.ScaleFactor = NumberArgument("--scale", *v);
     if (auto v = a.Optional("--pattern-size")) s.PatternSize = NumberArgument("--pattern-size", *v);
     if (auto v = a.Optional("--aspect")) s.AspectRatio = NumberArgument("--aspect", *v);
@@ -52,6 +49,10 @@ MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std
     if (a.Has("--compass")) s.CompassOn = 1;
     options.all = a.Has("--all");
     options.ops = a.Has("--ops");
+    if (auto v = a.Optional("--at")) options.at = MomentArgument("--at", *v);
+    options.terminator = a.Has("--terminator");
+    if (options.terminator && !options.at) throw UsageError{"--terminator needs --at"};
+    if (options.all && options.at) throw UsageError{"--all and --at do not go together"};
     if (auto v = a.Optional("--out")) options.outPath = *v;
     if (auto v = a.Optional("--size")) ParseSize(*v, options.width, options.height);
     std::string names;
@@ -67,12 +68,14 @@ MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std
 
 namespace {
 
-void Draw(Session& session, Surface& surface, Platform& platform, bool all) {
+void Draw(Session& session, Surface& surface, Platform& platform, const MapOptions& options) {
     // The state the frequency dialog leaves: the plotted channel is the
     // current one, so only the channels beside it are adjacent.
     session.SavedFrequency = session.CurrentFrequency;
-    if (all) {
+    if (options.all) {
         ShowAllStations(session, surface, platform, {});
+    } else if (options.at) {
+        ReplotMoment(session, surface, platform, *options.at, options.terminator);
     } else {
         Replot(session, surface, platform);
     }
@@ -92,14 +95,14 @@ int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
     if (options.ops) {
         RecordingSurface surface;
-        Draw(session, surface, platform, options.all);
+        Draw(session, surface, platform, options);
         out << surface.Text();
         return 0;
     }
 
     OffscreenGui gui;
     ImageSurface surface(options.width, options.height);
-    Draw(session, surface, platform, options.all);
+    Draw(session, surface, platform, options);
     if (!surface.Save(QString::fromStdString(options.outPath))) {
         err << "corvex-cli: cannot write " << options.outPath << "\n";
         return 1;

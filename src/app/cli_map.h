@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,11 @@ struct MapOptions {
     std::string outPath;
     int width = 1600, height = 1200;
     bool all = false;
+    std::optional<double> at;  // the moment view: the records on the air then
+    bool terminator = false;   // with the day/night line
 };
 inline const std::vector<std::string> kMapValueOptions{"--frequency", "--home", "--scale", "--pattern-size",
-                                                       "--aspect", "--hours", "--out", "--size"};
+                                                       "--aspect", "--hours", "--out", "--size", "--at"};
 MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std::string>& extensions);
 
 }  // namespace corvex

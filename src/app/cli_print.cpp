@@ -44,6 +44,7 @@ int PrintWith(const PrintProcedure& print, bool ops, const std::string& outPath,
 
 void RejectAllStations(const MapOptions& options) {
     if (options.all) throw UsageError{"the printed map is the map of one channel; --all is not printed"};
+    if (options.at) throw UsageError{"the printed map shows the hours modes; --at is not printed"};
 }
 
 }  // namespace

@@ -3,9 +3,14 @@
 #include <QGuiApplication>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "computations/GreatCircle.h"
+#include "datafiles/ChannelFile.h"
 #include "datafiles/SessionFile.h"
+#include "foundation/NumberForms.h"
+#include "listening/SunTimes.h"
 
 namespace corvex {
 
@@ -16,6 +21,19 @@ float NumberArgument(const std::string& name, const std::string& text) {
         throw UsageError{name + " needs a number, not \"" + text + "\""};
     }
     return static_cast<float>(value);
+}
+
+void PlaceArgument(const std::string& name, const std::string& text, float& lat, float& lon) {
+    size_t comma = text.find(',');
+    if (comma == std::string::npos) throw UsageError{name + " needs LAT,LON"};
+    lat = NumberArgument(name + " latitude", text.substr(0, comma));
+    lon = NumberArgument(name + " longitude", text.substr(comma + 1));
+}
+
+double MomentArgument(const std::string& name, const std::string& text) {
+    auto moment = ParseMoment(text);
+    if (!moment) throw UsageError{name + " needs a moment in UTC, YYYY-MM-DDTHH:MMZ, not \"" + text + "\""};
+    return *moment;
 }
 
 bool Arguments::Has(const std::string& flag) const {
@@ -89,6 +107,16 @@ OffscreenGui::OffscreenGui() {
 }
 
 OffscreenGui::~OffscreenGui() = default;
+
+std::string StationLine(const Session& session, const StationRecord& r) {
+    Course course = GreatCircle(session.HomeLat, session.HomeLon, -r.Longitude, r.Latitude);
+    char line[512];
+    std::snprintf(line, sizeof line, "%-8s %-2s %-24s %-4s %-10s %9s %10s %8s kW %2d towers %9s km %8s deg",
+                  r.CallSign.c_str(), r.HoursCode.c_str(), r.City.c_str(), r.State.c_str(), r.Country.c_str(),
+                  GeneralNumber(r.Latitude).c_str(), GeneralNumber(r.Longitude).c_str(), GeneralNumber(r.Power).c_str(),
+                  r.TowerCount, GeneralNumber(course.Distance).c_str(), GeneralNumber(course.Bearing).c_str());
+    return line;
+}
 
 Session LoadSession() {
     Session session;

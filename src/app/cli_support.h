@@ -19,6 +19,12 @@ struct UsageError {
 // A number argument, read strictly: the whole text must be a finite number.
 float NumberArgument(const std::string& name, const std::string& text);
 
+// "LAT,LON" (longitude positive west), each read as NumberArgument reads.
+void PlaceArgument(const std::string& name, const std::string& text, float& lat, float& lon);
+
+// A moment "YYYY-MM-DDTHH:MMZ" (UTC) as seconds since 1970-01-01 00:00 UTC.
+double MomentArgument(const std::string& name, const std::string& text);
+
 // "--name value" options, "--flag" flags and positional words.
 struct Arguments {
     std::map<std::string, std::string> options;
@@ -56,6 +62,10 @@ private:
     struct Application;
     std::unique_ptr<Application> application_;
 };
+struct StationRecord;
+// The stations listing's line of a record: its fields, then the distance and
+// bearing from home.
+std::string StationLine(const Session& session, const StationRecord& r);
 
 // The settings as the program has them at start: its constants, then
 // Corvo.CFG of the working directory with its fallbacks.

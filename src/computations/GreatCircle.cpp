@@ -46,4 +46,19 @@ void GreatCircle(float latA, float lonTermA, float lonTermB, float latB, float& 
     distance = course.Distance;
 }
 
+EarthPoint Destination(double lat, double lonWest, double bearing, double distance) {
+    constexpr double kRad = 3.14159265358979323846 / 180.0;
+    const double arc = distance / 111.44 * kRad;
+    const double phi = lat * kRad, theta = bearing * kRad;
+    const double sinLat = std::sin(phi) * std::cos(arc) + std::cos(phi) * std::sin(arc) * std::cos(theta);
+    const double lat2 = std::asin(std::fmax(-1.0, std::fmin(1.0, sinLat)));
+    const double east = std::atan2(std::sin(theta) * std::sin(arc) * std::cos(phi), std::cos(arc) - std::sin(phi) * sinLat);
+    double lonWest2 = std::remainder(lonWest - east / kRad, 360.0);
+    if (lonWest2 == -180.0) lonWest2 = 180.0;
+    EarthPoint p;
+    p.Latitude = lat2 / kRad;
+    p.LongitudeWest = lonWest2;
+    return p;
+}
+
 }  // namespace corvex

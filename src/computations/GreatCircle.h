@@ -18,6 +18,16 @@ struct Course {
 Course GreatCircle(float latA, float lonTermA, float lonTermB, float latB);
 void GreatCircle(float latA, float lonTermA, float lonTermB, float latB, float& bearing, float& distance);
 
+// The point reached from (lat, lonWest) on the initial course `bearing`
+// (degrees clockwise from north) after `distance` km, at the routine's
+// 111.44 km per degree of arc; spherical, in double precision. The
+// longitude comes back positive west, -180 up to 180.
+struct EarthPoint {
+    double Latitude = 0;
+    double LongitudeWest = 0;
+};
+EarthPoint Destination(double lat, double lonWest, double bearing, double distance);
+
 // The angle in radians, 0 to pi, whose cosine is x; NaN outside [-1, 1].
 double ArcCos(double x);
 

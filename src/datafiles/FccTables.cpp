@@ -263,22 +263,6 @@ bool FccTableReader::Next() {
 
 namespace {
 
-// Windows-1252 bytes 0x80 to 0x9F; 0 where the byte has no character.
-constexpr char32_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-// The Windows-1252 byte of `c`; 0 when it has none.
-unsigned char ByteOf(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
-    for (int i = 0; i < 32; ++i) {
-        if (kHighControls[i] == c && c != 0) return static_cast<unsigned char>(0x80 + i);
-    }
-    return 0;
-}
-
 // Decodes `text` as UTF-8 into `out`; false when it is not valid UTF-8.
 bool DecodeUtf8(std::string_view text, std::u32string& out) {
     out.clear();
@@ -320,14 +304,14 @@ std::string FccText(std::string_view field) {
         characters.clear();
         for (char c : field) {
             const auto b = static_cast<unsigned char>(c);
-            characters.push_back(b >= 0x80 && b <= 0x9F ? kHighControls[b - 0x80] : b);
+            characters.push_back(Windows1252Character(b));
         }
     }
     std::string text;
     for (char32_t c : characters) {
         if (c == ',' || c == '\t' || c == 0xA0) c = ' ';
         if (c < 0x20 || c == 0x7F) continue;
-        const unsigned char b = ByteOf(c);
+        const unsigned char b = Windows1252Byte(c);
         if (b == 0) continue;
         if (b == ' ' && (text.empty() || text.back() == ' ')) continue;
         text.push_back(static_cast<char>(b));

@@ -237,8 +237,8 @@ std::string FormatReadout(float value) {
 
 namespace {
 
-// Windows-1252 characters 0x80 to 0x9f; 0 where the code page has none.
-constexpr char16_t kHighControls[32] = {
+// Windows-1252 bytes 0x80 to 0x9F; 0 where the byte has no character.
+constexpr char32_t kHighControls[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
@@ -246,29 +246,36 @@ constexpr char16_t kHighControls[32] = {
 
 }  // namespace
 
-char16_t Windows1252Character(unsigned char byte) {
-    if (byte >= 0x80 && byte < 0xa0) return kHighControls[byte - 0x80];
-    return byte;
+char32_t Windows1252Character(unsigned char byte) {
+    return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : byte;
 }
 
-std::string Windows1252ToUtf8(const std::string& text) {
-    std::string result;
-    result.reserve(text.size());
-    for (unsigned char c : text) {
-        char16_t u = Windows1252Character(c);
-        if (u == 0 && c != 0) u = u'?';
-        if (u < 0x80) {
-            result.push_back(static_cast<char>(u));
-        } else if (u < 0x800) {
-            result.push_back(static_cast<char>(0xc0 | (u >> 6)));
-            result.push_back(static_cast<char>(0x80 | (u & 0x3f)));
+unsigned char Windows1252Byte(char32_t character) {
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) return static_cast<unsigned char>(character);
+    for (int i = 0; i < 32; ++i) {
+        if (kHighControls[i] == character && character != 0) return static_cast<unsigned char>(0x80 + i);
+    }
+    return 0;
+}
+
+std::string Utf8FromWindows1252(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char byte : text) {
+        char32_t c = Windows1252Character(static_cast<unsigned char>(byte));
+        if (c == 0 && byte != 0) c = '?';
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         } else {
-            result.push_back(static_cast<char>(0xe0 | (u >> 12)));
-            result.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3f)));
-            result.push_back(static_cast<char>(0x80 | (u & 0x3f)));
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
     }
-    return result;
+    return out;
 }
 
 std::string PercentEncode(const std::string& bytes) {

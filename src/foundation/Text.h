@@ -25,16 +25,15 @@ double LeadingNumber(const std::string& text);
 // LeadingNumber held as a 32-bit float (+-infinity beyond its range).
 float LeadingFloat(const std::string& text);
 
+// The character of a Windows-1252 byte; 0 for the five bytes that have none.
+char32_t Windows1252Character(unsigned char byte);
+// The Windows-1252 byte of a character; 0 when the code page has none.
+unsigned char Windows1252Byte(char32_t character);
+// A Windows-1252 text as UTF-8; a byte without a character becomes "?".
+std::string Utf8FromWindows1252(const std::string& text);
+
 // ASCII upper case.
 std::string UpperCase(std::string text);
-
-// The Unicode character of a Windows-1252 byte; 0 for the five bytes the
-// code page leaves undefined.
-char16_t Windows1252Character(unsigned char byte);
-
-// Text in the files' Windows-1252 code page as UTF-8; undefined bytes
-// become "?".
-std::string Windows1252ToUtf8(const std::string& text);
 
 // For a web address: every byte but A-Z a-z 0-9 - . _ ~ as %XX (a blank is
 // %20).

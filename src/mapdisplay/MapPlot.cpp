@@ -11,17 +11,22 @@ namespace corvex {
 
 namespace {
 
-void PlotAdjacentChannels(Session& session, Surface& surface, Platform& platform) {
+void PlotAdjacentChannels(Session& session, Surface& surface, Platform& platform, const RecordFilter& onlyThese) {
     if (session.PlotAdjacents != 1) return;
     session.PlottedFrequency = session.CurrentFrequency - 10;
-    PlotChannel(session, surface, platform);
+    PlotChannel(session, surface, platform, onlyThese);
     session.PlottedFrequency = session.CurrentFrequency + 10;
-    PlotChannel(session, surface, platform);
+    PlotChannel(session, surface, platform, onlyThese);
 }
 
 }  // namespace
 
 void Replot(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps) {
+    Replot(session, surface, platform, steps, {});
+}
+
+void Replot(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps,
+            const RecordFilter& onlyThese) {
     if (steps.clear) {
         surface.Clear();
         DrawHomeOutlines(session, surface, platform);
@@ -30,9 +35,9 @@ void Replot(Session& session, Surface& surface, Platform& platform, const Replot
         DrawRegionOutline(session, surface, platform);
     }
     session.PlottedFrequency = session.CurrentFrequency;
-    PlotChannel(session, surface, platform);
+    PlotChannel(session, surface, platform, onlyThese);
     if (steps.compass && steps.compassBeforeAdjacents) DrawCompass(session, surface);
-    if (steps.adjacents) PlotAdjacentChannels(session, surface, platform);
+    if (steps.adjacents) PlotAdjacentChannels(session, surface, platform, onlyThese);
     if (steps.compass && !steps.compassBeforeAdjacents) DrawCompass(session, surface);
 }
 

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "mapdisplay/PatternPlot.h"
+
 namespace corvex {
 
 struct Session;
@@ -19,6 +21,9 @@ struct ReplotSteps {
 // Clear, borders with the home marker, Region 2 outline, the current channel
 // with its legend, the adjacent channels and the compass, as `steps` says.
 void Replot(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps = {});
+// The same, drawing on each channel only the records `onlyThese` lets through.
+void Replot(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps,
+            const RecordFilter& onlyThese);
 
 // The all-stations display: clear, outlines, every station's cross, and the
 // beep when it is done. `yield` runs after each channel file.

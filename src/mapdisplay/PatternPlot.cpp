@@ -14,24 +14,6 @@ namespace {
 
 constexpr Colour kHeaderColour = 16777198;
 
-struct HoursClass {
-    bool drawn;
-    float sizeFactor;
-    Colour colour;
-};
-
-// The size factor and colour of a record, or not drawn under the hours
-// filter. A code that is none of D, N, C, U is drawn like "U" when every
-// record is shown.
-HoursClass ClassOf(const Session& s, const std::string& code) {
-    const int16_t mode = s.HoursMode;
-    if (code == "D") return {mode != 2, 1.0f, s.DayColor};
-    if (code == "N") return {mode != 1, 0.96f, s.NightColor};
-    if (code == "C") return {true, 0.98f, s.CriticalColor};
-    if (code == "U") return {true, 1.02f, s.UnlimitedColor};
-    return {mode == 0, 1.02f, s.UnlimitedColor};
-}
-
 void MoveTextPosition(Surface& surface, double x, double y) { surface.Point(x, y, kWhite); }
 
 // A legend number from its value in thousandths: cut to a whole number of
@@ -42,6 +24,17 @@ std::string LegendNumber(double thousandths) {
 }
 
 }  // namespace
+
+// A code that is none of D, N, C, U is drawn like "U" when every record is
+// shown.
+HoursClass ClassOf(const Session& s, const std::string& code) {
+    const int16_t mode = s.HoursMode;
+    if (code == "D") return {mode != 2, 1.0f, s.DayColor};
+    if (code == "N") return {mode != 1, 0.96f, s.NightColor};
+    if (code == "C") return {true, 0.98f, s.CriticalColor};
+    if (code == "U") return {true, 1.02f, s.UnlimitedColor};
+    return {mode == 0, 1.02f, s.UnlimitedColor};
+}
 
 void DrawStationPattern(Session& session, Surface& surface, const StationRecord& station, MapPoint site,
                         const HorizontalPattern* pattern) {
@@ -126,11 +119,12 @@ void DrawLegend(Session& session, Surface& surface) {
     }
 }
 
-void PlotChannel(Session& session, Surface& surface, Platform& platform) {
+void PlotChannel(Session& session, Surface& surface, Platform& platform, const RecordFilter& onlyThese) {
     if (session.PlottedFrequency < 530 || session.PlottedFrequency > 1700) return;
     const MapView view = HomeView(session);
     HorizontalPattern pattern{};
     auto result = ReadChannelRecords(session.PlottedFrequency, [&](StationRecord& station) {
+        if (onlyThese && !onlyThese(session.PlottedFrequency, station)) return;
         MapPoint site = ProjectSite(view, station.Latitude, station.Longitude);
         // A station whose pattern cannot be computed gets its labels and
         // cross but no curve (never the previous station's).

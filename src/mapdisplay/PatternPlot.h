@@ -3,10 +3,12 @@
 // legend, and the all-stations display.
 
 #include <functional>
+#include <string>
 
 #include "computations/Pattern.h"
 #include "datafiles/ChannelFile.h"
 #include "mapdisplay/Projection.h"
+#include "mapdisplay/Surface.h"
 
 namespace corvex {
 
@@ -14,10 +16,23 @@ struct Session;
 class Surface;
 class Platform;
 
+// Which records of the channel `frequency` a plot draws; empty: every one.
+// The hours filter applies to the records it lets through.
+using RecordFilter = std::function<bool(float frequency, const StationRecord&)>;
+
 // Plots the channel `session.PlottedFrequency` and then the legend. Nothing
 // at all outside 530 to 1700 kHz. A channel file that cannot be read is
 // reported ("We had a problem plotting " and its name); what was drawn stays.
-void PlotChannel(Session& session, Surface& surface, Platform& platform);
+void PlotChannel(Session& session, Surface& surface, Platform& platform, const RecordFilter& onlyThese = {});
+
+// How a record's hours code is drawn: whether the hours filter lets it
+// through, its size factor and its colour (before the adjacent colour).
+struct HoursClass {
+    bool drawn;
+    float sizeFactor;
+    Colour colour;
+};
+HoursClass ClassOf(const Session& s, const std::string& code);
 
 // One record: its curve (when `pattern` is given), labels and site cross,
 // after the hours filter.

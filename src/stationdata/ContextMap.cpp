@@ -157,7 +157,7 @@ ContextZoom ContextZoomOut(float zoom) {
 }
 
 std::string WebMapAddress(const std::string& language, const SelectedStation& station) {
-    auto encoded = [](const std::string& text) { return PercentEncode(Windows1252ToUtf8(text)); };
+    auto encoded = [](const std::string& text) { return PercentEncode(Utf8FromWindows1252(text)); };
     // 0 - x rather than -x, so that a longitude of 0 is not written "-0".
     const float east = 0.0f - station.Longitude;
     return "https://www.google.com/maps?hl=" + encoded(language) + "&q=" + PlainNumber(station.Latitude) + ",+" +

@@ -1,0 +1,39 @@
+#include <fstream>
+#include <ostream>
+
+#include "app/cli_listening.h"
+#include "app/cli_onair.h"
+#include "listening/Export.h"
+
+namespace corvex {
+
+int RunExportCommand(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {
+    Arguments a = SplitArguments(args, 0, {"--frequency", "--at", "--home", "--kml", "--geojson"});
+    RejectUnknown(a, {}, 0);
+    const float frequency = NumberArgument("--frequency", a.Required("--frequency"));
+    auto kml = a.Optional("--kml");
+    auto geojson = a.Optional("--geojson");
+    if (kml.has_value() == geojson.has_value()) {
+        throw UsageError{"export needs exactly one of --kml FILE and --geojson FILE"};
+    }
+    Session session = LoadSession();
+    if (auto v = a.Optional("--home")) PlaceArgument("--home", *v, session.HomeLat, session.HomeLon);
+    const RecordFilter onlyThese = OnAirFilter(a, session);
+    std::vector<ExportedRecord> records;
+    auto result = CollectExport(session, frequency, onlyThese, records);
+    if (!result.ok) {
+        err << "corvex-cli: cannot read the channel file " << result.fileName << "\n";
+        return 1;
+    }
+    const std::string& path = kml ? *kml : *geojson;
+    std::ofstream file(path, std::ios::binary);
+    file << (kml ? KmlDocument(session, frequency, records) : GeoJsonDocument(frequency, records));
+    file.close();
+    if (!file) {
+        err << "corvex-cli: cannot write " << path << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace corvex

@@ -1,0 +1,187 @@
+#include "listening/Export.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/NumberForms.h"
+#include "foundation/Session.h"
+#include "foundation/Text.h"
+
+namespace corvex {
+
+namespace {
+
+bool IsPlace(double lat, double lonWest) {
+    return std::isfinite(lat) && std::isfinite(lonWest) && std::fabs(lat) <= 90 && std::fabs(lonWest) <= 360;
+}
+
+std::vector<EarthPoint> PatternRing(const StationRecord& s, const HorizontalPattern& pattern, double sizeFactor,
+                                    double patternSize) {
+    std::vector<EarthPoint> ring;
+    bool any = false;
+    for (float rho : pattern) any = any || rho > 0;
+    if (!any || !(patternSize > 0)) return ring;
+    // The map's points, a = 0, 2, ..., 358, taken against the clock.
+    for (int i = 0; i <= 180; ++i) {
+        const int a = (360 - 2 * i) % 360;
+        const double km = sizeFactor * patternSize * pattern[a] * 75.0;
+        if (!std::isfinite(km)) return {};
+        ring.push_back(Destination(s.Latitude, s.Longitude, a, km));
+    }
+    return ring;
+}
+
+std::string Text(const std::string& fileText) { return Utf8FromWindows1252(TrimBlanks(fileText)); }
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", value);
+    return text;
+}
+
+std::string NameOf(const StationRecord& s) { return Text(s.CallSign) + " " + Text(s.HoursCode); }
+
+std::string DescriptionOf(const StationRecord& s, float frequency) {
+    return Text(s.City) + ", " + Text(s.State) + ", " + Text(s.Country) + "; " + GeneralNumber(s.Power) +
+           " kW; hours " + Text(s.HoursCode) + "; " + std::to_string(s.TowerCount) +
+           (s.TowerCount == 1 ? " tower; " : " towers; ") + GeneralNumber(frequency) + " kHz";
+}
+
+// "D", "N", "C" or "U": the style a record is drawn in.
+std::string StyleOf(const std::string& code) {
+    return code == "D" || code == "N" || code == "C" ? code : "U";
+}
+
+std::string Hex(Colour colour, bool kmlOrder) {
+    const int r = colour & 255, g = (colour >> 8) & 255, b = (colour >> 16) & 255;
+    char text[8];
+    if (kmlOrder) {
+        std::snprintf(text, sizeof text, "%02x%02x%02x", b, g, r);
+    } else {
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", r, g, b);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string XmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default:
+                // XML 1.0 has no place for the other control characters.
+                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string JsonEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(c);
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
+            out += escape;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+ChannelReadResult CollectExport(const Session& session, float frequency, const RecordFilter& onlyThese,
+                                std::vector<ExportedRecord>& records) {
+    records.clear();
+    return ReadChannelRecords(frequency, [&](StationRecord& station) {
+        if (onlyThese && !onlyThese(frequency, station)) return;
+        const HoursClass hours = ClassOf(session, station.HoursCode);
+        if (!hours.drawn || !IsPlace(station.Latitude, station.Longitude)) return;
+        ExportedRecord record;
+        record.PatternColour = hours.colour;
+        HorizontalPattern pattern{};
+        if (ComputePattern(station, pattern)) {
+            record.Ring = PatternRing(station, pattern, hours.sizeFactor, session.PatternSize);
+        }
+        record.Station = station;
+        records.push_back(std::move(record));
+    });
+}
+
+std::string KmlDocument(const Session& session, float frequency, const std::vector<ExportedRecord>& records) {
+    std::string kml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n";
+    kml += "<name>" + GeneralNumber(frequency) + " kHz</name>\n";
+    const struct {
+        const char* code;
+        Colour colour;
+    } styles[] = {{"D", session.DayColor}, {"N", session.NightColor}, {"C", session.CriticalColor},
+                  {"U", session.UnlimitedColor}};
+    for (const auto& s : styles) {
+        const std::string hex = Hex(s.colour, true);
+        kml += std::string("<Style id=\"hours") + s.code + "\"><IconStyle><color>ff" + hex +
+               "</color></IconStyle><LineStyle><color>ff" + hex + "</color><width>2</width></LineStyle>" +
+               "<PolyStyle><color>40" + hex + "</color></PolyStyle></Style>\n";
+    }
+    for (const auto& r : records) {
+        const StationRecord& s = r.Station;
+        kml += "<Placemark><name>" + XmlEscaped(NameOf(s)) + "</name><description>" +
+               XmlEscaped(DescriptionOf(s, frequency)) + "</description><styleUrl>#hours" + StyleOf(s.HoursCode) +
+               "</styleUrl>";
+        const std::string site = GeneralNumber(-s.Longitude) + "," + GeneralNumber(s.Latitude);
+        if (r.Ring.empty()) {
+            kml += "<Point><coordinates>" + site + "</coordinates></Point>";
+        } else {
+            kml += "<MultiGeometry><Point><coordinates>" + site +
+                   "</coordinates></Point><Polygon><outerBoundaryIs><LinearRing><coordinates>";
+            for (size_t i = 0; i < r.Ring.size(); ++i) {
+                kml += (i ? " " : "") + Number(-r.Ring[i].LongitudeWest) + "," + Number(r.Ring[i].Latitude);
+            }
+            kml += "</coordinates></LinearRing></outerBoundaryIs></Polygon></MultiGeometry>";
+        }
+        kml += "</Placemark>\n";
+    }
+    kml += "</Document>\n</kml>\n";
+    return kml;
+}
+
+std::string GeoJsonDocument(float frequency, const std::vector<ExportedRecord>& records) {
+    std::string json = "{\"type\":\"FeatureCollection\",\"features\":[";
+    bool first = true;
+    for (const auto& r : records) {
+        const StationRecord& s = r.Station;
+        const std::string colour = Hex(r.PatternColour, false);
+        std::string properties = "{\"name\":\"" + JsonEscaped(NameOf(s)) + "\",\"description\":\"" +
+                                 JsonEscaped(DescriptionOf(s, frequency)) + "\",\"call\":\"" +
+                                 JsonEscaped(Text(s.CallSign)) + "\",\"hours\":\"" + JsonEscaped(Text(s.HoursCode)) +
+                                 "\",\"city\":\"" + JsonEscaped(Text(s.City)) + "\",\"state\":\"" +
+                                 JsonEscaped(Text(s.State)) + "\",\"country\":\"" + JsonEscaped(Text(s.Country)) +
+                                 "\",\"power_kw\":" + (std::isfinite(s.Power) ? GeneralNumber(s.Power) : "null") +
+                                 ",\"towers\":" + std::to_string(s.TowerCount) +
+                                 ",\"frequency_khz\":" + GeneralNumber(frequency) + ",\"marker-color\":\"" + colour +
+                                 "\",\"stroke\":\"" + colour + "\",\"fill\":\"" + colour + "\",\"fill-opacity\":0.25}";
+        json += std::string(first ? "\n" : ",\n") + "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\"," +
+                "\"coordinates\":[" + GeneralNumber(-s.Longitude) + "," + GeneralNumber(s.Latitude) + "]},\"properties\":" +
+                properties + "}";
+        first = false;
+        if (r.Ring.empty()) continue;
+        json += ",\n{\"type\":\"Feature\",\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[";
+        for (size_t i = 0; i < r.Ring.size(); ++i) {
+            json += (i ? ",[" : "[") + Number(-r.Ring[i].LongitudeWest) + "," + Number(r.Ring[i].Latitude) + "]";
+        }
+        json += "]]},\"properties\":" + properties + "}";
+    }
+    json += "\n]}\n";
+    return json;
+}
+
+}  // namespace corvex

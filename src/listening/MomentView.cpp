@@ -1,0 +1,52 @@
+#include "listening/MomentView.h"
+
+#include "foundation/Session.h"
+#include "listening/OnAir.h"
+#include "listening/Terminator.h"
+#include "mapdisplay/Surface.h"
+#include "platform/Platform.h"
+
+namespace corvex {
+
+namespace {
+constexpr Colour kBandColour = 16777198;  // the hours header's
+}
+
+void ReplotMoment(Session& session, Surface& surface, Platform& platform, UtcTime time, bool dayNightLine,
+                  ReplotSteps steps) {
+    if (steps.clear) surface.Clear();
+    if (dayNightLine) {
+        ShadeNightSide(session, surface, time);
+        DrawTerminator(session, surface, time);
+    }
+    OnAirSelection onAir(time);
+    steps.clear = false;
+    const int16_t hoursMode = session.HoursMode;
+    session.HoursMode = 0;
+    Replot(session, surface, platform, steps,
+           [&onAir](float frequency, const StationRecord& r) { return onAir.OnAir(frequency, r); });
+    session.HoursMode = hoursMode;
+    DrawMomentLegend(session, surface, time);
+}
+
+std::string MomentLegendText(const Session& session, UtcTime time) {
+    // Home's own day: the date of its mean solar time.
+    const SunDay day = SunTimes(session.HomeLat, session.HomeLon, DateOf(time - 240.0 * session.HomeLon));
+    std::string sun;
+    if (day.Kind == DayKind::PolarDay) {
+        sun = "polar day";
+    } else if (day.Kind == DayKind::PolarNight) {
+        sun = "polar night";
+    } else {
+        sun = "sunrise " + ClockText(day.Sunrise) + "  sunset " + ClockText(day.Sunset);
+    }
+    return "On the air " + MomentText(time) + " UTC    Home: " + sun;
+}
+
+void DrawMomentLegend(const Session& session, Surface& surface, UtcTime time) {
+    surface.Box(1230, 30, 7000, 360, kBandColour, true);
+    surface.Point(1230, 60, kWhite);
+    surface.Print("    " + MomentLegendText(session, time));
+}
+
+}  // namespace corvex
