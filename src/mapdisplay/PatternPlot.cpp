@@ -1,8 +1,15 @@
 #include "mapdisplay/PatternPlot.h"
 
+#include <array>
 #include <cmath>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "datafiles/FileLookup.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "mapdisplay/Surface.h"
@@ -15,6 +22,67 @@ namespace {
 constexpr Colour kHeaderColour = 16777198;
 
 void MoveTextPosition(Surface& surface, double x, double y) { surface.Point(x, y, kWhite); }
+
+// The sine and cosine of the curve's bearings 0, 2, ..., 358 degrees, the
+// same for every station.
+const std::array<std::pair<double, double>, 180>& CurveBearings() {
+    static const auto table = [] {
+        const double k = kDegPerRad;
+        std::array<std::pair<double, double>, 180> values{};
+        for (int a = 0; a <= 358; a += 2) values[a / 2] = {std::sin(a / k), std::cos(a / k)};
+        return values;
+    }();
+    return table;
+}
+
+// A channel's records as read and as computed, with their patterns: a
+// pattern depends only on its record, so a channel file is read and its
+// patterns computed once while the file stays as it was.
+struct ComputedStation {
+    StationRecord read;      // as the file gives it (what a filter sees)
+    StationRecord computed;  // after the pattern computation
+    bool patternOk = false;
+    HorizontalPattern pattern{};
+};
+
+struct ComputedChannel {
+    std::string stamp;
+    float frequency = 0;
+    std::vector<ComputedStation> stations;
+};
+
+// The computed channel of `frequency`, or null when its file cannot be
+// found or read to its end (the caller then reads it as it always does).
+std::shared_ptr<const ComputedChannel> ComputeChannel(float frequency) {
+    static std::mutex mutex;
+    static std::deque<std::shared_ptr<const ComputedChannel>> cache;
+    constexpr size_t kKept = 6;  // a channel, its adjacent channels, and a few more
+
+    auto path = FindFileIgnoringCase(ChannelFileName(frequency));
+    if (!path) return nullptr;
+    const std::string stamp = FileStamp(*path);
+    if (stamp.empty()) return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& channel : cache) {
+            if (channel->stamp == stamp && channel->frequency == frequency) return channel;
+        }
+    }
+    auto channel = std::make_shared<ComputedChannel>();
+    channel->stamp = stamp;
+    channel->frequency = frequency;
+    const ChannelReadResult result = ReadChannelRecords(frequency, [&](StationRecord& station) {
+        ComputedStation& entry = channel->stations.emplace_back();
+        entry.read = station;
+        entry.patternOk = ComputePattern(station, entry.pattern);
+        entry.computed = station;
+    });
+    if (!result.ok || FileStamp(*path) != stamp) return nullptr;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (cache.size() >= kKept) cache.pop_front();
+    cache.push_back(channel);
+    return channel;
+}
 
 // A legend number from its value in thousandths: cut to a whole number of
 // thousandths, in the short form cut to 7 characters.
@@ -46,13 +114,14 @@ void DrawStationPattern(Session& session, Surface& surface, const StationRecord&
     }
 
     if (pattern) {
-        const double k = kDegPerRad;
+        const auto& bearings = CurveBearings();
         const double radius = static_cast<double>(hours.sizeFactor) * session.PatternSize * session.ScaleFactor;
         float firstX = 0, firstY = 0, previousX = 0, previousY = 0;
         for (int a = 0; a <= 358; a += 2) {
             const double rho = (*pattern)[a];
-            float x = ClampCoordinate(static_cast<float>(site.X + session.AspectRatio * radius * std::sin(a / k) * rho));
-            float y = ClampCoordinate(static_cast<float>(site.Y - radius * std::cos(a / k) * rho));
+            const double sinA = bearings[a / 2].first, cosA = bearings[a / 2].second;
+            float x = ClampCoordinate(static_cast<float>(site.X + session.AspectRatio * radius * sinA * rho));
+            float y = ClampCoordinate(static_cast<float>(site.Y - radius * cosA * rho));
             if (a == 0) {
                 firstX = x;
                 firstY = y;
@@ -122,6 +191,15 @@ void DrawLegend(Session& session, Surface& surface) {
 void PlotChannel(Session& session, Surface& surface, Platform& platform, const RecordFilter& onlyThese) {
     if (session.PlottedFrequency < 530 || session.PlottedFrequency > 1700) return;
     const MapView view = HomeView(session);
+    if (const auto channel = ComputeChannel(session.PlottedFrequency)) {
+        for (const ComputedStation& station : channel->stations) {
+            if (onlyThese && !onlyThese(session.PlottedFrequency, station.read)) continue;
+            MapPoint site = ProjectSite(view, station.computed.Latitude, station.computed.Longitude);
+            DrawStationPattern(session, surface, station.computed, site, station.patternOk ? &station.pattern : nullptr);
+        }
+        DrawLegend(session, surface);
+        return;
+    }
     HorizontalPattern pattern{};
     auto result = ReadChannelRecords(session.PlottedFrequency, [&](StationRecord& station) {
         if (onlyThese && !onlyThese(session.PlottedFrequency, station)) return;
