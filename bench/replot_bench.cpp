@@ -145,6 +145,8 @@ void BM_AllStations(benchmark::State& state) {
     Session session = DefaultSession();
     ScriptedPlatform platform;
     ImageSurface surface(kWide, kHigh);
+    // The window has drawn its map of this view before "All" is pressed.
+    Replot(session, surface, platform);
     for (auto _ : state) {
         ShowAllStations(session, surface, platform, {});
         benchmark::DoNotOptimize(surface.Image().constBits());

@@ -12,14 +12,24 @@ double ArcCos(double x) {
     return 1.5707963267949 - std::atan(x / std::sqrt(1 - x * x));
 }
 
-Course GreatCircle(float latA, float lonTermA, float lonTermB, float latB) {
+CourseEnd CourseEndA(float latA, float lonTermA) {
     const double k = kDegPerRad;
     const double a = latA / k;
-    const double b = latB / k;
-    const double la = lonTermA / k;
-    const double lb = -lonTermB / k;
+    return CourseEnd{a, lonTermA / k, std::sin(a), std::cos(a)};
+}
 
-    float cosArc = static_cast<float>(std::sin(a) * std::sin(b) + std::cos(b) * std::cos(a) * std::cos(lb - la));
+CourseEnd CourseEndB(float latB, float lonTermB) {
+    const double k = kDegPerRad;
+    const double b = latB / k;
+    return CourseEnd{b, -lonTermB / k, std::sin(b), std::cos(b)};
+}
+
+Course GreatCircle(const CourseEnd& a, const CourseEnd& b) {
+    const double k = kDegPerRad;
+    const double la = a.LonTerm;
+    const double lb = b.LonTerm;
+
+    float cosArc = static_cast<float>(a.SinLat * b.SinLat + b.CosLat * a.CosLat * std::cos(lb - la));
     // Rounding can push the cosine just past +-1 for (nearly) identical or
     // antipodal points.
     if (cosArc > 1) cosArc = 1;
@@ -30,7 +40,7 @@ Course GreatCircle(float latA, float lonTermA, float lonTermB, float latB) {
     course.Distance = static_cast<float>(arc * k * 111.44);
 
     float r = 0;
-    if (arc != 0) r = static_cast<float>((std::sin(b) - cosArc * std::sin(a)) / (std::sin(static_cast<double>(arc)) * std::cos(a)));
+    if (arc != 0) r = static_cast<float>((b.SinLat - cosArc * a.SinLat) / (std::sin(static_cast<double>(arc)) * a.CosLat));
     if (r > 1) r = 1;
     if (r < -1) r = -1;
     if (std::isnan(r)) r = 0;  // home on a pole: no defined course
@@ -38,6 +48,10 @@ Course GreatCircle(float latA, float lonTermA, float lonTermB, float latB) {
     course.Bearing = static_cast<float>(bearingRadians * k);
     if (std::sin(la - lb) < 0) course.Bearing = static_cast<float>(360.0 - course.Bearing);
     return course;
+}
+
+Course GreatCircle(float latA, float lonTermA, float lonTermB, float latB) {
+    return GreatCircle(CourseEndA(latA, lonTermA), CourseEndB(latB, lonTermB));
 }
 
 void GreatCircle(float latA, float lonTermA, float lonTermB, float latB, float& bearing, float& distance) {

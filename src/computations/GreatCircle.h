@@ -18,6 +18,19 @@ struct Course {
 Course GreatCircle(float latA, float lonTermA, float lonTermB, float latB);
 void GreatCircle(float latA, float lonTermA, float lonTermB, float latB, float& bearing, float& distance);
 
+// One end of a course with the terms that depend on it alone. Many courses
+// from one centre (the outlines around home) take its end once and each
+// point's end once, and give exactly what GreatCircle gives.
+struct CourseEnd {
+    double Lat = 0;      // radians
+    double LonTerm = 0;  // radians, as the routine uses it
+    double SinLat = 0;
+    double CosLat = 0;
+};
+CourseEnd CourseEndA(float latA, float lonTermA);
+CourseEnd CourseEndB(float latB, float lonTermB);
+Course GreatCircle(const CourseEnd& a, const CourseEnd& b);
+
 // The point reached from (lat, lonWest) on the initial course `bearing`
 // (degrees clockwise from north) after `distance` km, at the routine's
 // 111.44 km per degree of arc; spherical, in double precision. The

@@ -1,11 +1,13 @@
 #include "mapdisplay/OutlineDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "datafiles/OutlineFile.h"
@@ -57,12 +59,25 @@ std::shared_ptr<const Courses> CoursesFrom(const MapView& view, const std::share
             }
         }
     }
-    auto courses = std::make_shared<Courses>();
-    courses->reserve(points->items.size());
-    for (const OutlineItem& item : points->items) {
-        courses->push_back(item.Separator ? CourseTerms{}
-                                          : OutlineCourse(view, item.Lat, NormaliseLongitude(item.Lon)));
+    // Hundreds of thousands of courses: shared out among the cores, each
+    // computing its own stretch of points.
+    const auto& items = points->items;
+    auto courses = std::make_shared<Courses>(items.size());
+    const CourseEnd centre = CourseEndA(view.CentreLat, view.CentreLonWest);
+    auto computeStretch = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            if (items[i].Separator) continue;
+            (*courses)[i] = OutlineCourse(centre, CourseEndB(items[i].Lat, NormaliseLongitude(items[i].Lon)));
+        }
+    };
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t stretch = (items.size() + workers - 1) / workers;
+    std::vector<std::thread> helpers;
+    for (size_t w = 1; w < workers && w * stretch < items.size(); ++w) {
+        helpers.emplace_back(computeStretch, w * stretch, std::min(items.size(), (w + 1) * stretch));
     }
+    computeStretch(0, std::min(items.size(), stretch));
+    for (std::thread& helper : helpers) helper.join();
     if (points->complete) {
         std::lock_guard<std::mutex> lock(mutex);
         if (cache.size() >= kKept) cache.pop_front();

@@ -3,6 +3,8 @@
 // at its great-circle bearing and distance from the centre. Also the zoom
 // steps of the main map.
 
+#include "computations/GreatCircle.h"
+
 namespace corvex {
 
 struct Session;
@@ -48,6 +50,10 @@ struct CourseTerms {
     double CosBearing = 0;
 };
 CourseTerms OutlineCourse(const MapView& view, float lat, float lonEast);
+// The same from the ends of the course (the view's centre as CourseEndA of
+// its latitude and west longitude, the point as CourseEndB of its latitude
+// and east longitude).
+CourseTerms OutlineCourse(const CourseEnd& centre, const CourseEnd& point);
 // The point of `course` on `view` (the same arithmetic as ProjectOutlinePoint).
 MapPoint PlaceOutlineCourse(const MapView& view, const CourseTerms& course);
 
