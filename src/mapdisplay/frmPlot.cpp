@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -54,6 +55,8 @@ constexpr ReplotSteps kOptionsReplot{true, false, true, false};
 constexpr int kFirstMapSettleMs = 60;
 // A window resized by dragging redraws once its size has settled this long.
 constexpr int kResizeSettleMs = 150;
+// Seconds between two passes of event handling during the all-stations display.
+constexpr double kEventInterval = 0.05;
 
 constexpr float kLargestPattern = 2.0f;
 constexpr float kSmallestPattern = 0.02f;
@@ -193,7 +196,15 @@ void CompassCommand(Session& session, Surface& surface, Platform& platform) {
 }
 
 void AllStationsCommand(Session& session, Surface& surface, Platform& platform) {
-    ShowAllStations(session, surface, platform, [&platform] { platform.ProcessEvents(); });
+    // Events are handled at most every 50 ms: handling them after each of
+    // the 118 files would take longer than reading the files.
+    double last = platform.SecondsSinceMidnight();
+    ShowAllStations(session, surface, platform, [&] {
+        const double now = platform.SecondsSinceMidnight();
+        if (now >= last && now - last < kEventInterval) return;  // a clock past midnight starts again
+        last = now;
+        platform.ProcessEvents();
+    });
 }
 
 void StopCommand(Session& session) { session.StopRequested = -1; }
@@ -282,6 +293,9 @@ void frmPlot::BeginCommand() {
     // any more, and a running all-stations display ends before it draws more.
     firstMapDrawn_ = true;
     allStationsShown_ = false;
+    // A busy cursor until the command has drawn and the window takes input again.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QTimer::singleShot(0, this, [] { QGuiApplication::restoreOverrideCursor(); });
     if (allStationsRunning_) {
         StopCommand(session_);
         replottedDuringDisplay_ = true;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "datafiles/SessionFile.h"
@@ -435,6 +436,24 @@ TEST_F(PlotWindowTest, AFailedSaveIsNotFollowedByTheSavedNotice) {
     EXPECT_FALSE(noticeShown);
     EXPECT_EQ(platform_.messages, std::vector<std::string>{"The Corvex last-session file was not written correctly."});
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(PlotWindowTest, TheAllStationsDisplayHandlesEventsAtMostEvery50Milliseconds) {
+    // Every channel has a file (the ones the fixtures lack are empty).
+    for (int f = 530; f <= 1700; f += 10) {
+        const std::string name = std::to_string(f) + "x.dat";
+        if (!std::filesystem::exists(name)) std::ofstream{name};
+    }
+    frmPlot& w = Open();
+    // Every reading of the clock a hundredth of a second later.
+    platform_.clock = [t = 0.0]() mutable { return t += 0.01; };
+    platform_.eventPasses = 0;
+    auto ops = Press("cmdAll");
+    EXPECT_TRUE(Printed(ops, " 1490 "));  // the display ran to its end
+    EXPECT_TRUE(platform_.messages.empty());
+    EXPECT_GE(platform_.eventPasses, 10);
+    EXPECT_LE(platform_.eventPasses, 30);  // not after each of the 118 channels
+    EXPECT_TRUE(Button(w, "cmdAll")->isEnabled());
 }
 
 TEST_F(PlotWindowTest, AReplotDuringTheAllStationsDisplayEndsItFirst) {
