@@ -28,7 +28,7 @@ StationRecord ArrayOf(int towers) {
 void BM_ComputePattern(benchmark::State& state) {
     const StationRecord original = ArrayOf(static_cast<int>(state.range(0)));
     HorizontalPattern pattern{};
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
         StationRecord station = original;  // the computation rewrites the towers
         benchmark::DoNotOptimize(ComputePattern(station, pattern));
         benchmark::DoNotOptimize(pattern.data());
@@ -38,7 +38,7 @@ BENCHMARK(BM_ComputePattern)->Arg(1)->Arg(4)->Arg(12);
 
 void BM_GreatCircle(benchmark::State& state) {
     float lat = 20.0f;
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
         Course c = GreatCircle(33.24278f, 96.54139f, -74.0f, lat);
         benchmark::DoNotOptimize(c);
         lat = lat > 60.0f ? 20.0f : lat + 0.01f;

@@ -102,7 +102,7 @@ void ReplotKeepingTheView(benchmark::State& state, bool busyChannel) {
     ScriptedPlatform platform;
     ImageSurface surface(kWide, kHigh);
     Replot(session, surface, platform);
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
         Replot(session, surface, platform);
         benchmark::DoNotOptimize(surface.Image().constBits());
     }
@@ -125,7 +125,7 @@ void BM_ReplotNewView(benchmark::State& state) {
     Replot(session, surface, platform);
     const bool newHome = state.range(0) == 1;
     float step = 0;
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
         // A scale or a home the loop has not drawn yet.
         step += 0.001f;
         if (newHome) {
@@ -147,7 +147,7 @@ void BM_AllStations(benchmark::State& state) {
     ImageSurface surface(kWide, kHigh);
     // The window has drawn its map of this view before "All" is pressed.
     Replot(session, surface, platform);
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
         ShowAllStations(session, surface, platform, {});
         benchmark::DoNotOptimize(surface.Image().constBits());
     }
@@ -159,7 +159,7 @@ BENCHMARK(BM_AllStations)->Unit(benchmark::kMillisecond);
 void BM_StartUp(benchmark::State& state) {
     QApplication& application = Application();
     DataFolder folder;
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
         Session session;
         ScriptedPlatform platform;
         platform.screenTwips = {kWide * 15.0, kHigh * 15.0};
@@ -178,7 +178,7 @@ void BM_ReplotRecording(benchmark::State& state) {
     DataFolder folder;
     Session session = DefaultSession();
     ScriptedPlatform platform;
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
         RecordingSurface surface;
         Replot(session, surface, platform);
         benchmark::DoNotOptimize(surface.operations.size());

@@ -610,6 +610,7 @@ size_t WriteChannels(const std::vector<Station>& stations, const fs::path& folde
 // One line per call sign and site, in fixed columns.
 void WriteCallList(const std::vector<Station>& stations, const fs::path& folder) {
     std::vector<const Station*> sorted;
+    sorted.reserve(stations.size());
     for (const Station& s : stations) sorted.push_back(&s);
     std::sort(sorted.begin(), sorted.end(), [](const Station* a, const Station* b) {
         if (a->callSign != b->callSign) return a->callSign < b->callSign;
@@ -736,6 +737,7 @@ void PrintSummary(const Importer& importer, const std::vector<Station>& stations
         progress << "country codes without a name, written as the code: " << c.unnamedCountries << " records\n";
     }
     std::vector<int64_t> facilities;
+    facilities.reserve(stations.size());
     for (const Station& s : stations) facilities.push_back(s.facilityId);
     std::sort(facilities.begin(), facilities.end());
     const auto distinct = std::unique(facilities.begin(), facilities.end()) - facilities.begin();
@@ -760,7 +762,7 @@ void PrintSummary(const Importer& importer, const std::vector<Station>& stations
 }  // namespace
 
 std::string FccCountryName(const std::string& code) {
-    const std::string upper = UpperCase(TrimBlanks(code));
+    std::string upper = UpperCase(TrimBlanks(code));
     if (upper.empty()) return "USA";
     for (const auto& country : kCountries) {
         if (upper == country.code) return country.name;
@@ -780,7 +782,8 @@ FccImportResult ImportFccData(const std::string& fromDir, const std::string& out
         Importer importer(inputs, progress);
         midLine = true;  // a reading line stays open when its table fails
         importer.ReadAll();
-        midLine = false;
+        // The catch blocks read it; the analyser does not follow exceptions.
+        midLine = false;  // NOLINT(clang-analyzer-deadcode.DeadStores)
         const std::vector<Station> stations = importer.DrawableStations();
 
         staging = FreeSibling(out, "import-new", true);

@@ -39,13 +39,15 @@ frmShowHets::frmShowHets(const Session& session, Platform& platform, QWidget* pa
     setFixedSize(TwipsToPixels(*this, 0, 0, 0.35 * sw, 0.27 * sh).size());
 
     const QFont controlFont = ControlFont(kControlFamily, 0.0008 * sh);
+    // Named copies: a lambda cannot capture a structured binding in every compiler.
+    const double screenWide = sw, screenHigh = sh;
     const auto addLabel = [&](const char* name, Colour background, double top) {
         auto* label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(name));
         label->setAlignment(Qt::AlignCenter);
         label->setFont(controlFont);
         SetColours(*label, background, kTextColour);
-        label->setGeometry(TwipsToPixels(*this, 0, top * sh, 0.35 * sw, 0.025 * sh));
+        label->setGeometry(TwipsToPixels(*this, 0, top * screenHigh, 0.35 * screenWide, 0.025 * screenHigh));
         return label;
     };
     QLabel* current = addLabel("lblCurrentFrequency", kFrequencyColour, 0.01);

@@ -88,9 +88,14 @@ void ShadeNightSide(const Session& session, Surface& surface, UtcTime time) {
     if (!(session.ScaleFactor > 0)) return;
     const SunPosition sun = SolarPosition(time);
     constexpr double kRowStep = 40, kSampleStep = 30;
-    for (double y = kRowStep / 2; y < kMapHeight; y += kRowStep) {
+    // Whole-number steps, so that rounding cannot add or lose a row or column.
+    const int rows = static_cast<int>(std::ceil((kMapHeight - kRowStep / 2) / kRowStep));
+    const int columns = static_cast<int>(std::floor(kMapWidth / kSampleStep));
+    for (int row = 0; row < rows; ++row) {
+        const double y = kRowStep / 2 + row * kRowStep;
         double runStart = -1;
-        for (double x = 0; x <= kMapWidth; x += kSampleStep) {
+        for (int column = 0; column <= columns; ++column) {
+            const double x = column * kSampleStep;
             // Back from the map to the earth: the point at this bearing and
             // distance from home.
             const double dx = x - kMapCentreX, dy = kMapCentreY - y;

@@ -58,8 +58,10 @@ TEST(GreatCircle, SpecialPoints) {
 }
 
 TEST(GreatCircle, BothFormsAgreeOnDistanceAndAddUpTo360) {
-    for (float lat = -50; lat <= 70; lat += 20) {
-        for (float lon = 30; lon <= 170; lon += 35) {
+    for (int latStep = 0; latStep <= 6; ++latStep) {
+        const float lat = -50.0f + 20.0f * static_cast<float>(latStep);
+        for (int lonStep = 0; lonStep <= 4; ++lonStep) {
+            const float lon = 30.0f + 35.0f * static_cast<float>(lonStep);
             Course t = GreatCircle(kHomeLat, kHomeLon, -lon, lat);
             Course m = GreatCircle(kHomeLat, -kHomeLon, lon, lat);
             EXPECT_FLOAT_EQ(t.Distance, m.Distance) << lat << " " << lon;

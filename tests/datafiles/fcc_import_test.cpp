@@ -174,6 +174,7 @@ TEST_F(CdbsImport, LeavesOutWhatIsNotSelectedOrCannotBeDrawn) {
 TEST_F(CdbsImport, SummarySaysHowManyAndWhy) {
     const char* lines[] = {
         "antenna systems: 21 read, 15 selected\n",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one summary line in two pieces
         "not selected: 1 not current, 2 not licensed, 1 with an hours code other than U, D, N, C or R, "
         "1 outside 530-1700 kHz, 1 without their application or facility row\n",
         "left out, no coordinates: 1\n",
@@ -459,6 +460,7 @@ int RunCli(const std::vector<std::string>& args, const TempFolder& folder, std::
     std::vector<std::string> words = {CORVEX_CLI};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     const std::string outPath = (folder / "stdout").string(), errPath = (folder / "stderr").string();

@@ -66,6 +66,7 @@ TEST_F(LineReaderRobustness, ALongerLineKeepsItsStartAndTheNextLineIsWhole) {
 }
 
 TEST_F(LineReaderRobustness, ATenMegabyteLineWithoutLineEndTakesOnlyTheCap) {
+    // NOLINTNEXTLINE(bugprone-string-constructor): a ten-megabyte line is the point
     const std::vector<std::string> lines = Lines(std::string(10'000'000, '1'));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], std::string(kCap, '1'));

@@ -38,6 +38,7 @@ inline Operation ParseOperation(const std::string& line) {
 
 inline std::vector<Operation> ParseOperations(const std::vector<std::string>& lines) {
     std::vector<Operation> ops;
+    ops.reserve(lines.size());
     for (const auto& l : lines) ops.push_back(ParseOperation(l));
     return ops;
 }

@@ -86,6 +86,7 @@ TEST_F(PatternPlotTest, LabelsAndSiteCross) {
     Write("620x.dat", OneTowerRecord("KCCC", "C", "33.24278", "96.54139"));
     auto ops = Plot();
     std::vector<std::string> lines;
+    lines.reserve(ops.size());
     for (const auto& op : ops) lines.push_back(op.line);
     auto at = std::find(lines.begin(), lines.end(), "font 8");
     ASSERT_NE(at, lines.end());
