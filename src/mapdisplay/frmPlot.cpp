@@ -272,7 +272,6 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
     // A window resized by dragging redraws once the size has settled.
     resizeTimer_.setSingleShot(true);
     connect(&resizeTimer_, &QTimer::timeout, this, &frmPlot::RedrawForNewSize);
-    minuteTimer_.setObjectName(QStringLiteral("minuteTimer"));
     minuteTimer_.setSingleShot(true);
     minuteTimer_.setTimerType(Qt::PreciseTimer);
     connect(&minuteTimer_, &QTimer::timeout, this, &frmPlot::OnMinute);

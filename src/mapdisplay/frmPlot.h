@@ -67,6 +67,7 @@ public:
     bool FirstMapDrawn() const { return firstMapDrawn_; }
     // The moment view is on: the map follows the clock.
     bool MomentViewOn() const { return momentView_; }
+    const QTimer& MinuteTimer() const { return minuteTimer_; }
     // What the station data browser keeps from one opening to the next.
     StationBrowserState& BrowserState() { return browserState_; }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "foundation/Session.h"
+#include "listening/SunTimes.h"
 #include "mapdisplay/RecordingSurface.h"
 #include "platform/ScriptedPlatform.h"
 #include "support/InDirectory.h"
@@ -61,9 +63,10 @@ protected:
 
     StationSearch Search(const std::string& call) { return GetStationData(session_, state_, call, platform_); }
 
-    std::vector<Operation> Click(const ListedStation& line, SelectOutcome expected = SelectOutcome::kDrawn) {
+    std::vector<Operation> Click(const ListedStation& line, SelectOutcome expected = SelectOutcome::kDrawn,
+                                 std::optional<double> now = std::nullopt) {
         RecordingSurface surface;
-        EXPECT_EQ(SelectAndDraw(session_, state_, line, surface, platform_), expected);
+        EXPECT_EQ(SelectAndDraw(session_, state_, line, surface, platform_, now), expected);
         return ParseOperations(surface.operations);
     }
 
@@ -178,6 +181,43 @@ TEST_F(StationBrowserTest, ASecondTowerWithoutFieldIsListedButNotDrawn) {
     EXPECT_TRUE(Select(ops, "lineto").empty());
     EXPECT_TRUE(Select(ops, "circle", kTowerColour).empty());
     EXPECT_EQ(Printed(ops).size(), 5u);
+}
+
+TEST(SiteSun, TheSitesOwnDayInUtc) {
+    const struct {
+        double lat, lonWest;
+        const char* moment;
+        std::string text;
+    } cases[] = {
+        {39.8, 89.65, "2024-06-21T18:00Z", "rises 10:31, sets 01:30, critical 10:31-12:31 and 23:30-01:30"},
+        // 21:02 on the 20th at the site: that day's times, not the 21st's
+        // (rises 11:59, sets 00:12).
+        {39.8, 89.65, "2024-03-21T03:00Z", "rises 12:01, sets 00:11, critical 12:01-14:01 and 22:11-00:11"},
+        {75, 90, "2024-06-21T12:00Z", "polar day"},
+        {75, 90, "2024-12-21T12:00Z", "polar night"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SiteSunText(c.lat, c.lonWest, *ParseMoment(c.moment)), "Sun at the site today (UTC): " + c.text)
+            << c.moment;
+    }
+}
+
+TEST_F(StationBrowserTest, TheSunLineIsDrawnUnderTheLegendOnlyWhenTheTimeIsGiven) {
+    const ListedStation line = Search("KDAY").Lines[0];
+    auto ops = Click(line, SelectOutcome::kDrawn, *ParseMoment("2024-06-21T18:00Z"));
+    const std::string text =
+        "Sun at the site today (UTC): rises 10:31, sets 01:30, critical 10:31-12:31 and 23:30-01:30";
+    auto at = std::find_if(ops.begin(), ops.end(), [&](const Operation& op) { return op.text == text; });
+    ASSERT_NE(at, ops.end());
+    ASSERT_GE(at - ops.begin(), 2);
+    EXPECT_EQ((at - 2)->line, "point 500 7450 16777215");
+    EXPECT_EQ((at - 1)->line, "textcolor 0");
+    const auto texts = Printed(ops);
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Enlarged 5x") + 1, std::find(texts.begin(), texts.end(), text));
+
+    auto without = Click(line);
+    EXPECT_EQ(without.size(), ops.size() - 3);
+    EXPECT_EQ(Printed(without).back(), "Enlarged 5x");
 }
 
 TEST_F(StationBrowserTest, AFileGoneBeforeTheClickIsAPlottingProblem) {
