@@ -15,9 +15,10 @@ namespace corvex {
 
 namespace {
 
-// The sun line under the legend, above Label5.
+// The sun lines between the legend and Label5, closer than the legend's.
 constexpr double kSiteSunX = 500;
-constexpr double kSiteSunY = 7450;
+constexpr double kSiteSunY = 7400;
+constexpr double kSiteSunLineStep = 200;
 
 void PadTo(std::string& text, size_t length) {
     if (text.size() < length) text.append(length - text.size(), ' ');
@@ -138,23 +139,27 @@ SelectOutcome SelectAndDraw(const Session& session, StationBrowserState& state, 
     if (found == 0) surface.Clear();
     DrawBrowserLegend(surface);
     if (now) {
-        surface.Point(kSiteSunX, kSiteSunY, kWhite);
+        double y = kSiteSunY;
         surface.SetTextColor(0);
-        surface.Print(SiteSunText(selected.Latitude, selected.Longitude, *now));
+        for (const std::string& text : SiteSunLines(selected.Latitude, selected.Longitude, *now)) {
+            surface.Point(kSiteSunX, y, kWhite);
+            surface.Print(text);
+            y += kSiteSunLineStep;
+        }
     }
     if (found > 0) DrawTowerLayout(surface, record, selected.TowerCount, session.AspectRatio);
     return SelectOutcome::kDrawn;
 }
 
-std::string SiteSunText(double lat, double lonWest, double now) {
+std::vector<std::string> SiteSunLines(double lat, double lonWest, double now) {
     const SunDay day = SunTimes(lat, lonWest, LocalDateOf(lonWest, now));
-    std::string text = "Sun at the site today (UTC): ";
-    if (day.Kind == DayKind::PolarDay) return text + "polar day";
-    if (day.Kind == DayKind::PolarNight) return text + "polar night";
+    const std::string heading = "Sun at the site today (UTC): ";
+    if (day.Kind == DayKind::PolarDay) return {heading + "polar day"};
+    if (day.Kind == DayKind::PolarNight) return {heading + "polar night"};
     const CriticalHours critical = CriticalHoursOf(day);
-    return text + "rises " + ClockText(day.Sunrise) + ", sets " + ClockText(day.Sunset) + ", critical " +
-           ClockSpanText(critical.MorningStart, critical.MorningEnd) + " and " +
-           ClockSpanText(critical.EveningStart, critical.EveningEnd);
+    return {heading + "rises " + ClockText(day.Sunrise) + ", sets " + ClockText(day.Sunset),
+            "critical " + ClockSpanText(critical.MorningStart, critical.MorningEnd) + " and " +
+                ClockSpanText(critical.EveningStart, critical.EveningEnd)};
 }
 
 const ListedStation* FirstListedStation(const std::vector<ListedStation>& lines,
