@@ -211,13 +211,17 @@ void ReplotMomentView(Session& session, Surface& surface, Platform& platform, co
     ReplotMoment(session, surface, platform, MomentViewTime(platform), true, steps);
 }
 
+void ReplotView(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps, bool momentView) {
+    if (momentView) {
+        ReplotMomentView(session, surface, platform, steps);
+    } else {
+        Replot(session, surface, platform, steps);
+    }
+}
+
 void NowCommand(Session& session, Surface& surface, Platform& platform, bool& momentView) {
     momentView = !momentView;
-    if (momentView) {
-        ReplotMomentView(session, surface, platform, kStandardReplot);
-    } else {
-        Replot(session, surface, platform, kStandardReplot);
-    }
+    ReplotView(session, surface, platform, kStandardReplot, momentView);
 }
 
 int MillisecondsToNextMinute(double utcSeconds) {
@@ -374,11 +378,7 @@ void frmPlot::RedrawForNewSize() {
 }
 
 void frmPlot::ReplotMap(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps) {
-    if (momentView_) {
-        ReplotMomentView(session, surface, platform, steps);
-    } else {
-        Replot(session, surface, platform, steps);
-    }
+    ReplotView(session, surface, platform, steps, momentView_);
 }
 
 void frmPlot::SetMomentView(bool on) {
@@ -463,8 +463,6 @@ void frmPlot::OnAll() {
     allStationsRunning_ = false;
     allStationsShown_ = !replottedDuringDisplay_;
     cmdStop_->hide();
-    cmdNow_ = findChild<QPushButton*>(QStringLiteral("cmdNow"));
-    cmdNow_->setCheckable(true);  // shown pressed while the moment view is on
     cmdAll_->setEnabled(true);
 }
 

@@ -46,6 +46,8 @@ double MomentViewTime(Platform& platform);
 // The moment view's replot: the records on the air at that moment and the
 // day/night line, with the moment's legend line.
 void ReplotMomentView(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps);
+// The moment view's replot while `momentView`, the plain one otherwise.
+void ReplotView(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps, bool momentView);
 // "Now": the moment view turned on, or off again, then the map drawn.
 void NowCommand(Session& session, Surface& surface, Platform& platform, bool& momentView);
 // Milliseconds from `utcSeconds` to the next whole minute (60000 on one).
@@ -83,7 +85,8 @@ private:
     // Every command that draws a map of its own starts with this.
     void BeginCommand();
     void PlaceControls();
-    // The one place that chooses what a replot draws: the moment view while it is on.
+    // Every replot of the window and of the windows it opens: the moment
+    // view's while that is on.
     void ReplotMap(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps);
     void SetMomentView(bool on);
     void OnMinute();
