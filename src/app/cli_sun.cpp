@@ -27,8 +27,8 @@ int RunSunCommand(const std::vector<std::string>& args, std::ostream& out) {
     } else {
         const CriticalHours h = CriticalHoursOf(day);
         out << "sunrise " << ClockText(day.Sunrise) << "\nsunset " << ClockText(day.Sunset) << "\ncritical "
-            << ClockText(h.MorningStart) << "-" << ClockText(h.MorningEnd) << " " << ClockText(h.EveningStart) << "-"
-            << ClockText(h.EveningEnd) << "\n";
+            << ClockSpanText(h.MorningStart, h.MorningEnd) << " " << ClockSpanText(h.EveningStart, h.EveningEnd)
+            << "\n";
     }
     char daylight[32];
     std::snprintf(daylight, sizeof daylight, "daylight %.2f\n", day.DaylightHours);

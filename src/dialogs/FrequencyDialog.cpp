@@ -84,9 +84,9 @@ std::string DownOneCommand(Session& session, StationBrowserState& browser, Surfa
 
 void AddAdjacentsCommand(Session& session) { session.PlotAdjacents = 1; }
 
-void RedrawAfterFrequencyDialog(Session& session, Surface& mainMap, Platform& platform) {
+void RedrawAfterFrequencyDialog(Session& session, Surface& mainMap, Platform& platform, const MapReplot& replot) {
     session.SavedFrequency = session.CurrentFrequency;
-    Replot(session, mainMap, platform, kAfterDialogSteps);
+    replot(session, mainMap, platform, kAfterDialogSteps);
     session.CurrentFrequency = session.SavedFrequency;
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "mapdisplay/MapPlot.h"
+
 namespace corvex {
 
 struct Session;
@@ -35,7 +37,9 @@ void AddAdjacentsCommand(Session& session);
 
 // The main window's steps once the dialog has closed, however it closed:
 // outlines, the current channel, the channels beside it when they are on,
-// the legend and the compass step, over whatever the dialog left.
-void RedrawAfterFrequencyDialog(Session& session, Surface& mainMap, Platform& platform);
+// the legend and the compass step, over whatever the dialog left, drawn by
+// `replot`.
+void RedrawAfterFrequencyDialog(Session& session, Surface& mainMap, Platform& platform,
+                                const MapReplot& replot = PlainReplot);
 
 }  // namespace corvex

@@ -77,8 +77,8 @@ void AcceptHome(Session& session, std::string latText, std::string lonText, cons
 
 void ForgetHomeName(Session& session) { session.HomeCity.clear(); }
 
-void RedrawAfterHomeDialog(Session& session, Surface& mainMap, Platform& platform) {
-    Replot(session, mainMap, platform, kAfterDialogSteps);
+void RedrawAfterHomeDialog(Session& session, Surface& mainMap, Platform& platform, const MapReplot& replot) {
+    replot(session, mainMap, platform, kAfterDialogSteps);
 }
 
 }  // namespace corvex

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "mapdisplay/MapPlot.h"
+
 namespace corvex {
 
 struct Session;
@@ -41,7 +43,9 @@ void AcceptHome(Session& session, std::string latText, std::string lonText, cons
 void ForgetHomeName(Session& session);
 
 // The main window's redraw once the dialog has closed, however it closed:
-// the map cleared and drawn around the home, without the adjacent channels.
-void RedrawAfterHomeDialog(Session& session, Surface& mainMap, Platform& platform);
+// the map cleared and drawn around the home, without the adjacent channels,
+// by `replot`.
+void RedrawAfterHomeDialog(Session& session, Surface& mainMap, Platform& platform,
+                           const MapReplot& replot = PlainReplot);
 
 }  // namespace corvex

@@ -30,8 +30,7 @@ void ReplotMoment(Session& session, Surface& surface, Platform& platform, UtcTim
 }
 
 std::string MomentLegendText(const Session& session, UtcTime time) {
-    // Home's own day: the date of its mean solar time.
-    const SunDay day = SunTimes(session.HomeLat, session.HomeLon, DateOf(time - 240.0 * session.HomeLon));
+    const SunDay day = SunTimes(session.HomeLat, session.HomeLon, LocalDateOf(session.HomeLon, time));
     std::string sun;
     if (day.Kind == DayKind::PolarDay) {
         sun = "polar day";

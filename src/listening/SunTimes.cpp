@@ -143,6 +143,10 @@ std::optional<UtcTime> ParseMoment(const std::string& text) {
 
 CivilDate DateOf(UtcTime time) { return CivilFromDays(static_cast<long>(std::floor(time / kSecondsPerDay))); }
 
+CivilDate LocalDateOf(double lonWest, UtcTime time) { return DateOf(time - 240.0 * lonWest); }
+
+std::string ClockSpanText(UtcTime from, UtcTime to) { return ClockText(from) + "-" + ClockText(to); }
+
 std::string ClockText(UtcTime time) {
     const double minutes = std::floor(time / 60.0 + 0.5);
     const long inDay = static_cast<long>(minutes - 1440.0 * std::floor(minutes / 1440.0));

@@ -27,8 +27,13 @@ std::optional<UtcTime> ParseMoment(const std::string& text);
 std::string ClockText(UtcTime time);
 // "YYYY-MM-DD HH:MM" of a moment, rounded to the nearest minute.
 std::string MomentText(UtcTime time);
+// "HH:MM-HH:MM" of a span.
+std::string ClockSpanText(UtcTime from, UtcTime to);
 // The UTC date a moment falls on.
 CivilDate DateOf(UtcTime time);
+// The date a moment falls on at a longitude (+ west) by its mean solar time:
+// the place's own day, which can differ from the UTC date.
+CivilDate LocalDateOf(double lonWest, UtcTime time);
 
 struct SunPosition {
     double Declination = 0;     // degrees: the subsolar latitude

@@ -41,6 +41,10 @@ void Replot(Session& session, Surface& surface, Platform& platform, const Replot
     if (steps.compass && !steps.compassBeforeAdjacents) DrawCompass(session, surface);
 }
 
+void PlainReplot(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps) {
+    Replot(session, surface, platform, steps);
+}
+
 void ShowAllStations(Session& session, Surface& surface, Platform& platform, const std::function<void()>& yield) {
     surface.Clear();
     session.StopRequested = 0;

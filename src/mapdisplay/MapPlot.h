@@ -25,6 +25,11 @@ void Replot(Session& session, Surface& surface, Platform& platform, const Replot
 void Replot(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps,
             const RecordFilter& onlyThese);
 
+// How a command draws the main map again: `Replot`, or in its place the
+// replot of another view the main window has turned on (the moment view).
+using MapReplot = std::function<void(Session&, Surface&, Platform&, const ReplotSteps&)>;
+void PlainReplot(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps);
+
 // The all-stations display: clear, outlines, every station's cross, and the
 // beep when it is done. `yield` runs after each channel file.
 void ShowAllStations(Session& session, Surface& surface, Platform& platform, const std::function<void()>& yield);

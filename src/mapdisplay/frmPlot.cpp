@@ -1,5 +1,6 @@
 #include "mapdisplay/frmPlot.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -21,6 +23,7 @@
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "foundation/Wait.h"
+#include "listening/MomentView.h"
 #include "mapdisplay/Compass.h"
 #include "mapdisplay/QtControls.h"
 #include "mapdisplay/QtMapWidget.h"
@@ -84,6 +87,7 @@ constexpr Command kCommands[] = {
     {"cmdDistance", "Distance", {0, 4000, 1290, 360, 0.0008}, true},
     {"cmdOptions", "Options", {0, 4400, 1290, 360, 0.0008}, true},
     {"cmdExit", "Exit", {0, 5600, 1290, 360, 0.0008}, true},
+    {"cmdNow", "Now", {0, 6000, 1290, 360, 0.0008}, true},
     {"cmdStop", "Stop", {1320, 0, 780, 430, 0, 9.75}, true},
 };
 
@@ -111,6 +115,8 @@ constexpr CommandKeys kCommandKeys[] = {
     {"cmdDistance", "Alt+D", "Distance (Alt+D): distance and bearing from home to a place"},
     {"cmdOptions", "Alt+O", "Options (Alt+O): pattern colours, web map language and aspect"},
     {"cmdExit", "Alt+X; Ctrl+Q", "Exit (Alt+X): save this session and end Corvex"},
+    {"cmdNow", "Alt+N", "Now (Alt+N): the stations on the air now with the day/night line, following the clock; "
+                        "again for the hours modes"},
     {"cmdStop", "Esc", "Stop (Escape): end the display of all stations"},
 };
 
@@ -130,6 +136,7 @@ public:
     std::pair<double, double> ScreenSizeTwips() override { return platform_.ScreenSizeTwips(); }
     void ProcessEvents() override { platform_.ProcessEvents(); }
     double SecondsSinceMidnight() override { return platform_.SecondsSinceMidnight(); }
+    double UtcSeconds() override { return platform_.UtcSeconds(); }
     std::string LocalDateTimeText() override { return platform_.LocalDateTimeText(); }
     void ShowTitledMessage(const std::string&, const std::string&) override {}
     bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override {
@@ -153,45 +160,45 @@ void DrawFirstMap(Session& session, Surface& surface, Platform& platform) {
     }
 }
 
-void HoursCommand(Session& session, Surface& surface, Platform& platform) {
+void HoursCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot) {
     const int mode = session.HoursMode + 1;
     session.HoursMode = static_cast<int16_t>(mode > 2 ? 0 : mode);
-    Replot(session, surface, platform, kStandardReplot);
+    replot(session, surface, platform, kStandardReplot);
 }
 
-ZoomStep InCommand(Session& session, Surface& surface, Platform& platform) {
+ZoomStep InCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot) {
     ZoomStep step = ZoomIn(session.ScaleFactor);
     session.ScaleFactor = step.ScaleFactor;
-    Replot(session, surface, platform, kStandardReplot);
+    replot(session, surface, platform, kStandardReplot);
     return step;
 }
 
-ZoomStep OutCommand(Session& session, Surface& surface, Platform& platform) {
+ZoomStep OutCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot) {
     ZoomStep step = ZoomOut(session.ScaleFactor);
     session.ScaleFactor = step.ScaleFactor;
-    Replot(session, surface, platform, kStandardReplot);
+    replot(session, surface, platform, kStandardReplot);
     return step;
 }
 
-void LargerCommand(Session& session, Surface& surface, Platform& platform) {
+void LargerCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot) {
     const float size = static_cast<float>(session.PatternSize * std::sqrt(2.0));
     session.PatternSize = size > kLargestPattern ? kLargestPattern : size;
-    Replot(session, surface, platform, kPatternSizeReplot);
+    replot(session, surface, platform, kPatternSizeReplot);
 }
 
-void SmallerCommand(Session& session, Surface& surface, Platform& platform) {
+void SmallerCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot) {
     const float size = static_cast<float>(session.PatternSize / std::sqrt(2.0));
     session.PatternSize = size < kSmallestPattern ? kSmallestPattern : size;
-    Replot(session, surface, platform, kPatternSizeReplot);
+    replot(session, surface, platform, kPatternSizeReplot);
 }
 
-void CompassCommand(Session& session, Surface& surface, Platform& platform) {
+void CompassCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot) {
     const int on = session.CompassOn + 1;
     session.CompassOn = static_cast<int16_t>(on > 1 ? 0 : on);
     if (session.CompassOn == 1) {
         DrawCompass(session, surface);
     } else {
-        Replot(session, surface, platform, kCompassOffReplot);
+        replot(session, surface, platform, kCompassOffReplot);
     }
 }
 
@@ -209,6 +216,30 @@ void AllStationsCommand(Session& session, Surface& surface, Platform& platform) 
 
 void StopCommand(Session& session) { session.StopRequested = -1; }
 
+double MomentViewTime(Platform& platform) { return std::floor(platform.UtcSeconds() / 60) * 60; }
+
+void ReplotMomentView(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps) {
+    ReplotMoment(session, surface, platform, MomentViewTime(platform), true, steps);
+}
+
+void ReplotView(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps, bool momentView) {
+    if (momentView) {
+        ReplotMomentView(session, surface, platform, steps);
+    } else {
+        Replot(session, surface, platform, steps);
+    }
+}
+
+void NowCommand(Session& session, Surface& surface, Platform& platform, bool& momentView) {
+    momentView = !momentView;
+    ReplotView(session, surface, platform, kStandardReplot, momentView);
+}
+
+int MillisecondsToNextMinute(double utcSeconds) {
+    const double intoMinute = utcSeconds - std::floor(utcSeconds / 60) * 60;
+    return std::clamp(static_cast<int>(std::ceil((60 - intoMinute) * 1000)), 1, 60000);
+}
+
 frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidget* parent)
     : QWidget(parent), session_(session), platform_(platform) {
     setWindowTitle(QStringLiteral("Corvex - Plot"));
@@ -225,7 +256,7 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
         {"cmdCompass", &frmPlot::OnCompass}, {"cmdAll", &frmPlot::OnAll}, {"cmdStop", &frmPlot::OnStop},
         {"cmdExit", &frmPlot::OnExit},       {"cmdHets", &frmPlot::OnHets},
         {"cmdDistance", &frmPlot::OnDistance}, {"cmdOptions", &frmPlot::OnOptions},
-        {"cmdPrint", &frmPlot::OnPrint}, {"cmdData", &frmPlot::OnData},
+        {"cmdPrint", &frmPlot::OnPrint}, {"cmdData", &frmPlot::OnData}, {"cmdNow", &frmPlot::OnNow},
     };
     for (const Command& command : kCommands) {
         QPushButton* button = AddButton(command.name, command.caption, command.available);
@@ -239,6 +270,8 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
     cmdAll_ = findChild<QPushButton*>(QStringLiteral("cmdAll"));
     cmdStop_ = findChild<QPushButton*>(QStringLiteral("cmdStop"));
     cmdStop_->hide();
+    cmdNow_ = findChild<QPushButton*>(QStringLiteral("cmdNow"));
+    cmdNow_->setCheckable(true);  // shown pressed while the moment view is on
 
     label1_ = new QLabel(this);
     label1_->setObjectName(QStringLiteral("Label1"));
@@ -254,6 +287,12 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
     // A window resized by dragging redraws once the size has settled.
     resizeTimer_.setSingleShot(true);
     connect(&resizeTimer_, &QTimer::timeout, this, &frmPlot::RedrawForNewSize);
+    minuteTimer_.setSingleShot(true);
+    minuteTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&minuteTimer_, &QTimer::timeout, this, &frmPlot::OnMinute);
+    replot_ = [this](Session& s, Surface& surface, Platform& platform, const ReplotSteps& steps) {
+        ReplotMap(s, surface, platform, steps);
+    };
 
     if (QScreen* screen = this->screen()) resize(screen->availableGeometry().size());
     PlaceControls();
@@ -349,7 +388,32 @@ void frmPlot::RedrawForNewSize() {
     // from 118 files; the next command draws at the new size.
     if (allStationsShown_ || allStationsRunning_) return;
     WithoutMessages quiet(platform_);
-    Replot(session_, *map_, quiet, kStandardReplot);
+    ReplotMap(session_, *map_, quiet, kStandardReplot);
+}
+
+void frmPlot::ReplotMap(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps) {
+    ReplotView(session, surface, platform, steps, momentView_);
+}
+
+void frmPlot::SetMomentView(bool on) {
+    momentView_ = on;
+    cmdNow_->setChecked(on);
+    if (on) {
+        minuteTimer_.start(MillisecondsToNextMinute(platform_.UtcSeconds()));
+    } else {
+        minuteTimer_.stop();
+    }
+}
+
+void frmPlot::OnMinute() {
+    if (!momentView_ || exiting_) return;
+    minuteTimer_.start(MillisecondsToNextMinute(platform_.UtcSeconds()));
+    // The all-stations picture stays, and so does the map under an open
+    // dialog, which may be drawing on it; the next minute or command draws
+    // the view.
+    if (allStationsShown_ || allStationsRunning_ || QApplication::activeModalWidget()) return;
+    WithoutMessages quiet(platform_);
+    ReplotMap(session_, *map_, quiet, kStandardReplot);
 }
 
 void frmPlot::SetZoomButtons(const ZoomStep& step) {
@@ -359,44 +423,46 @@ void frmPlot::SetZoomButtons(const ZoomStep& step) {
 
 void frmPlot::OnHours() {
     BeginCommand();
-    HoursCommand(session_, *map_, platform_);
+    // Hours is the way back to the hours modes: it ends the moment view, then steps.
+    if (momentView_) SetMomentView(false);
+    HoursCommand(session_, *map_, platform_, replot_);
 }
 
 void frmPlot::OnFreq() {
     frmGetFrequency(session_, browserState_, *map_, platform_, this).exec();
     BeginCommand();
-    RedrawAfterFrequencyDialog(session_, *map_, platform_);
+    RedrawAfterFrequencyDialog(session_, *map_, platform_, replot_);
 }
 
 void frmPlot::OnHome() {
     frmGetHome(session_, homePlaceName_, platform_, this).exec();
     BeginCommand();
-    RedrawAfterHomeDialog(session_, *map_, platform_);
+    RedrawAfterHomeDialog(session_, *map_, platform_, replot_);
 }
 
 void frmPlot::OnIn() {
     BeginCommand();
-    SetZoomButtons(InCommand(session_, *map_, platform_));
+    SetZoomButtons(InCommand(session_, *map_, platform_, replot_));
 }
 
 void frmPlot::OnOut() {
     BeginCommand();
-    SetZoomButtons(OutCommand(session_, *map_, platform_));
+    SetZoomButtons(OutCommand(session_, *map_, platform_, replot_));
 }
 
 void frmPlot::OnLarger() {
     BeginCommand();
-    LargerCommand(session_, *map_, platform_);
+    LargerCommand(session_, *map_, platform_, replot_);
 }
 
 void frmPlot::OnSmaller() {
     BeginCommand();
-    SmallerCommand(session_, *map_, platform_);
+    SmallerCommand(session_, *map_, platform_, replot_);
 }
 
 void frmPlot::OnCompass() {
     if (session_.CompassOn == 1) BeginCommand();  // turning it off redraws the map
-    CompassCommand(session_, *map_, platform_);
+    CompassCommand(session_, *map_, platform_, replot_);
 }
 
 void frmPlot::OnAll() {
@@ -429,12 +495,12 @@ void frmPlot::OnDistance() {
 
 void frmPlot::OnOptions() {
     // One options window at a time; it does not block this one.
-    if (!options_ || !options_->isVisible()) options_ = new frmOptions(session_, platform_, *map_, this);
+    if (!options_ || !options_->isVisible()) options_ = new frmOptions(session_, platform_, *map_, this, replot_);
     options_->show();
     options_->raise();
     options_->activateWindow();
     BeginCommand();
-    Replot(session_, *map_, platform_, kOptionsReplot);
+    ReplotMap(session_, *map_, platform_, kOptionsReplot);
 }
 
 void frmPlot::OnPrint() {
@@ -445,6 +511,13 @@ void frmPlot::OnPrint() {
 void frmPlot::OnData() {
     frmGetStationData browser(session_, browserState_, platform_, nullptr, this);
     browser.exec();
+}
+
+void frmPlot::OnNow() {
+    BeginCommand();
+    bool on = momentView_;
+    NowCommand(session_, *map_, platform_, on);
+    SetMomentView(on);
 }
 
 void frmPlot::OnExit() { close(); }

@@ -27,18 +27,31 @@ class frmOptions;
 // The map drawn when the window is created: the surface is new, so it is
 // not cleared; no adjacent channels.
 void DrawFirstMap(Session& session, Surface& surface, Platform& platform);
+// Each command's replot is `replot`: the plain one, or the moment view's
+// while that is on.
 // HoursMode 0 -> 1 -> 2 -> 0, then replot.
-void HoursCommand(Session& session, Surface& surface, Platform& platform);
+void HoursCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot = PlainReplot);
 // Zoom in or out, then replot; the result says which of In and Out stay enabled.
-ZoomStep InCommand(Session& session, Surface& surface, Platform& platform);
-ZoomStep OutCommand(Session& session, Surface& surface, Platform& platform);
+ZoomStep InCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot = PlainReplot);
+ZoomStep OutCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot = PlainReplot);
 // PatternSize times or divided by sqrt 2, held to 0.02 ... 2.0, then replot
 // with the compass before the adjacent channels.
-void LargerCommand(Session& session, Surface& surface, Platform& platform);
-void SmallerCommand(Session& session, Surface& surface, Platform& platform);
+void LargerCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot = PlainReplot);
+void SmallerCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot = PlainReplot);
 // Turned on: the rose over the present picture. Turned off: the map again
 // without adjacent channels.
-void CompassCommand(Session& session, Surface& surface, Platform& platform);
+void CompassCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot = PlainReplot);
+// The moment view's moment: the platform's UTC clock down to its minute.
+double MomentViewTime(Platform& platform);
+// The moment view's replot: the records on the air at that moment and the
+// day/night line, with the moment's legend line.
+void ReplotMomentView(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps);
+// The moment view's replot while `momentView`, the plain one otherwise.
+void ReplotView(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps, bool momentView);
+// "Now": the moment view turned on, or off again, then the map drawn.
+void NowCommand(Session& session, Surface& surface, Platform& platform, bool& momentView);
+// Milliseconds from `utcSeconds` to the next whole minute (60000 on one).
+int MillisecondsToNextMinute(double utcSeconds);
 // The all-stations display; the platform handles events after each channel
 // file, so Stop stays usable.
 void AllStationsCommand(Session& session, Surface& surface, Platform& platform);
@@ -54,6 +67,9 @@ public:
     QtMapWidget& Map() { return *map_; }
     // The first map is drawn once the shown window's size has settled.
     bool FirstMapDrawn() const { return firstMapDrawn_; }
+    // The moment view is on: the map follows the clock.
+    bool MomentViewOn() const { return momentView_; }
+    const QTimer& MinuteTimer() const { return minuteTimer_; }
     // What the station data browser keeps from one opening to the next.
     StationBrowserState& BrowserState() { return browserState_; }
 
@@ -69,6 +85,11 @@ private:
     // Every command that draws a map of its own starts with this.
     void BeginCommand();
     void PlaceControls();
+    // Every replot of the window and of the windows it opens: the moment
+    // view's while that is on.
+    void ReplotMap(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps);
+    void SetMomentView(bool on);
+    void OnMinute();
     void RedrawForNewSize();
     void SetZoomButtons(const ZoomStep& step);
     void OnHours();
@@ -86,6 +107,7 @@ private:
     void OnOptions();
     void OnPrint();
     void OnData();
+    void OnNow();
     void OnExit();
     void ExitProgram();
     void ShowExitNotice(bool shown);
@@ -97,15 +119,19 @@ private:
     QPushButton* cmdOut_ = nullptr;
     QPushButton* cmdAll_ = nullptr;
     QPushButton* cmdStop_ = nullptr;
+    QPushButton* cmdNow_ = nullptr;
     QLabel* label1_ = nullptr;
     QPointer<frmOptions> options_;
     QTimer resizeTimer_;
+    QTimer minuteTimer_;  // the moment view's next minute
+    MapReplot replot_;    // ReplotMap, for the commands and the windows that replot
     StationBrowserState browserState_;
     std::string homePlaceName_;  // the home dialog's last city picked in this run
     bool allStationsShown_ = false;    // the picture is the all-stations display
     bool allStationsRunning_ = false;
     bool replottedDuringDisplay_ = false;  // a command drew over the running display
     bool firstMapDrawn_ = false;
+    bool momentView_ = false;
     bool exiting_ = false;
 };
 

@@ -82,14 +82,14 @@ Colour ReadableBackground(Colour colour) {
     return onWhite >= onDark ? kWhiteBackground : kDarkBackground;
 }
 
-void StepAspect(Session& session, Surface& surface, Platform& platform, AspectStep step) {
+void StepAspect(Session& session, Surface& surface, Platform& platform, AspectStep step, const MapReplot& replot) {
     const double ratio = session.AspectRatio;
     session.AspectRatio = static_cast<float>(step == AspectStep::Wider ? ratio * kAspectStep : ratio / kAspectStep);
-    ReplotForAspect(session, surface, platform);
+    ReplotForAspect(session, surface, platform, replot);
 }
 
-void ReplotForAspect(Session& session, Surface& surface, Platform& platform) {
-    Replot(session, surface, platform, kAspectReplot);
+void ReplotForAspect(Session& session, Surface& surface, Platform& platform, const MapReplot& replot) {
+    replot(session, surface, platform, kAspectReplot);
 }
 
 std::string AspectText(const Session& session) { return GeneralNumber(session.AspectRatio); }

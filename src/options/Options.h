@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/Session.h"
+#include "mapdisplay/MapPlot.h"
 
 namespace corvex {
 
@@ -52,10 +53,11 @@ Colour ReadableBackground(Colour colour);
 // "<narrower" and "wider>": AspectRatio divided or multiplied by 1.01,
 // without limits, then the main map replotted.
 enum class AspectStep { Narrower, Wider };
-void StepAspect(Session& session, Surface& surface, Platform& platform, AspectStep step);
+void StepAspect(Session& session, Surface& surface, Platform& platform, AspectStep step,
+                const MapReplot& replot = PlainReplot);
 // The replot after a step and on return: clear, outlines, the current
-// channel and, when PlotAdjacents is 1, the channels beside it.
-void ReplotForAspect(Session& session, Surface& surface, Platform& platform);
+// channel and, when PlotAdjacents is 1, the channels beside it, by `replot`.
+void ReplotForAspect(Session& session, Surface& surface, Platform& platform, const MapReplot& replot = PlainReplot);
 // The ratio as the aspect window's label shows it.
 std::string AspectText(const Session& session);
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <utility>
 
 #include "mapdisplay/QtControls.h"
 #include "options/Options.h"
@@ -34,8 +35,12 @@ constexpr Place kPlaces[] = {
 
 }  // namespace
 
-frmAspect::frmAspect(Session& session, Platform& platform, Surface& plotMap, QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session), platform_(platform), plotMap_(plotMap) {
+frmAspect::frmAspect(Session& session, Platform& platform, Surface& plotMap, QWidget* parent, MapReplot replot)
+    : QWidget(parent, Qt::Window),
+      session_(session),
+      platform_(platform),
+      plotMap_(plotMap),
+      replot_(std::move(replot)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmAspect"));
     setWindowTitle(QStringLiteral("Corvex - Aspect adjustment"));
@@ -83,17 +88,17 @@ void frmAspect::PlaceControls() {
 }
 
 void frmAspect::OnNarrow() {
-    StepAspect(session_, plotMap_, platform_, AspectStep::Narrower);
+    StepAspect(session_, plotMap_, platform_, AspectStep::Narrower, replot_);
     label1_->setText(FromFileText(AspectText(session_)));
 }
 
 void frmAspect::OnWide() {
-    StepAspect(session_, plotMap_, platform_, AspectStep::Wider);
+    StepAspect(session_, plotMap_, platform_, AspectStep::Wider, replot_);
     label1_->setText(FromFileText(AspectText(session_)));
 }
 
 void frmAspect::OnReturn() {
-    ReplotForAspect(session_, plotMap_, platform_);
+    ReplotForAspect(session_, plotMap_, platform_, replot_);
     // An options window opened again meanwhile closes too.
     if (QWidget* owner = parentWidget()) {
         for (frmOptions* options : owner->findChildren<frmOptions*>(QString(), Qt::FindDirectChildrenOnly)) {

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "mapdisplay/MapPlot.h"
+
 class QLabel;
 
 namespace corvex {
@@ -17,8 +19,10 @@ class frmAspect : public QWidget {
     Q_OBJECT
 
 public:
-    // `plotMap` is the main window's surface; `parent` the main window.
-    frmAspect(Session& session, Platform& platform, Surface& plotMap, QWidget* parent = nullptr);
+    // `plotMap` is the main window's surface, redrawn with `replot`; `parent`
+    // the main window.
+    frmAspect(Session& session, Platform& platform, Surface& plotMap, QWidget* parent = nullptr,
+              MapReplot replot = PlainReplot);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -32,6 +36,7 @@ private:
     Session& session_;
     Platform& platform_;
     Surface& plotMap_;
+    MapReplot replot_;
     QLabel* label1_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <utility>
 
 #include "mapdisplay/ImageSurface.h"
 #include "mapdisplay/QtControls.h"
@@ -76,8 +77,12 @@ QLabel* AddLabel(QWidget* parent, const char* name, const char* caption) {
 
 }  // namespace
 
-frmOptions::frmOptions(Session& session, Platform& platform, Surface& plotMap, QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session), platform_(platform), plotMap_(plotMap) {
+frmOptions::frmOptions(Session& session, Platform& platform, Surface& plotMap, QWidget* parent, MapReplot replot)
+    : QWidget(parent, Qt::Window),
+      session_(session),
+      platform_(platform),
+      plotMap_(plotMap),
+      replot_(std::move(replot)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Corvex - Options"));
@@ -185,7 +190,7 @@ void frmOptions::OnAspect() {
             if (open->isVisible()) aspect = open;
         }
     }
-    if (!aspect) aspect = new frmAspect(session_, platform_, plotMap_, owner);
+    if (!aspect) aspect = new frmAspect(session_, platform_, plotMap_, owner, replot_);
     aspect->show();
     aspect->raise();
     aspect->activateWindow();

@@ -20,8 +20,9 @@ class frmOptions : public QWidget {
 
 public:
     // `plotMap` is the main window's surface, which the aspect window
-    // redraws; `parent` the main window, which outlives both.
-    frmOptions(Session& session, Platform& platform, Surface& plotMap, QWidget* parent = nullptr);
+    // redraws with `replot`; `parent` the main window, which outlives both.
+    frmOptions(Session& session, Platform& platform, Surface& plotMap, QWidget* parent = nullptr,
+               MapReplot replot = PlainReplot);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -37,6 +38,7 @@ private:
     Session& session_;
     Platform& platform_;
     Surface& plotMap_;
+    MapReplot replot_;
 };
 
 }  // namespace corvex

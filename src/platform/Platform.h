@@ -29,6 +29,8 @@ public:
     virtual void ProcessEvents() = 0;
     // Seconds since local midnight.
     virtual double SecondsSinceMidnight() = 0;
+    // Seconds since 1970-01-01 00:00 UTC.
+    virtual double UtcSeconds() = 0;
     // The local date and time in the user's short date and long time form.
     virtual std::string LocalDateTimeText() = 0;
     // A message box with only an OK button under its own title ("Printer Error").

@@ -73,6 +73,8 @@ void QtPlatform::ProcessEvents() { QCoreApplication::processEvents(); }
 
 double QtPlatform::SecondsSinceMidnight() { return SystemSecondsSinceMidnight(); }
 
+double QtPlatform::UtcSeconds() { return static_cast<double>(QDateTime::currentSecsSinceEpoch()); }
+
 std::string QtPlatform::LocalDateTimeText() {
     // The user's own short date and long time, as the desktop writes them.
     const QLocale locale = QLocale::system();

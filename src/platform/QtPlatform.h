@@ -14,6 +14,7 @@ public:
     std::pair<double, double> ScreenSizeTwips() override;
     void ProcessEvents() override;
     double SecondsSinceMidnight() override;
+    double UtcSeconds() override;
     std::string LocalDateTimeText() override;
     void ShowTitledMessage(const std::string& title, const std::string& text) override;
     bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override;

@@ -36,6 +36,11 @@ double ScriptedPlatform::SecondsSinceMidnight() {
     return clock ? clock() : SystemSecondsSinceMidnight();
 }
 
+double ScriptedPlatform::UtcSeconds() {
+    if (utcSeconds) return *utcSeconds;
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 std::string ScriptedPlatform::LocalDateTimeText() {
     return dateTimeText.empty() ? SystemDateTimeText() : dateTimeText;
 }

@@ -3,6 +3,7 @@
 // scripted, the clock is the real one unless a test drives it.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     std::function<void()> onProcessEvents;
     // When set, the clock; otherwise the system's local clock.
     std::function<double()> clock;
+    // When set, the UTC clock (seconds since 1970); otherwise the system's.
+    std::optional<double> utcSeconds;
     // Messages are also written here when set (the command-line tool).
     std::function<void(const std::string&)> onMessage;
     struct TitledMessage {
@@ -49,6 +52,7 @@ public:
     std::pair<double, double> ScreenSizeTwips() override;
     void ProcessEvents() override;
     double SecondsSinceMidnight() override;
+    double UtcSeconds() override;
     std::string LocalDateTimeText() override;
     void ShowTitledMessage(const std::string& title, const std::string& text) override;
     bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override;

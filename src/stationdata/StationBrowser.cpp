@@ -6,6 +6,7 @@
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "foundation/Text.h"
+#include "listening/SunTimes.h"
 #include "mapdisplay/Surface.h"
 #include "platform/Platform.h"
 #include "stationdata/StationPatternView.h"
@@ -13,6 +14,11 @@
 namespace corvex {
 
 namespace {
+
+// The sun lines between the legend and Label5, closer than the legend's.
+constexpr double kSiteSunX = 500;
+constexpr double kSiteSunY = 7400;
+constexpr double kSiteSunLineStep = 200;
 
 void PadTo(std::string& text, size_t length) {
     if (text.size() < length) text.append(length - text.size(), ' ');
@@ -108,7 +114,7 @@ StationKey KeyOf(const SelectedStation& station) {
 }
 
 SelectOutcome SelectAndDraw(const Session& session, StationBrowserState& state, const ListedStation& line,
-                            Surface& surface, Platform& platform) {
+                            Surface& surface, Platform& platform, std::optional<double> now) {
     state.Selected = line.Station;
     const SelectedStation& selected = state.Selected;
     if (selected.CallSign.empty()) return SelectOutcome::kNothing;
@@ -132,8 +138,28 @@ SelectOutcome SelectAndDraw(const Session& session, StationBrowserState& state, 
     // selection's legend, and there is no tower table to show.
     if (found == 0) surface.Clear();
     DrawBrowserLegend(surface);
+    if (now) {
+        double y = kSiteSunY;
+        surface.SetTextColor(0);
+        for (const std::string& text : SiteSunLines(selected.Latitude, selected.Longitude, *now)) {
+            surface.Point(kSiteSunX, y, kWhite);
+            surface.Print(text);
+            y += kSiteSunLineStep;
+        }
+    }
     if (found > 0) DrawTowerLayout(surface, record, selected.TowerCount, session.AspectRatio);
     return SelectOutcome::kDrawn;
+}
+
+std::vector<std::string> SiteSunLines(double lat, double lonWest, double now) {
+    const SunDay day = SunTimes(lat, lonWest, LocalDateOf(lonWest, now));
+    const std::string heading = "Sun at the site today (UTC): ";
+    if (day.Kind == DayKind::PolarDay) return {heading + "polar day"};
+    if (day.Kind == DayKind::PolarNight) return {heading + "polar night"};
+    const CriticalHours critical = CriticalHoursOf(day);
+    return {heading + "rises " + ClockText(day.Sunrise) + ", sets " + ClockText(day.Sunset),
+            "critical " + ClockSpanText(critical.MorningStart, critical.MorningEnd) + " and " +
+                ClockSpanText(critical.EveningStart, critical.EveningEnd)};
 }
 
 const ListedStation* FirstListedStation(const std::vector<ListedStation>& lines,

@@ -63,9 +63,16 @@ enum class SelectOutcome {
 
 // A click on `line`: it becomes `state.Selected`; each matching record of
 // the channel file is computed and drawn, then the legend and the tower
-// layout.
+// layout, and when `now` (seconds since 1970, UTC) is given the sun at the
+// site under the legend.
 SelectOutcome SelectAndDraw(const Session& session, StationBrowserState& state, const ListedStation& line,
-                            Surface& surface, Platform& platform);
+                            Surface& surface, Platform& platform, std::optional<double> now = std::nullopt);
+
+// "Sun at the site today (UTC): rises 13:26, sets 23:24" and "critical
+// 13:26-15:26 and 21:24-23:24" for the site's own day at `now` (two lines, to
+// stay left of the pattern); one line ending "polar day" or "polar night"
+// where the sun does not rise or set.
+std::vector<std::string> SiteSunLines(double lat, double lonWest, double now);
 
 // The first listed line whose hours code (ignoring case) and tower count
 // equal those given; nullptr when there is none.

@@ -175,9 +175,8 @@ void frmGetStationData::OnSelectionChanged() {
     const int row = lstGetData_->row(selected.first());
     if (row < 0 || row >= static_cast<int>(lines_.size()) || row == drawnRow_) return;
     drawnRow_ = row;
-    if (SelectAndDraw(session_, state_, lines_[static_cast<size_t>(row)], *map_, platform_) != SelectOutcome::kDrawn) {
-        return;
-    }
+    const ListedStation& line = lines_[static_cast<size_t>(row)];
+    if (SelectAndDraw(session_, state_, line, *map_, platform_, platform_.UtcSeconds()) != SelectOutcome::kDrawn) return;
     for (QPushButton* button : {cmdExit_, cmdContext_, cmdTowers_, cmdPrint_}) button->show();
     label5Moved_ = true;
     label5_->show();

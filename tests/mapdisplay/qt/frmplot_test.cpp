@@ -16,9 +16,13 @@
 
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
+#include "listening/MomentView.h"
+#include "listening/Terminator.h"
 #include "mapdisplay/QtMapWidget.h"
 #include "mapdisplay/RecordingSurface.h"
 #include "mapdisplay/qt/WindowTestSupport.h"
+#include "options/frmAspect.h"
+#include "options/frmOptions.h"
 #include "platform/ScriptedPlatform.h"
 #include "support/Operations.h"
 
@@ -115,6 +119,7 @@ TEST_F(PlotWindowTest, ControlsArePlacedInMapUnitsWithFontsFromTheScreenHeight) 
         {"cmdDistance", "Distance", {0, 400, 129, 36}, 0.0008 * sh, true},
         {"cmdOptions", "Options", {0, 440, 129, 36}, 0.0008 * sh, true},
         {"cmdExit", "Exit", {0, 560, 129, 36}, 0.0008 * sh, true},
+        {"cmdNow", "Now", {0, 600, 129, 36}, 0.0008 * sh, true},
         {"cmdStop", "Stop", {132, 0, 78, 43}, 9.75, true},
     };
     for (const auto& c : cases) {
@@ -215,6 +220,7 @@ TEST_F(PlotWindowTest, EveryCommandHasItsKeyAndATooltip) {
         {QKeySequence(Qt::Key_Plus), [&] { return s_.PatternSize > 0.7f; }},
         {QKeySequence(Qt::Key_Minus), [&] { return s_.PatternSize == 0.5f; }},
         {QKeySequence(Qt::ALT | Qt::Key_C), [&] { return s_.CompassOn == 1; }},
+        {QKeySequence(Qt::ALT | Qt::Key_N), [&] { return w.MomentViewOn(); }},
     };
     for (const auto& c : cases) {
         QTest::keySequence(&w, c.key);
@@ -510,6 +516,124 @@ TEST_F(PlotWindowTest, ResizedWindowRedrawsAtItsNewSizeWithoutRepeatingMessages)
     QTest::qWait(300);
     EXPECT_TRUE(Drawn().empty());
     EXPECT_FALSE(w.Map().ImageFitsWidget());
+}
+
+// An evening at home (Plano's sunset is at 01:39 UTC), so the day/night
+// line crosses the map.
+const double kEvening = *ParseMoment("2024-06-22T01:30Z");
+
+class MomentViewTest : public PlotWindowTest {
+protected:
+    void SetUp() override {
+        PlotWindowTest::SetUp();
+        platform_.utcSeconds = kEvening + 20;
+    }
+
+    // The moment view's legend line at `moment`.
+    std::string Legend(double moment) const { return "    " + MomentLegendText(s_, moment); }
+
+    bool IsMomentView(const std::vector<Operation>& ops, double moment) const {
+        return Printed(ops, Legend(moment)) && !Select(ops, "line", kTerminatorColour).empty();
+    }
+
+    static size_t Calls(const std::vector<Operation>& ops, const std::string& call) {
+        const auto texts = testing::Printed(ops);
+        return static_cast<size_t>(std::count(texts.begin(), texts.end(), call));
+    }
+};
+
+TEST_F(MomentViewTest, NowDrawsTheStationsOnTheAirAndPressedAgainTheHoursModes) {
+    frmPlot& w = Open();
+    auto on = Press("cmdNow");
+    EXPECT_TRUE(w.MomentViewOn());
+    EXPECT_TRUE(Button(w, "cmdNow")->isChecked());
+    ASSERT_FALSE(on.empty());
+    EXPECT_EQ(on.front().name, "clear");
+    // The legend shows the minute, not the seconds into it.
+    EXPECT_TRUE(IsMomentView(on, kEvening));
+    // Still day at KSIX: its daytime record only, not the nighttime one.
+    EXPECT_EQ(Calls(on, "KSIX"), 1u);
+    EXPECT_EQ(s_.HoursMode, 0);
+
+    auto off = Press("cmdNow");
+    EXPECT_FALSE(w.MomentViewOn());
+    EXPECT_FALSE(Button(w, "cmdNow")->isChecked());
+    EXPECT_FALSE(w.MinuteTimer().isActive());
+    ASSERT_FALSE(off.empty());
+    EXPECT_EQ(off.front().name, "clear");
+    EXPECT_FALSE(Printed(off, Legend(kEvening)));
+    EXPECT_TRUE(Select(off, "line", kTerminatorColour).empty());
+    EXPECT_EQ(Calls(off, "KSIX"), 2u);
+}
+
+TEST_F(MomentViewTest, TheViewFollowsTheClockAtEachNewMinute) {
+    frmPlot& w = Open();
+    platform_.utcSeconds = kEvening + 59.95;
+    Press("cmdNow");
+    ASSERT_TRUE(w.MinuteTimer().isActive());
+    EXPECT_EQ(w.MinuteTimer().interval(), 50);
+
+    // Four hours on, KSIX is on its nighttime record.
+    const double night = kEvening + 4 * 3600;
+    platform_.utcSeconds = night;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorded_.operations.empty(); }, 2000));
+    auto next = Drawn();
+    EXPECT_TRUE(Printed(next, Legend(night)));
+    EXPECT_EQ(Calls(next, "KSIX"), 1u);
+    EXPECT_TRUE(w.MinuteTimer().isActive());
+    EXPECT_EQ(w.MinuteTimer().interval(), 60000);
+}
+
+TEST_F(MomentViewTest, CommandsThatReplotKeepTheMomentViewWhileItIsOn) {
+    frmPlot& w = Open();
+    Press("cmdNow");
+    // The frequency and home dialogs replot once they close.
+    auto closeDialog = [] {
+        QTimer::singleShot(0, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+    };
+    const struct {
+        const char* command;
+        bool dialog;
+    } cases[] = {{"cmdIn", false},     {"cmdOut", false},    {"cmdLarger", false}, {"cmdSmaller", false},
+                 {"cmdCompass", false}, {"cmdCompass", false}, {"cmdFreq", true},   {"cmdHome", true},
+                 {"cmdOptions", false}};
+    for (const auto& c : cases) {
+        if (c.dialog) closeDialog();
+        auto ops = Press(c.command);
+        if (s_.CompassOn == 1) {
+            EXPECT_TRUE(Select(ops, "clear").empty());  // the rose over the moment view
+            continue;
+        }
+        EXPECT_TRUE(IsMomentView(ops, kEvening)) << c.command;
+        EXPECT_EQ(Calls(ops, "KSIX"), 1u) << c.command;
+    }
+
+    // The aspect window's steps.
+    auto options = w.findChildren<frmOptions*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(options.size(), 1u);
+    Click(*options[0], "cmdAspect");
+    auto aspect = w.findChild<frmAspect*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(aspect, nullptr);
+    Drawn();
+    Click(*aspect, "cmdWide");
+    EXPECT_TRUE(IsMomentView(Drawn(), kEvening));
+    aspect->close();
+
+    // The redraw at a new size.
+    Drawn();
+    w.resize(900, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Map().ImageFitsWidget(); }, 2000));
+    EXPECT_TRUE(IsMomentView(Drawn(), kEvening));
+
+    // Hours goes back to the hours modes and steps on.
+    auto hours = Press("cmdHours");
+    EXPECT_FALSE(w.MomentViewOn());
+    EXPECT_FALSE(Button(w, "cmdNow")->isChecked());
+    EXPECT_EQ(s_.HoursMode, 1);
+    EXPECT_FALSE(Printed(hours, Legend(kEvening)));
+    EXPECT_TRUE(Printed(hours, kDayHeader));
 }
 
 }  // namespace

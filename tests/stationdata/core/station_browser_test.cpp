@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "foundation/Session.h"
+#include "listening/SunTimes.h"
 #include "mapdisplay/RecordingSurface.h"
 #include "platform/ScriptedPlatform.h"
 #include "support/InDirectory.h"
@@ -61,9 +63,10 @@ protected:
 
     StationSearch Search(const std::string& call) { return GetStationData(session_, state_, call, platform_); }
 
-    std::vector<Operation> Click(const ListedStation& line, SelectOutcome expected = SelectOutcome::kDrawn) {
+    std::vector<Operation> Click(const ListedStation& line, SelectOutcome expected = SelectOutcome::kDrawn,
+                                 std::optional<double> now = std::nullopt) {
         RecordingSurface surface;
-        EXPECT_EQ(SelectAndDraw(session_, state_, line, surface, platform_), expected);
+        EXPECT_EQ(SelectAndDraw(session_, state_, line, surface, platform_, now), expected);
         return ParseOperations(surface.operations);
     }
 
@@ -178,6 +181,41 @@ TEST_F(StationBrowserTest, ASecondTowerWithoutFieldIsListedButNotDrawn) {
     EXPECT_TRUE(Select(ops, "lineto").empty());
     EXPECT_TRUE(Select(ops, "circle", kTowerColour).empty());
     EXPECT_EQ(Printed(ops).size(), 5u);
+}
+
+TEST(SiteSun, TheSitesOwnDayInUtc) {
+    const std::string heading = "Sun at the site today (UTC): ";
+    const struct {
+        double lat, lonWest;
+        const char* moment;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {39.8, 89.65, "2024-06-21T18:00Z",
+         {heading + "rises 10:31, sets 01:30", "critical 10:31-12:31 and 23:30-01:30"}},
+        // 21:02 on the 20th at the site: that day's times, not the 21st's
+        // (rises 11:59, sets 00:12).
+        {39.8, 89.65, "2024-03-21T03:00Z",
+         {heading + "rises 12:01, sets 00:11", "critical 12:01-14:01 and 22:11-00:11"}},
+        {75, 90, "2024-06-21T12:00Z", {heading + "polar day"}},
+        {75, 90, "2024-12-21T12:00Z", {heading + "polar night"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SiteSunLines(c.lat, c.lonWest, *ParseMoment(c.moment)), c.lines) << c.moment;
+}
+
+TEST_F(StationBrowserTest, TheSunAtTheSiteIsDrawnUnderTheLegendOnlyWhenTheTimeIsGiven) {
+    const ListedStation line = Search("KDAY").Lines[0];
+    auto ops = Click(line, SelectOutcome::kDrawn, *ParseMoment("2024-06-21T18:00Z"));
+    const std::string lines[] = {"Sun at the site today (UTC): rises 10:31, sets 01:30",
+                                 "critical 10:31-12:31 and 23:30-01:30"};
+    auto legendEnd = std::find_if(ops.begin(), ops.end(), [](const Operation& op) { return op.text == "Enlarged 5x"; });
+    ASSERT_LT(legendEnd + 5, ops.end());
+    const std::string expected[] = {"textcolor 0", "point 500 7400 16777215", "print \"" + lines[0] + "\"",
+                                    "point 500 7600 16777215", "print \"" + lines[1] + "\""};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ((legendEnd + 1 + i)->line, expected[i]);
+
+    auto without = Click(line);
+    EXPECT_EQ(without.size(), ops.size() - 5);
+    EXPECT_EQ(Printed(without).back(), "Enlarged 5x");
 }
 
 TEST_F(StationBrowserTest, AFileGoneBeforeTheClickIsAPlottingProblem) {
