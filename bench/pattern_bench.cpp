@@ -28,7 +28,7 @@ StationRecord ArrayOf(int towers) {
 void BM_ComputePattern(benchmark::State& state) {
     const StationRecord original = ArrayOf(static_cast<int>(state.range(0)));
     HorizontalPattern pattern{};
-    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
+    for (auto _ : state) {                 // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
         StationRecord station = original;  // the computation rewrites the towers
         benchmark::DoNotOptimize(ComputePattern(station, pattern));
         benchmark::DoNotOptimize(pattern.data());

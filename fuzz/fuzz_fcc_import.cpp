@@ -66,7 +66,8 @@ void CheckChannelFiles(const fs::path& out) {
         if (ChannelFileName(frequency) != name) Fail("an import product with an unexpected name: " + name);
         long lines = 0;
         const ChannelReadResult result = ReadChannelRecords(frequency, [&](StationRecord& record) {
-            if (record.TowerCount < 1 || record.TowerCount > kMaxTowers) Fail(name + ": a record with no or too many towers");
+            if (record.TowerCount < 1 || record.TowerCount > kMaxTowers)
+                Fail(name + ": a record with no or too many towers");
             lines += 1 + record.TowerCount;
         });
         if (!result.ok) Fail(name + ": the import wrote a channel file the map cannot read");
@@ -89,8 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs::create_directory("in");
 
     FccSource source;
-    const std::vector<std::string> tables =
-        SplitTables(std::string(reinterpret_cast<const char*>(data), size), source);
+    const std::vector<std::string> tables = SplitTables(std::string(reinterpret_cast<const char*>(data), size), source);
     for (size_t i = 0; i < tables.size(); ++i) {
         corvex::fuzz::WriteWorkFile("in/" + FccFileName(*kTables[i], source), tables[i]);
     }

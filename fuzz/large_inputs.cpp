@@ -75,8 +75,8 @@ void MakeChannelFile(size_t bytes) {
     for (long n = 0; out.Written() < bytes; ++n) {
         const int towers = 1 + static_cast<int>(n % 6);
         char line[160];
-        std::snprintf(line, sizeof line, "%ld,K%03ld,CITY %ld,TX,USA,%c,%.4f,%.4f,%g,X,Y,%d\r\n", 100000 + n,
-                      n % 1000, n % 5000, "DNCU"[n % 4], 25 + (n % 2000) * 0.01, 80 + (n % 3000) * 0.01,
+        std::snprintf(line, sizeof line, "%ld,K%03ld,CITY %ld,TX,USA,%c,%.4f,%.4f,%g,X,Y,%d\r\n", 100000 + n, n % 1000,
+                      n % 5000, "DNCU"[n % 4], 25 + (n % 2000) * 0.01, 80 + (n % 3000) * 0.01,
                       0.5 + static_cast<double>(n % 50), towers);
         out.Put(line);
         for (int t = 1; t <= towers; ++t) {
@@ -165,29 +165,25 @@ struct Case {
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
-    cases.push_back({"channel-main", "100 MB channel file, main-map reader",
-                     [] { MakeChannelFile(100 * kMegabyte); },
+    cases.push_back({"channel-main", "100 MB channel file, main-map reader", [] { MakeChannelFile(100 * kMegabyte); },
                      [] {
                          long n = 0;
                          ReadChannelRecords(kChannel, [&](StationRecord&) { ++n; });
                          return n;
                      }});
-    cases.push_back({"channel-patterns", "100 MB channel file, main-map reader + ComputePattern", nullptr,
-                     [] {
+    cases.push_back({"channel-patterns", "100 MB channel file, main-map reader + ComputePattern", nullptr, [] {
                          long n = 0;
                          HorizontalPattern pattern{};
                          ReadChannelRecords(kChannel, [&](StationRecord& r) { n += ComputePattern(r, pattern); });
                          return n;
                      }});
-    cases.push_back({"channel-lookup", "100 MB channel file, station lookup", nullptr,
-                     [] {
+    cases.push_back({"channel-lookup", "100 MB channel file, station lookup", nullptr, [] {
                          StationRecord found;
                          int count = 0;
                          LookupStation(kChannel, StationKey{"K007", "N", 2}, found, count);
                          return static_cast<long>(count);
                      }});
-    cases.push_back({"channel-list", "100 MB channel file, station listing", nullptr,
-                     [] {
+    cases.push_back({"channel-list", "100 MB channel file, station listing", nullptr, [] {
                          long n = 0;
                          ListStations(kChannel, "K007", [&](const StationRecord&, const RecordFields&) {
                              ++n;
@@ -195,8 +191,7 @@ std::vector<Case> Cases() {
                          });
                          return n;
                      }});
-    cases.push_back({"channel-scan", "100 MB channel file, position scan", nullptr,
-                     [] {
+    cases.push_back({"channel-scan", "100 MB channel file, position scan", nullptr, [] {
                          long n = 0;
                          ScanStationPositions(kChannel, [&](const StationRecord&) { ++n; });
                          return n;
@@ -211,8 +206,7 @@ std::vector<Case> Cases() {
                          ReadOutlineFile(kRegionOutlineFile, [&](const OutlineItem&) { ++n; });
                          return n;
                      }});
-    cases.push_back({"outline-draw", "outline of 5 million points, borders + Region 2 drawn", nullptr,
-                     [] {
+    cases.push_back({"outline-draw", "outline of 5 million points, borders + Region 2 drawn", nullptr, [] {
                          const Session s = MapSession();
                          corvex::fuzz::NullSurface surface;
                          ScriptedPlatform platform;
@@ -315,8 +309,7 @@ bool RunCase(const Case& c) {
     if (wait4(child, &status, 0, &usage) != child) return false;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::printf("%-20s %8.2f s   peak %8.1f MB%s\n", c.name, seconds, usage.ru_maxrss / 1024.0,
-                ok ? "" : "   FAILED");
+    std::printf("%-20s %8.2f s   peak %8.1f MB%s\n", c.name, seconds, usage.ru_maxrss / 1024.0, ok ? "" : "   FAILED");
     std::fflush(stdout);
     return ok;
 }

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <ostream>
 
-#include "app/cli_hets.h"
 #include "app/cli_dialogs.h"
+#include "app/cli_hets.h"
 #include "app/cli_import.h"
 #include "app/cli_listening.h"
 #include "app/cli_map.h"
+#include "app/cli_onair.h"
 #include "app/cli_print.h"
 #include "app/cli_station.h"
-#include "app/cli_onair.h"
 #include "app/cli_sun.h"
 #include "app/cli_support.h"
 #include "computations/GreatCircle.h"
@@ -152,8 +152,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                     out, err);
         }
         if (command == "map") {
-            return RunMapCommand(std::vector<std::string>(args.begin() + static_cast<long>(first) + 1, args.end()),
-                                 out, err);
+            return RunMapCommand(std::vector<std::string>(args.begin() + static_cast<long>(first) + 1, args.end()), out,
+                                 err);
         }
         if (command == "print-map" || command == "print-station") {
             std::vector<std::string> rest(args.begin() + static_cast<long>(first) + 1, args.end());
@@ -169,7 +169,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (command == "toward-home") {
             return RunTowardHomeCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out, err);
         }
-        if (command == "export") return RunExportCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out, err);
+        if (command == "export")
+            return RunExportCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out, err);
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         if (command == "hets") return RunHetsCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);
         // Typed entries may look like options ("-5"), so take them as they are.

@@ -23,8 +23,8 @@ struct MapOptions {
     std::optional<double> at;  // the moment view: the records on the air then
     bool terminator = false;   // with the day/night line
 };
-inline const std::vector<std::string> kMapValueOptions{"--frequency", "--home", "--scale", "--pattern-size",
-                                                       "--aspect", "--hours", "--out", "--size", "--at"};
+inline const std::vector<std::string> kMapValueOptions{
+    "--frequency", "--home", "--scale", "--pattern-size", "--aspect", "--hours", "--out", "--size", "--at"};
 MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std::string>& extensions);
 
 }  // namespace corvex

@@ -25,8 +25,7 @@ using PrintProcedure = std::function<void(Platform&, PrinterDevice&)>;
 
 // Records the page (--ops) or prints it to a PDF file (--out). A message
 // goes to standard error; a PDF that could not be printed is an error.
-int PrintWith(const PrintProcedure& print, bool ops, const std::string& outPath, std::ostream& out,
-              std::ostream& err) {
+int PrintWith(const PrintProcedure& print, bool ops, const std::string& outPath, std::ostream& out, std::ostream& err) {
     ScriptedPlatform platform;
     platform.onMessage = [&](const std::string& message) { err << message << "\n"; };
     if (ops) {
@@ -52,8 +51,8 @@ void RejectAllStations(const MapOptions& options) {
 int PrintMapToPdf(Session& session, const MapOptions& options, std::ostream& err) {
     RejectAllStations(options);
     std::ostream none(nullptr);
-    return PrintWith([&](Platform& platform, PrinterDevice& printer) { PrintMap(session, platform, printer); },
-                     false, options.outPath, none, err);
+    return PrintWith([&](Platform& platform, PrinterDevice& printer) { PrintMap(session, platform, printer); }, false,
+                     options.outPath, none, err);
 }
 
 int RunPrintMapCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -76,7 +75,8 @@ int RunPrintStationCommand(const std::vector<std::string>& args, std::ostream& o
     const bool ops = a.Has("--ops");
     const std::string outPath = a.Optional("--out").value_or("");
     if (ops == !outPath.empty()) throw UsageError{"give exactly one of --out FILE.pdf and --ops"};
-    if (!ops && !HasExtension(outPath, ".pdf")) throw UsageError{"--out prints to a PDF file; give a name ending in .pdf"};
+    if (!ops && !HasExtension(outPath, ".pdf"))
+        throw UsageError{"--out prints to a PDF file; give a name ending in .pdf"};
 
     ScriptedPlatform listing;
     listing.onMessage = [&](const std::string& message) { err << message << "\n"; };

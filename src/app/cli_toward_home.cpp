@@ -31,9 +31,9 @@ int RunTowardHomeCommand(const std::vector<std::string>& args, std::ostream& out
             std::snprintf(db, sizeof db, "-inf");
         }
         char line[512];
-        std::snprintf(line, sizeof line, "%-8s %-2s %-24s %-4s %-10s %8.0f km %5.1f deg %9.4f %6s dB", r.CallSign.c_str(),
-                      r.HoursCode.c_str(), r.City.c_str(), r.State.c_str(), r.Country.c_str(), row.Distance,
-                      row.BearingFromHome, row.Value, db);
+        std::snprintf(line, sizeof line, "%-8s %-2s %-24s %-4s %-10s %8.0f km %5.1f deg %9.4f %6s dB",
+                      r.CallSign.c_str(), r.HoursCode.c_str(), r.City.c_str(), r.State.c_str(), r.Country.c_str(),
+                      row.Distance, row.BearingFromHome, row.Value, db);
         out << line << "\n";
     }
     return 0;

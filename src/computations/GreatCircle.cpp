@@ -40,7 +40,8 @@ Course GreatCircle(const CourseEnd& a, const CourseEnd& b) {
     course.Distance = static_cast<float>(arc * k * 111.44);
 
     float r = 0;
-    if (arc != 0) r = static_cast<float>((b.SinLat - cosArc * a.SinLat) / (std::sin(static_cast<double>(arc)) * a.CosLat));
+    if (arc != 0)
+        r = static_cast<float>((b.SinLat - cosArc * a.SinLat) / (std::sin(static_cast<double>(arc)) * a.CosLat));
     if (r > 1) r = 1;
     if (r < -1) r = -1;
     if (std::isnan(r)) r = 0;  // home on a pole: no defined course
@@ -66,7 +67,8 @@ EarthPoint Destination(double lat, double lonWest, double bearing, double distan
     const double phi = lat * kRad, theta = bearing * kRad;
     const double sinLat = std::sin(phi) * std::cos(arc) + std::cos(phi) * std::sin(arc) * std::cos(theta);
     const double lat2 = std::asin(std::fmax(-1.0, std::fmin(1.0, sinLat)));
-    const double east = std::atan2(std::sin(theta) * std::sin(arc) * std::cos(phi), std::cos(arc) - std::sin(phi) * sinLat);
+    const double east =
+        std::atan2(std::sin(theta) * std::sin(arc) * std::cos(phi), std::cos(arc) - std::sin(phi) * sinLat);
     double lonWest2 = std::remainder(lonWest - east / kRad, 360.0);
     if (lonWest2 == -180.0) lonWest2 = 180.0;
     EarthPoint p;

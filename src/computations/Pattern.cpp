@@ -30,7 +30,8 @@ bool Compute(StationRecord& station, HorizontalPattern& pattern, const Variant& 
         if (towers[i].FieldRatio > maximum) maximum = towers[i].FieldRatio;
     }
     if (!(maximum > 0)) return false;
-    for (int i = 1; i <= n; ++i) towers[i].FieldRatio = static_cast<float>(towers[i].FieldRatio / static_cast<double>(maximum));
+    for (int i = 1; i <= n; ++i)
+        towers[i].FieldRatio = static_cast<float>(towers[i].FieldRatio / static_cast<double>(maximum));
 
     float squareSum = variant.startSquareSum;
     for (int i = 1; i <= n; ++i) {
@@ -60,8 +61,8 @@ bool Compute(StationRecord& station, HorizontalPattern& pattern, const Variant& 
         const std::string& sw = towers[i].Switch;
         bool convert = variant.convertUnlessZero ? sw != "0" : sw == "1";
         if (!convert) continue;
-        TowerPosition p = AddTowerOffset(towers[i - 1].Bearing, towers[i - 1].Spacing,
-                                         towers[i].Bearing, towers[i].Spacing);
+        TowerPosition p =
+            AddTowerOffset(towers[i - 1].Bearing, towers[i - 1].Spacing, towers[i].Bearing, towers[i].Spacing);
         towers[i].Bearing = p.Bearing;
         towers[i].Spacing = p.Spacing;
     }
@@ -81,18 +82,16 @@ bool Compute(StationRecord& station, HorizontalPattern& pattern, const Variant& 
 
 }  // namespace
 
-bool ComputePattern(StationRecord& station, HorizontalPattern& pattern) {
-    return Compute(station, pattern, kMap);
-}
+bool ComputePattern(StationRecord& station, HorizontalPattern& pattern) { return Compute(station, pattern, kMap); }
 
-bool CSweepHorizontal(StationRecord& station, HorizontalPattern& pattern) {
-    return Compute(station, pattern, kSingle);
-}
+bool CSweepHorizontal(StationRecord& station, HorizontalPattern& pattern) { return Compute(station, pattern, kSingle); }
 
 TowerPosition AddTowerOffset(float previousBearing, float previousSpacing, float bearing, float spacing) {
     const double k = kDegPerRad;
-    const float x = static_cast<float>(spacing * std::sin(bearing / k) + previousSpacing * std::sin(previousBearing / k));
-    const float y = static_cast<float>(spacing * std::cos(bearing / k) + previousSpacing * std::cos(previousBearing / k));
+    const float x =
+        static_cast<float>(spacing * std::sin(bearing / k) + previousSpacing * std::sin(previousBearing / k));
+    const float y =
+        static_cast<float>(spacing * std::cos(bearing / k) + previousSpacing * std::cos(previousBearing / k));
     TowerPosition result;
     result.Spacing = static_cast<float>(std::sqrt(static_cast<double>(y) * y + static_cast<double>(x) * x));
     if (y == 0) {

@@ -30,7 +30,6 @@ struct TowerPosition {
 
 // The position from the reference point of a tower given from the previous
 // tower.
-TowerPosition AddTowerOffset(float previousBearing, float previousSpacing, float bearing,
-                             float spacing);
+TowerPosition AddTowerOffset(float previousBearing, float previousSpacing, float bearing, float spacing);
 
 }  // namespace corvex

@@ -99,8 +99,7 @@ void ParseTowerLine(const std::string& line, TowerEntry& tower) {
     tower.Bearing = LeadingFloat(next());
 }
 
-ChannelReadResult ReadChannelRecords(float frequency,
-                                     const std::function<void(StationRecord&)>& useRecord) {
+ChannelReadResult ReadChannelRecords(float frequency, const std::function<void(StationRecord&)>& useRecord) {
     ChannelReadResult result;
     auto file = OpenChannel(frequency, result);
     if (!file) return result;
@@ -177,14 +176,13 @@ ChannelReadResult LookupMatches(float frequency, const StationKey& key,
 ChannelReadResult LookupStation(float frequency, const StationKey& key, StationRecord& record, int& found,
                                 const std::function<bool(StationRecord&)>& useRecord) {
     found = 0;
-    return LookupMatches(
-        frequency, key,
-        [&](StationRecord& match) {
-            record = match;
-            ++found;
-            return !useRecord || useRecord(record);
-        },
-        {});
+    return LookupMatches(frequency, key,
+                         [&](StationRecord& match) {
+                             record = match;
+                             ++found;
+                             return !useRecord || useRecord(record);
+                         },
+                         {});
 }
 
 ChannelReadResult LookupStation(float frequency, const StationKey& key,
@@ -216,8 +214,7 @@ ChannelReadResult ListStations(float frequency, const std::string& callSign,
     return result;
 }
 
-ChannelReadResult ScanStationPositions(float frequency,
-                                       const std::function<void(const StationRecord&)>& useRecord) {
+ChannelReadResult ScanStationPositions(float frequency, const std::function<void(const StationRecord&)>& useRecord) {
     ChannelReadResult result;
     auto file = OpenChannel(frequency, result);
     if (!file) return result;

@@ -13,9 +13,9 @@ struct TowerEntry {
     std::string Switch;  // "0": placed from the reference point; "1": from the previous tower
     float FieldRatio = 0;
     float Height = 0;
-    float Phase = 0;     // degrees
-    float Spacing = 0;   // electrical degrees
-    float Bearing = 0;   // degrees clockwise from true north
+    float Phase = 0;    // degrees
+    float Spacing = 0;  // electrical degrees
+    float Bearing = 0;  // degrees clockwise from true north
 };
 
 constexpr int kMaxTowers = 12;
@@ -56,12 +56,11 @@ struct ChannelReadResult {
 // The end of the file inside a record's tower lines ends the reading without
 // that record. A missing file, an unreadable line or a tower count above 12
 // is an error for the caller.
-ChannelReadResult ReadChannelRecords(float frequency,
-                                     const std::function<void(StationRecord&)>& useRecord);
+ChannelReadResult ReadChannelRecords(float frequency, const std::function<void(StationRecord&)>& useRecord);
 
 // What the station lookup searches for: the record picked in the browser.
 struct StationKey {
-    std::string CallSign;   // compared with the file's call sign trimmed and upper-cased
+    std::string CallSign;  // compared with the file's call sign trimmed and upper-cased
     std::string HoursCode;
     int16_t TowerCount = 0;
 };
@@ -89,8 +88,7 @@ ChannelReadResult ListStations(float frequency, const std::string& callSign,
 // Position scan (all-stations display, opening map): every record line
 // (starting with a digit 1 to 9, with more fields than a tower line) except
 // the file's last line, read without towers.
-ChannelReadResult ScanStationPositions(float frequency,
-                                       const std::function<void(const StationRecord&)>& useRecord);
+ChannelReadResult ScanStationPositions(float frequency, const std::function<void(const StationRecord&)>& useRecord);
 
 // Splits a record line into the record's fields 2 to 12 (tower count
 // included); the towers are left alone.

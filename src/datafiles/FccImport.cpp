@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "datafiles/ChannelFile.h"
-#include "datafiles/FccTables.h"
 #include "datafiles/DataFolder.h"
+#include "datafiles/FccTables.h"
 #include "datafiles/FileLookup.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Text.h"
@@ -110,21 +110,17 @@ constexpr const char* kSkipText[kSkipReasons] = {
 // Why a selected record cannot be drawn; the first that applies counts.
 enum LeftOut { kNoCoordinates, kNoTowers, kMissingTowers, kTooManyTowers, kNoFieldRatio, kNoPower, kLeftOutReasons };
 constexpr const char* kLeftOutText[kLeftOutReasons] = {
-    "no coordinates",
-    "no towers",
-    "fewer tower rows than its tower count",
-    "more than 12 towers",
-    "every field ratio 0",
-    "no power",
+    "no coordinates",      "no towers",           "fewer tower rows than its tower count",
+    "more than 12 towers", "every field ratio 0", "no power",
 };
 
 struct AntennaSystem {
     int64_t applicationId = 0;
     char hours = 0;
-    bool licensed = false;  // am_dom_status L; otherwise it is blank
+    bool licensed = false;                      // am_dom_status L; otherwise it is blank
     std::optional<double> latitude, longitude;  // + north, + west
     std::optional<double> power;
-    int towerCount = 0;     // as the system states it
+    int towerCount = 0;  // as the system states it
     bool directional = false;
 };
 
@@ -340,10 +336,10 @@ void Importer::ReadAntennaSystems(const std::string& path) {
         }
         system.applicationId = *application;
         system.licensed = domesticStatus == "L";
-        system.latitude = Degrees(reader.Field(latDeg), reader.Field(latMin), reader.Field(latSec),
-                                  reader.Field(latDir), 'S', 90);
-        system.longitude = Degrees(reader.Field(lonDeg), reader.Field(lonMin), reader.Field(lonSec),
-                                   reader.Field(lonDir), 'E', 180);
+        system.latitude =
+            Degrees(reader.Field(latDeg), reader.Field(latMin), reader.Field(latSec), reader.Field(latDir), 'S', 90);
+        system.longitude =
+            Degrees(reader.Field(lonDeg), reader.Field(lonMin), reader.Field(lonSec), reader.Field(lonDir), 'E', 180);
         system.power = Measure(reader.Field(power));
         const double count = FccNumber(reader.Field(towerCount)).value_or(0);
         system.towerCount = count > 0 && count < 1000 ? static_cast<int>(count) : 0;
@@ -373,8 +369,9 @@ void Importer::ReadApplications(const std::string& path) {
             ++unreadable;
             continue;
         }
-        applications_[*id] = Application{*facility, FccText(reader.Field(city)), FccText(reader.Field(state)),
-                                         UpperCase(FccText(reader.Field(callSign))), FccNumber(reader.Field(frequency))};
+        applications_[*id] =
+            Application{*facility, FccText(reader.Field(city)), FccText(reader.Field(state)),
+                        UpperCase(FccText(reader.Field(callSign))), FccNumber(reader.Field(frequency))};
     }
     Done(reader, unreadable);
 }
@@ -395,8 +392,8 @@ void Importer::ReadFacilities(const std::string& path) {
         }
         if (!wanted.count(*id)) continue;
         facilities_[*id] = Facility{FccText(reader.Field(city)), FccText(reader.Field(state)),
-                                    UpperCase(FccText(reader.Field(callSign))), UpperCase(FccText(reader.Field(country))),
-                                    FccNumber(reader.Field(frequency))};
+                                    UpperCase(FccText(reader.Field(callSign))),
+                                    UpperCase(FccText(reader.Field(country))), FccNumber(reader.Field(frequency))};
     }
     Done(reader, unreadable);
 }
@@ -404,8 +401,8 @@ void Importer::ReadFacilities(const std::string& path) {
 void Importer::Select() {
     for (const auto& [antSysId, system] : systems_) {
         auto application = applications_.find(system.applicationId);
-        auto facility = application == applications_.end() ? facilities_.end()
-                                                            : facilities_.find(application->second.facilityId);
+        auto facility =
+            application == applications_.end() ? facilities_.end() : facilities_.find(application->second.facilityId);
         if (facility == facilities_.end()) {
             ++counts_.skipped[kNotJoined];
             continue;
@@ -500,8 +497,7 @@ std::optional<LeftOut> Importer::Complete(Candidate& candidate) {
     }
     if (static_cast<int>(towers.size()) < system.towerCount) return kMissingTowers;
     if (towers.size() > static_cast<size_t>(kMaxTowers)) return kTooManyTowers;
-    std::stable_sort(towers.begin(), towers.end(),
-                     [](const Tower& a, const Tower& b) { return a.number < b.number; });
+    std::stable_sort(towers.begin(), towers.end(), [](const Tower& a, const Tower& b) { return a.number < b.number; });
     // The first tower has no previous one: it is placed from the reference point either way.
     towers.front().fromPrevious = false;
     // One tower's field ratio only scales it; without one it radiates all the same.
@@ -628,8 +624,8 @@ void WriteCallList(const std::vector<Station>& stations, const fs::path& folder)
         if (listed) continue;
         const std::string place = s.state.empty() ? s.city : s.city + " " + s.state;
         char line[128];
-        std::snprintf(line, sizeof line, "%-8.8s%6s%-25.25s%14s%9.4f %9.4f", Filled(s.callSign).c_str(), "", place.c_str(),
-                      "", s.latitude, s.longitude);
+        std::snprintf(line, sizeof line, "%-8.8s%6s%-25.25s%14s%9.4f %9.4f", Filled(s.callSign).c_str(), "",
+                      place.c_str(), "", s.latitude, s.longitude);
         file << line << kLineEnd;
     }
     Close(file, path);
@@ -719,8 +715,8 @@ void SwapIn(const fs::path& staging, const fs::path& out, std::ostream& progress
     if (error) progress << "the previous contents could not all be removed; they are in " << old.string() << "\n";
 }
 
-void PrintSummary(const Importer& importer, const std::vector<Station>& stations, size_t channels,
-                  const fs::path& out, std::ostream& progress) {
+void PrintSummary(const Importer& importer, const std::vector<Station>& stations, size_t channels, const fs::path& out,
+                  std::ostream& progress) {
     const Counts& c = importer.GetCounts();
     long selected = c.systemsRead;
     for (long n : c.skipped) selected -= n;
@@ -753,8 +749,7 @@ void PrintSummary(const Importer& importer, const std::vector<Station>& stations
     }
     if (check.firstTowerFromPrevious > 0) {
         progress << "check: " << importer.SwitchLabel() << " holds 1 on tower 1 in " << check.firstTowerFromPrevious
-                 << " rows (first " << check.firstTowerExample
-                 << "), so it may not be the tower reference switch\n";
+                 << " rows (first " << check.firstTowerExample << "), so it may not be the tower reference switch\n";
     }
     progress << "written to " << out.string() << "\n";
 }

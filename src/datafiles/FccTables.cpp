@@ -12,67 +12,63 @@ namespace corvex {
 // The columns the importer reads, by name, with their CDBS positions. A
 // column that moves in the CDBS layout is a change of its number here; the
 // LMS files are matched by header name.
-const FccTable kFccAntennaSystems{
-    "am_ant_sys",
-    {39},
-    {
-        {"ant_sys_id", 1},
-        {"application_id", 2},
-        {"hours_operation", 11},
-        {"lat_deg", 12},
-        {"lat_dir", 13},
-        {"lat_min", 14},
-        {"lat_sec", 15},
-        {"lon_deg", 16},
-        {"lon_dir", 17},
-        {"lon_min", 18},
-        {"lon_sec", 19},
-        {"power", 22},
-        {"tower_count", 26},
-        {"eng_record_type", 27},
-        {"am_dom_status", 31},
-        {"ant_dir_ind", 34},
-    }};
+const FccTable kFccAntennaSystems{"am_ant_sys",
+                                  {39},
+                                  {
+                                      {"ant_sys_id", 1},
+                                      {"application_id", 2},
+                                      {"hours_operation", 11},
+                                      {"lat_deg", 12},
+                                      {"lat_dir", 13},
+                                      {"lat_min", 14},
+                                      {"lat_sec", 15},
+                                      {"lon_deg", 16},
+                                      {"lon_dir", 17},
+                                      {"lon_min", 18},
+                                      {"lon_sec", 19},
+                                      {"power", 22},
+                                      {"tower_count", 26},
+                                      {"eng_record_type", 27},
+                                      {"am_dom_status", 31},
+                                      {"ant_dir_ind", 34},
+                                  }};
 
-const FccTable kFccTowers{
-    "am_towers",
-    {25},
-    {
-        {"ant_sys_id", 0},
-        {"elec_hgt_deg", 2},
-        {"field_ratio", 3},
-        {"orientation_deg", 8},
-        {"phasing_deg", 9},
-        {"spacing_deg", 11},
-        {"tower_num", 17},
-        {"tower_ref_switch", 19},
-    }};
+const FccTable kFccTowers{"am_towers",
+                          {25},
+                          {
+                              {"ant_sys_id", 0},
+                              {"elec_hgt_deg", 2},
+                              {"field_ratio", 3},
+                              {"orientation_deg", 8},
+                              {"phasing_deg", 9},
+                              {"spacing_deg", 11},
+                              {"tower_num", 17},
+                              {"tower_ref_switch", 19},
+                          }};
 
 // app_code was added before last_change_date at some point: 25 or 26 fields.
-const FccTable kFccApplications{
-    "application",
-    {25, 26},
-    {
-        {"application_id", 2},
-        {"facility_id", 3},
-        {"comm_city", 5},
-        {"comm_state", 6},
-        {"fac_frequency", 7},
-        {"fac_callsign", 9},
-    }};
+const FccTable kFccApplications{"application",
+                                {25, 26},
+                                {
+                                    {"application_id", 2},
+                                    {"facility_id", 3},
+                                    {"comm_city", 5},
+                                    {"comm_state", 6},
+                                    {"fac_frequency", 7},
+                                    {"fac_callsign", 9},
+                                }};
 
 // tv_virtual_channel was added before last_change_date: 29 or 30 fields.
-const FccTable kFccFacilities{
-    "facility",
-    {29, 30},
-    {
-        {"comm_city", 0},
-        {"comm_state", 1},
-        {"fac_callsign", 5},
-        {"fac_country", 8},
-        {"fac_frequency", 9},
-        {"facility_id", 14},
-    }};
+const FccTable kFccFacilities{"facility",
+                              {29, 30},
+                              {
+                                  {"comm_city", 0},
+                                  {"comm_state", 1},
+                                  {"fac_callsign", 5},
+                                  {"fac_country", 8},
+                                  {"fac_frequency", 9},
+                                  {"facility_id", 14},
+                              }};
 
 std::string FccFileName(const FccTable& table, FccSource source) {
     return std::string(source == FccSource::Lms ? "gis_" : "") + table.name + ".dat";
@@ -152,8 +148,8 @@ std::string FccTableReader::ColumnLabel(const char* name) const {
 }
 
 void FccTableReader::Fail(const std::string& what) const {
-    throw FccTableError(path_ + (recordLine_ > 0 ? ", line " + std::to_string(recordLine_) : std::string()) +
-                        ": " + what);
+    throw FccTableError(path_ + (recordLine_ > 0 ? ", line " + std::to_string(recordLine_) : std::string()) + ": " +
+                        what);
 }
 
 bool FccTableReader::NextLine(std::string& line) {

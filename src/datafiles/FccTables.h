@@ -79,13 +79,13 @@ private:
     std::vector<int> positions_;  // per table column
     std::vector<char> buffer_;
     size_t begin_ = 0, end_ = 0;
-    long linesRead_ = 0;   // from the file
-    long lineNumber_ = 0;  // of the line NextLine gave last
-    long recordLine_ = 0;  // where the current record starts
+    long linesRead_ = 0;                                // from the file
+    long lineNumber_ = 0;                               // of the line NextLine gave last
+    long recordLine_ = 0;                               // where the current record starts
     std::deque<std::pair<std::string, long>> pending_;  // lines read ahead, with their numbers
-    bool terminated_ = false;     // records end in "|^|", so a line without it continues
+    bool terminated_ = false;                           // records end in "|^|", so a line without it continues
     bool first_ = true;
-    size_t fieldCount_ = 0;       // 0 until the first record fixes it (CDBS)
+    size_t fieldCount_ = 0;  // 0 until the first record fixes it (CDBS)
     std::string record_;
     std::vector<std::string_view> fields_;
     long records_ = 0;

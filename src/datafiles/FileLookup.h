@@ -10,8 +10,7 @@ namespace corvex {
 
 // The path of the file in `directory` whose name equals `name` ignoring
 // ASCII letter case (an exact match first); nothing when there is none.
-std::optional<std::string> FindFileIgnoringCase(const std::string& name,
-                                                const std::string& directory = ".");
+std::optional<std::string> FindFileIgnoringCase(const std::string& name, const std::string& directory = ".");
 
 // A text that names a file's contents without reading them: which file it is
 // (its absolute path, and its device and inode, so that a file put in its

@@ -16,7 +16,7 @@ inline constexpr const char* kStateBordersFile = "STATES.dat";
 struct OutlineItem {
     bool Separator = false;  // lifts the pen; no point
     float Lat = 0;
-    float Lon = 0;           // as in the file: east, 0 to 360
+    float Lon = 0;  // as in the file: east, 0 to 360
 };
 
 // Streams the file's separators and points to `use`, up to the end marker or

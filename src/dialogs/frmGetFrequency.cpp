@@ -25,12 +25,9 @@ struct ScreenPlace {
 };
 
 constexpr ScreenPlace kPlaces[] = {
-    {"lblGetChannel", 0.03, 360, 0.2, 0.03, true},
-    {"txtGetFrequency", 0.25, 0.025, 0.07, 0.03, false},
-    {"cmdErasePlot", 0.07, 0.1, 0.3, 0.04, false},
-    {"cmdExit", 0.07, 0.15, 0.3, 0.04, false},
-    {"cmdUpOne", 0.07, 0.2, 0.3, 0.04, false},
-    {"cmdDownOne", 0.07, 0.25, 0.3, 0.04, false},
+    {"lblGetChannel", 0.03, 360, 0.2, 0.03, true}, {"txtGetFrequency", 0.25, 0.025, 0.07, 0.03, false},
+    {"cmdErasePlot", 0.07, 0.1, 0.3, 0.04, false}, {"cmdExit", 0.07, 0.15, 0.3, 0.04, false},
+    {"cmdUpOne", 0.07, 0.2, 0.3, 0.04, false},     {"cmdDownOne", 0.07, 0.25, 0.3, 0.04, false},
     {"cmdAdd1st", 0.07, 0.3, 0.3, 0.04, false},
 };
 
@@ -38,8 +35,8 @@ constexpr double kWindowShare = 0.45;
 
 }  // namespace
 
-frmGetFrequency::frmGetFrequency(Session& session, StationBrowserState& browser, Surface& mainMap,
-                                 Platform& platform, QWidget* parent)
+frmGetFrequency::frmGetFrequency(Session& session, StationBrowserState& browser, Surface& mainMap, Platform& platform,
+                                 QWidget* parent)
     : QDialog(parent), session_(session), browser_(browser), mainMap_(mainMap), platform_(platform) {
     setWindowTitle(QStringLiteral("Corvex - Get frequency"));
     setModal(true);

@@ -29,18 +29,12 @@ struct Control {
 };
 
 constexpr Control kControls[] = {
-    {"lblLatitude", {390, 270, 1455, 360, kFontFactor}},
-    {"txtLatitude", {1900, 240, 1200, 330, kFontFactor}},
-    {"lblLongitude", {3500, 270, 1575, 360, kFontFactor}},
-    {"txtLongitude", {5100, 240, 1200, 330, kFontFactor}},
-    {"cmdExit", {1440, 840, 3255, 390, kFontFactor}},
-    {"cmdGetMap", {1440, 1320, 3255, 390, kFontFactor}},
-    {"cmdQuickExit", {1440, 1800, 3255, 390, kFontFactor}},
-    {"lblInfo", {5200, 900, 2200, 900, kFontFactor}},
-    {"Label1", {1440, 2520, 9600, 300, kHeadingFactor}},
-    {"lstCities", {1440, 2760, 9600, 2000, kFontFactor}},
-    {"Label2", {1440, 4760, 9600, 300, kHeadingFactor}},
-    {"lstCalls", {1440, 5000, 9600, 2000, kFontFactor}},
+    {"lblLatitude", {390, 270, 1455, 360, kFontFactor}},    {"txtLatitude", {1900, 240, 1200, 330, kFontFactor}},
+    {"lblLongitude", {3500, 270, 1575, 360, kFontFactor}},  {"txtLongitude", {5100, 240, 1200, 330, kFontFactor}},
+    {"cmdExit", {1440, 840, 3255, 390, kFontFactor}},       {"cmdGetMap", {1440, 1320, 3255, 390, kFontFactor}},
+    {"cmdQuickExit", {1440, 1800, 3255, 390, kFontFactor}}, {"lblInfo", {5200, 900, 2200, 900, kFontFactor}},
+    {"Label1", {1440, 2520, 9600, 300, kHeadingFactor}},    {"lstCities", {1440, 2760, 9600, 2000, kFontFactor}},
+    {"Label2", {1440, 4760, 9600, 300, kHeadingFactor}},    {"lstCalls", {1440, 5000, 9600, 2000, kFontFactor}},
 };
 
 // The window's client area in layout units: the controls with a margin.
@@ -181,8 +175,7 @@ void frmGetHome::OnCallRow(int row) {
 }
 
 void frmGetHome::OnAccept() {
-    AcceptHome(session_, ToFileText(txtLatitude_->text()), ToFileText(txtLongitude_->text()), placeName_,
-               platform_);
+    AcceptHome(session_, ToFileText(txtLatitude_->text()), ToFileText(txtLongitude_->text()), placeName_, platform_);
     accept();
 }
 

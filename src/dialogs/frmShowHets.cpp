@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kControlFamily = "Microsoft Sans Serif";
 constexpr Colour kWindowColour = 16777208;
-constexpr Colour kTextColour = 2232593;  // dark navy
+constexpr Colour kTextColour = 2232593;        // dark navy
 constexpr Colour kFrequencyColour = 12648384;  // light green
 constexpr Colour kBelowColour = 12648447;      // light yellow
 constexpr Colour kAboveColour = 16777152;      // light cyan

@@ -23,7 +23,8 @@ Digits ShortestDigits(float value) {
     char* end = buffer;
     const double magnitude = std::fabs(static_cast<double>(value));
     for (int precision = 1; precision <= 7; ++precision) {
-        end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, precision - 1).ptr;
+        end =
+            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, precision - 1).ptr;
         double reread = 0;
         std::from_chars(buffer, end, reread);
         if (static_cast<float>(reread) == std::fabs(value)) break;
@@ -67,9 +68,7 @@ bool Negative(float value) { return std::signbit(value) && value != 0; }
 
 }  // namespace
 
-std::string GeneralNumber(float value) {
-    return (Negative(value) ? "-" : "") + UnsignedGeneral(value);
-}
+std::string GeneralNumber(float value) { return (Negative(value) ? "-" : "") + UnsignedGeneral(value); }
 
 std::string PlainNumber(float value) {
     if (value == 0 || !std::isfinite(value)) return GeneralNumber(value);
@@ -84,8 +83,6 @@ std::string ShortNumber(float value) {
 
 std::string PrintedNumber(float value) { return ShortNumber(value) + " "; }
 
-std::string SessionDisplayNumber(float value) {
-    return (Negative(value) ? "-" : " ") + UnsignedGeneral(value) + " ";
-}
+std::string SessionDisplayNumber(float value) { return (Negative(value) ? "-" : " ") + UnsignedGeneral(value) + " "; }
 
 }  // namespace corvex

@@ -14,28 +14,28 @@ using Colour = int32_t;
 
 struct Session {
     // Settings kept from run to run (the last-session file).
-    float CurrentFrequency = 0;   // kHz
+    float CurrentFrequency = 0;  // kHz
     std::string HomeCity;
-    float HomeLat = 0;            // degrees, + north
-    float HomeLon = 0;            // degrees, + west
-    float PatternSize = 0;        // multiplier of every pattern radius
-    float ScaleFactor = 0;        // ScaleFactor / 75 drawing units per km
-    int16_t DistanceUnits = 0;    // 0 kilometres, 1 miles
+    float HomeLat = 0;          // degrees, + north
+    float HomeLon = 0;          // degrees, + west
+    float PatternSize = 0;      // multiplier of every pattern radius
+    float ScaleFactor = 0;      // ScaleFactor / 75 drawing units per km
+    int16_t DistanceUnits = 0;  // 0 kilometres, 1 miles
     Colour DayColor = 0;
     Colour NightColor = 0;
     Colour UnlimitedColor = 0;
     Colour CriticalColor = 0;
     Colour AdjacentColor = 0;
-    std::string MapsLanguage;     // "en", "es", "fr" or empty
-    float AspectRatio = 0;        // horizontal factor of patterns and compass
+    std::string MapsLanguage;  // "en", "es", "fr" or empty
+    float AspectRatio = 0;     // horizontal factor of patterns and compass
 
     // View state of the current run, never stored.
-    int16_t HoursMode = 0;        // 0 all, 1 day/critical/unlimited, 2 night/critical/unlimited
-    int16_t PlotAdjacents = 0;    // 1: the channels 10 kHz either side are drawn too
-    float SavedFrequency = 0;     // frequency before the last change, kHz
-    float PlottedFrequency = 0;   // channel being plotted now, kHz
+    int16_t HoursMode = 0;       // 0 all, 1 day/critical/unlimited, 2 night/critical/unlimited
+    int16_t PlotAdjacents = 0;   // 1: the channels 10 kHz either side are drawn too
+    float SavedFrequency = 0;    // frequency before the last change, kHz
+    float PlottedFrequency = 0;  // channel being plotted now, kHz
     int16_t CompassOn = 0;
-    int16_t StopRequested = 0;    // -1 asks the all-stations display to stop
+    int16_t StopRequested = 0;  // -1 asks the all-stations display to stop
 
     // Fixed at start-up.
     float DegPerRad = 0;

@@ -40,10 +40,16 @@ size_t NumberPrefixLength(std::string_view s, bool& hasDigits) {
     size_t p = 0;
     hasDigits = false;
     if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
-    while (p < s.size() && IsDigit(s[p])) { ++p; hasDigits = true; }
+    while (p < s.size() && IsDigit(s[p])) {
+        ++p;
+        hasDigits = true;
+    }
     if (p < s.size() && s[p] == '.') {
         ++p;
-        while (p < s.size() && IsDigit(s[p])) { ++p; hasDigits = true; }
+        while (p < s.size() && IsDigit(s[p])) {
+            ++p;
+            hasDigits = true;
+        }
     }
     if (!hasDigits) return 0;
     if (p < s.size() && (s[p] == 'E' || s[p] == 'e')) {
@@ -71,8 +77,7 @@ double ConvertNumberPrefix(std::string_view s, bool& overflow) {
         start = 1;
     }
     double value = 0.0;
-    auto result = std::from_chars(s.data() + start, s.data() + length, value,
-                                  std::chars_format::general);
+    auto result = std::from_chars(s.data() + start, s.data() + length, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // from_chars reports both overflow and underflow; tell them apart.
         bool tiny = false;
@@ -154,14 +159,41 @@ float ParseEntry(std::string& text) {
         char letter = 0;
         double factor = 1.0;
         switch (c) {
-            case 'P': case 'p': letter = 'p'; factor = 1e-12; break;
-            case 'N': case 'n': letter = 'n'; factor = 1e-9; break;
-            case 'U': case 'u': letter = 'u'; factor = 1e-6; break;
-            case 'm': letter = 'm'; factor = 1e-3; break;
-            case 'K': case 'k': letter = 'k'; factor = 1e3; break;
-            case 'M': letter = 'M'; factor = 1e6; break;
-            case 'G': case 'g': letter = 'G'; factor = 1e9; break;
-            default: break;
+            case 'P':
+            case 'p':
+                letter = 'p';
+                factor = 1e-12;
+                break;
+            case 'N':
+            case 'n':
+                letter = 'n';
+                factor = 1e-9;
+                break;
+            case 'U':
+            case 'u':
+                letter = 'u';
+                factor = 1e-6;
+                break;
+            case 'm':
+                letter = 'm';
+                factor = 1e-3;
+                break;
+            case 'K':
+            case 'k':
+                letter = 'k';
+                factor = 1e3;
+                break;
+            case 'M':
+                letter = 'M';
+                factor = 1e6;
+                break;
+            case 'G':
+            case 'g':
+                letter = 'G';
+                factor = 1e9;
+                break;
+            default:
+                break;
         }
         if (letter != 0) {
             suffixSeen = true;
@@ -199,8 +231,10 @@ std::string RoundHalfAwayFromZero(double value, int decimals) {
     if (fraction[decimals] >= '5') {
         int p = static_cast<int>(kept.size()) - 1;
         while (p >= 0 && kept[p] == '9') kept[p--] = '0';
-        if (p >= 0) ++kept[p];
-        else kept.insert(kept.begin(), '1');
+        if (p >= 0)
+            ++kept[p];
+        else
+            kept.insert(kept.begin(), '1');
     }
     std::string text = kept.substr(0, kept.size() - decimals);
     if (decimals > 0) text += "." + kept.substr(kept.size() - decimals);
@@ -216,13 +250,25 @@ std::string FormatReadout(float value) {
     double scaled = value;
     int decimals = 0;
     const char* suffix = "";
-    if (a >= 1e9) { scaled = value / 1e9; decimals = 3; suffix = "G"; }
-    else if (a >= 1e6) { scaled = value / 1e6; decimals = 3; suffix = "M"; }
-    else if (a >= 1000) { decimals = 0; }
-    else if (a >= 100) { decimals = 2; }
-    else if (a >= 10) { decimals = 3; }
-    else if (a >= 1) { decimals = 4; }
-    else { decimals = 5; }
+    if (a >= 1e9) {
+        scaled = value / 1e9;
+        decimals = 3;
+        suffix = "G";
+    } else if (a >= 1e6) {
+        scaled = value / 1e6;
+        decimals = 3;
+        suffix = "M";
+    } else if (a >= 1000) {
+        decimals = 0;
+    } else if (a >= 100) {
+        decimals = 2;
+    } else if (a >= 10) {
+        decimals = 3;
+    } else if (a >= 1) {
+        decimals = 4;
+    } else {
+        decimals = 5;
+    }
     float y = static_cast<float>(scaled);
     if (y == 0) return "0";
 

@@ -48,9 +48,7 @@ std::string DescriptionOf(const StationRecord& s, float frequency) {
 }
 
 // "D", "N", "C" or "U": the style a record is drawn in.
-std::string StyleOf(const std::string& code) {
-    return code == "D" || code == "N" || code == "C" ? code : "U";
-}
+std::string StyleOf(const std::string& code) { return code == "D" || code == "N" || code == "C" ? code : "U"; }
 
 std::string Hex(Colour colour, bool kmlOrder) {
     const int r = colour & 255, g = (colour >> 8) & 255, b = (colour >> 16) & 255;
@@ -69,11 +67,21 @@ std::string XmlEscaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
             default:
                 // XML 1.0 has no place for the other control characters.
                 if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') out.push_back(c);
@@ -124,7 +132,9 @@ std::string KmlDocument(const Session& session, float frequency, const std::vect
     const struct {
         const char* code;
         Colour colour;
-    } styles[] = {{"D", session.DayColor}, {"N", session.NightColor}, {"C", session.CriticalColor},
+    } styles[] = {{"D", session.DayColor},
+                  {"N", session.NightColor},
+                  {"C", session.CriticalColor},
                   {"U", session.UnlimitedColor}};
     for (const auto& s : styles) {
         const std::string hex = Hex(s.colour, true);
@@ -170,8 +180,8 @@ std::string GeoJsonDocument(float frequency, const std::vector<ExportedRecord>& 
                                  ",\"frequency_khz\":" + GeneralNumber(frequency) + ",\"marker-color\":\"" + colour +
                                  "\",\"stroke\":\"" + colour + "\",\"fill\":\"" + colour + "\",\"fill-opacity\":0.25}";
         json += std::string(first ? "\n" : ",\n") + "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\"," +
-                "\"coordinates\":[" + GeneralNumber(-s.Longitude) + "," + GeneralNumber(s.Latitude) + "]},\"properties\":" +
-                properties + "}";
+                "\"coordinates\":[" + GeneralNumber(-s.Longitude) + "," + GeneralNumber(s.Latitude) +
+                "]},\"properties\":" + properties + "}";
         first = false;
         if (r.Ring.empty()) continue;
         json += ",\n{\"type\":\"Feature\",\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[";

@@ -36,9 +36,9 @@ CivilDate DateOf(UtcTime time);
 CivilDate LocalDateOf(double lonWest, UtcTime time);
 
 struct SunPosition {
-    double Declination = 0;     // degrees: the subsolar latitude
-    double EquationOfTime = 0;  // minutes, apparent minus mean solar time
-    double SubsolarLonWest = 0; // degrees, + west, -180 up to 180
+    double Declination = 0;      // degrees: the subsolar latitude
+    double EquationOfTime = 0;   // minutes, apparent minus mean solar time
+    double SubsolarLonWest = 0;  // degrees, + west, -180 up to 180
 };
 SunPosition SolarPosition(UtcTime time);
 

@@ -47,9 +47,9 @@ bool ClipToMap(double& x1, double& y1, double& x2, double& y2) {
 }
 
 bool NightAt(double lat, double lonWest, const SunPosition& sun) {
-    const double c = std::sin(lat * kRad) * std::sin(sun.Declination * kRad) +
-                     std::cos(lat * kRad) * std::cos(sun.Declination * kRad) *
-                         std::cos((lonWest - sun.SubsolarLonWest) * kRad);
+    const double c =
+        std::sin(lat * kRad) * std::sin(sun.Declination * kRad) +
+        std::cos(lat * kRad) * std::cos(sun.Declination * kRad) * std::cos((lonWest - sun.SubsolarLonWest) * kRad);
     return c < 0;
 }
 
@@ -72,8 +72,7 @@ void DrawTerminator(const Session& session, Surface& surface, UtcTime time) {
     bool havePrevious = false;
     MapPoint previous;
     for (const EarthPoint& p : TerminatorPoints(time)) {
-        const MapPoint here =
-            ProjectSite(view, static_cast<float>(p.Latitude), static_cast<float>(p.LongitudeWest));
+        const MapPoint here = ProjectSite(view, static_cast<float>(p.Latitude), static_cast<float>(p.LongitudeWest));
         if (havePrevious && here.Distance < kFarthestDrawn && previous.Distance < kFarthestDrawn) {
             double x1 = previous.X, y1 = previous.Y, x2 = here.X, y2 = here.Y;
             if (ClipToMap(x1, y1, x2, y2)) surface.Line(x1, y1, x2, y2, kTerminatorColour);
@@ -102,8 +101,7 @@ void ShadeNightSide(const Session& session, Surface& surface, UtcTime time) {
             const double distance = std::hypot(dx, dy) * 75.0 / session.ScaleFactor;
             bool night = false;
             if (distance < 180 * kKmPerDegree) {
-                const EarthPoint p =
-                    Destination(session.HomeLat, session.HomeLon, std::atan2(dx, dy) / kRad, distance);
+                const EarthPoint p = Destination(session.HomeLat, session.HomeLon, std::atan2(dx, dy) / kRad, distance);
                 night = NightAt(p.Latitude, p.LongitudeWest, sun);
             }
             if (night && runStart < 0) runStart = x;

@@ -20,9 +20,7 @@ constexpr double kUnitsPerPoint = 20;
 
 }  // namespace
 
-QColor ToQColor(Colour colour) {
-    return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
-}
+QColor ToQColor(Colour colour) { return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff); }
 
 ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background, UnitExtent extent)
     : image_(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32), background_(background) {
@@ -133,7 +131,8 @@ void ImageSurface::LineTo(double x, double y, Colour colour) { Line(lastX_, last
 
 void ImageSurface::Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) {
     QPainter& painter = Painter();
-    QRectF rect(mapping_.ToPixels(std::min(x1, x2), std::min(y1, y2)), mapping_.ToPixels(std::max(x1, x2), std::max(y1, y2)));
+    QRectF rect(mapping_.ToPixels(std::min(x1, x2), std::min(y1, y2)),
+                mapping_.ToPixels(std::max(x1, x2), std::max(y1, y2)));
     if (filled) {
         painter.fillRect(rect, ToQColor(colour));
     } else {
@@ -163,7 +162,8 @@ void ImageSurface::Point(double x, double y, Colour colour) {
 }
 
 void ImageSurface::Print(const std::string& text) {
-    const int pixels = std::max(1, static_cast<int>(std::lround(fontPoints_ * kUnitsPerPoint * mapping_.pixelsPerUnit)));
+    const int pixels =
+        std::max(1, static_cast<int>(std::lround(fontPoints_ * kUnitsPerPoint * mapping_.pixelsPerUnit)));
     if (pixels != fontPixels_) {
         // The window font the layout was made for, or a face with its metrics.
         font_ = ControlFont(QStringLiteral("Microsoft Sans Serif"), fontPoints_);

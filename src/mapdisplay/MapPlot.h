@@ -13,8 +13,8 @@ class Platform;
 
 struct ReplotSteps {
     bool clear = true;
-    bool adjacents = true;            // the channels beside, when PlotAdjacents is 1
-    bool compass = true;              // the compass step (draws when CompassOn is 1)
+    bool adjacents = true;                // the channels beside, when PlotAdjacents is 1
+    bool compass = true;                  // the compass step (draws when CompassOn is 1)
     bool compassBeforeAdjacents = false;  // the order of "+" and "-"
 };
 

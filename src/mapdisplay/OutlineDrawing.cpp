@@ -23,14 +23,13 @@ namespace {
 constexpr const char* kRegionMessage = "We had a problem printing REGION2.dat";
 constexpr const char* kStatesMessage = "We had a problem plotting the USA data from STATES.dat";
 
-constexpr OutlineStyle kMainBorders{kStateBordersFile, kStatesMessage, OutlineClamp::kBeforeJumpTest, 1, 1,
-                                    14522777, kWhite, true};
-constexpr OutlineStyle kMainRegion{kRegionOutlineFile, kRegionMessage, OutlineClamp::kAfterJumpTest, 0, 0,
-                                   13404296, kWhite, false};
-constexpr OutlineStyle kOpeningRegion{kRegionOutlineFile, kRegionMessage, OutlineClamp::kNone, 2, 1,
-                                      10066329, 1, false};
-constexpr OutlineStyle kOpeningBorders{kStateBordersFile, kStatesMessage, OutlineClamp::kNone, 1, 0,
-                                       10066329, 1, true};
+constexpr OutlineStyle kMainBorders{
+    kStateBordersFile, kStatesMessage, OutlineClamp::kBeforeJumpTest, 1, 1, 14522777, kWhite, true};
+constexpr OutlineStyle kMainRegion{
+    kRegionOutlineFile, kRegionMessage, OutlineClamp::kAfterJumpTest, 0, 0, 13404296, kWhite, false};
+constexpr OutlineStyle kOpeningRegion{
+    kRegionOutlineFile, kRegionMessage, OutlineClamp::kNone, 2, 1, 10066329, 1, false};
+constexpr OutlineStyle kOpeningBorders{kStateBordersFile, kStatesMessage, OutlineClamp::kNone, 1, 0, 10066329, 1, true};
 
 }  // namespace
 

@@ -48,7 +48,7 @@ struct OutlineStyle {
     int lineWidthAtEnd;    // 0: leave it
     Colour segmentColour;
     Colour penUpColour;
-    bool bordersRule;      // separators reset the previous point; a zero previous point draws nothing
+    bool bordersRule;  // separators reset the previous point; a zero previous point draws nothing
     // Points outside are passed over: nothing drawn, the previous point kept.
     const OutlineArea* ignoreOutside = nullptr;
     // Points outside start a new polyline (a line may still enter from one).

@@ -184,7 +184,8 @@ void DrawLegend(Session& session, Surface& surface) {
     if (session.HoursMode == 1 || session.HoursMode == 2) {
         surface.Box(1230, 30, 4600, 360, kHeaderColour, true);
         MoveTextPosition(surface, 1230, 60);
-        surface.Print(session.HoursMode == 1 ? "    Day, critical & unlimited only" : "    Night, critical & unlimited only");
+        surface.Print(session.HoursMode == 1 ? "    Day, critical & unlimited only"
+                                             : "    Night, critical & unlimited only");
     }
 }
 
@@ -195,7 +196,8 @@ void PlotChannel(Session& session, Surface& surface, Platform& platform, const R
         for (const ComputedStation& station : channel->stations) {
             if (onlyThese && !onlyThese(session.PlottedFrequency, station.read)) continue;
             MapPoint site = ProjectSite(view, station.computed.Latitude, station.computed.Longitude);
-            DrawStationPattern(session, surface, station.computed, site, station.patternOk ? &station.pattern : nullptr);
+            DrawStationPattern(session, surface, station.computed, site,
+                               station.patternOk ? &station.pattern : nullptr);
         }
         DrawLegend(session, surface);
         return;

@@ -48,7 +48,9 @@ CourseTerms OutlineCourse(const MapView& view, float lat, float lonEast) {
     return TermsOf(GreatCircle(view.CentreLat, view.CentreLonWest, lonEast, lat));
 }
 
-CourseTerms OutlineCourse(const CourseEnd& centre, const CourseEnd& point) { return TermsOf(GreatCircle(centre, point)); }
+CourseTerms OutlineCourse(const CourseEnd& centre, const CourseEnd& point) {
+    return TermsOf(GreatCircle(centre, point));
+}
 
 MapPoint PlaceOutlineCourse(const MapView& view, const CourseTerms& course) { return Place(view, course, 1.0); }
 

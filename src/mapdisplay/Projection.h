@@ -14,10 +14,10 @@ constexpr float kMapCentreY = 4500;
 constexpr float kClampLimit = 30000;
 
 struct MapView {
-    float CentreLat = 0;      // degrees, + north
-    float CentreLonWest = 0;  // degrees, + west
-    float ScaleFactor = 0;    // ScaleFactor / 75 drawing units per km
-    bool Clamp = true;        // hold coordinates to +-30000
+    float CentreLat = 0;          // degrees, + north
+    float CentreLonWest = 0;      // degrees, + west
+    float ScaleFactor = 0;        // ScaleFactor / 75 drawing units per km
+    bool Clamp = true;            // hold coordinates to +-30000
     float CentreX = kMapCentreX;  // where the centre is drawn
     float CentreY = kMapCentreY;
 };

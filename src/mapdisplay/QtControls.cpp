@@ -21,8 +21,8 @@ QFont ControlFont(const QString& family, double points, bool bold) {
         font.setFamilies({family, QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"),
                           QStringLiteral("DejaVu Serif")});
     } else {
-        font.setFamilies({family, QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
-                          QStringLiteral("DejaVu Sans")});
+        font.setFamilies(
+            {family, QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
     }
     font.setPointSizeF(std::max(1.0, points));
     font.setBold(bold);

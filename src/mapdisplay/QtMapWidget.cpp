@@ -24,9 +24,7 @@ void QtMapWidget::SetUnitExtent(ImageSurface::UnitExtent extent) {
     FitImageToWidget();
 }
 
-double QtMapWidget::PixelsPerUnit() const {
-    return ImageSurface::MappingFor(width(), height(), extent_).pixelsPerUnit;
-}
+double QtMapWidget::PixelsPerUnit() const { return ImageSurface::MappingFor(width(), height(), extent_).pixelsPerUnit; }
 
 QPointF QtMapWidget::PixelsToUnits(QPointF pixels) const {
     return ImageSurface::MappingFor(width(), height()).ToUnits(pixels);

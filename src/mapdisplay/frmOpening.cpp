@@ -24,7 +24,7 @@ namespace corvex {
 
 namespace {
 
-constexpr Colour kBackground = 8388608;   // dark blue
+constexpr Colour kBackground = 8388608;  // dark blue
 constexpr Colour kStationColour = 16750865;
 constexpr double kStationRadius = 7;
 constexpr float kLocalChannels[] = {1230, 1240, 1340, 1400, 1450, 1490};
@@ -38,12 +38,9 @@ struct Control {
 };
 
 constexpr Control kControls[] = {
-    {"Label1", {10, 1020, 11775, 1800, 0.006}},
-    {"lblNorthAmerica", {0, 2920, 11775, 480, 0.0015}},
-    {"lblVersion", {10, 3600, 12000, 360, 0.0012}},
-    {"lblVisit", {10, 7500, 11775, 360, 0.0012}},
-    {"cmdExit", {5160, 6000, 1500, 300, 0.0008}},
-    {"cmdEnter", {5160, 6500, 1500, 300, 0.0008}},
+    {"Label1", {10, 1020, 11775, 1800, 0.006}},     {"lblNorthAmerica", {0, 2920, 11775, 480, 0.0015}},
+    {"lblVersion", {10, 3600, 12000, 360, 0.0012}}, {"lblVisit", {10, 7500, 11775, 360, 0.0012}},
+    {"cmdExit", {5160, 6000, 1500, 300, 0.0008}},   {"cmdEnter", {5160, 6500, 1500, 300, 0.0008}},
 };
 
 }  // namespace
@@ -88,8 +85,8 @@ bool RunStartupSequence(Session& session, Surface& surface, Platform& platform, 
     return true;
 }
 
-frmOpening::frmOpening(Session& session, Platform& platform, const std::string& programDirectory,
-                       Surface* observer, QWidget* parent)
+frmOpening::frmOpening(Session& session, Platform& platform, const std::string& programDirectory, Surface* observer,
+                       QWidget* parent)
     : QWidget(parent), session_(session), platform_(platform) {
     setWindowTitle(QStringLiteral("Corvex"));
     map_ = new QtMapWidget(kBackground, observer, this);
@@ -97,16 +94,17 @@ frmOpening::frmOpening(Session& session, Platform& platform, const std::string& 
     // The labels' design texts; the load fills in the version.
     AddLabel("Label1", QStringLiteral("Corvex"), QStringLiteral("Times New Roman"));
     AddLabel("lblNorthAmerica", QStringLiteral("Showing Region II stations in the FCC database"),
-                                QStringLiteral("Arial"));
+             QStringLiteral("Arial"));
     lblVersion_ = AddLabel("lblVersion", QStringLiteral("Version"), QStringLiteral("Arial"));
     lblVersion_->installEventFilter(this);
     // The bundled demo set must never pass for real stations.
-    AddLabel("lblVisit",
-             FolderHasDemoMarker()
-                 ? QStringLiteral("Demo stations, not real ones: import the FCC database with corvex-cli import "
-                                  "(see the README)")
-                 : QStringLiteral("Station data: the FCC's public database (corvex-cli import) or the bundled demo set"),
-             QStringLiteral("Arial"));
+    AddLabel(
+        "lblVisit",
+        FolderHasDemoMarker()
+            ? QStringLiteral("Demo stations, not real ones: import the FCC database with corvex-cli import "
+                             "(see the README)")
+            : QStringLiteral("Station data: the FCC's public database (corvex-cli import) or the bundled demo set"),
+        QStringLiteral("Arial"));
 
     const struct {
         const char* name;

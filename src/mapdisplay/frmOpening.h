@@ -41,8 +41,8 @@ class frmOpening : public QWidget {
 
 public:
     // `observer`, when given, sees every drawing operation (tests).
-    frmOpening(Session& session, Platform& platform, const std::string& programDirectory,
-               Surface* observer = nullptr, QWidget* parent = nullptr);
+    frmOpening(Session& session, Platform& platform, const std::string& programDirectory, Surface* observer = nullptr,
+               QWidget* parent = nullptr);
     ~frmOpening() override;
 
     // The main window once Start has opened it.

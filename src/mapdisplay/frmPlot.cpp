@@ -99,8 +99,9 @@ struct CommandKeys {
 };
 
 constexpr CommandKeys kCommandKeys[] = {
-    {"cmdHours", "Alt+H", "Hours (Alt+H): all records, then day (with critical hours and unlimited), "
-                          "then night (with critical hours and unlimited)"},
+    {"cmdHours", "Alt+H",
+     "Hours (Alt+H): all records, then day (with critical hours and unlimited), "
+     "then night (with critical hours and unlimited)"},
     {"cmdFreq", "Alt+F", "Frequency (Alt+F): choose the channel to map, step through the band or add channels"},
     {"cmdHome", "Alt+M", "Home (Alt+M): set your home from a city, a station, coordinates or a map"},
     {"cmdIn", "PgUp; Alt+I", "In (Page Up): zoom in around home. \"Map:\" in the legend is the zoom"},
@@ -115,8 +116,9 @@ constexpr CommandKeys kCommandKeys[] = {
     {"cmdDistance", "Alt+D", "Distance (Alt+D): distance and bearing from home to a place"},
     {"cmdOptions", "Alt+O", "Options (Alt+O): pattern colours, web map language and aspect"},
     {"cmdExit", "Alt+X; Ctrl+Q", "Exit (Alt+X): save this session and end Corvex"},
-    {"cmdNow", "Alt+N", "Now (Alt+N): the stations on the air now with the day/night line, following the clock; "
-                        "again for the hours modes"},
+    {"cmdNow", "Alt+N",
+     "Now (Alt+N): the stations on the air now with the day/night line, following the clock; "
+     "again for the hours modes"},
     {"cmdStop", "Esc", "Stop (Escape): end the display of all stations"},
 };
 
@@ -250,13 +252,12 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
 
     map_ = new QtMapWidget(kWhite, observer, this);
     const std::pair<const char*, void (frmPlot::*)()> handlers[] = {
-        {"cmdHours", &frmPlot::OnHours},     {"cmdIn", &frmPlot::OnIn},   {"cmdOut", &frmPlot::OnOut},
-        {"cmdFreq", &frmPlot::OnFreq},       {"cmdHome", &frmPlot::OnHome},
-        {"cmdLarger", &frmPlot::OnLarger},   {"cmdSmaller", &frmPlot::OnSmaller},
-        {"cmdCompass", &frmPlot::OnCompass}, {"cmdAll", &frmPlot::OnAll}, {"cmdStop", &frmPlot::OnStop},
-        {"cmdExit", &frmPlot::OnExit},       {"cmdHets", &frmPlot::OnHets},
-        {"cmdDistance", &frmPlot::OnDistance}, {"cmdOptions", &frmPlot::OnOptions},
-        {"cmdPrint", &frmPlot::OnPrint}, {"cmdData", &frmPlot::OnData}, {"cmdNow", &frmPlot::OnNow},
+        {"cmdHours", &frmPlot::OnHours},       {"cmdIn", &frmPlot::OnIn},           {"cmdOut", &frmPlot::OnOut},
+        {"cmdFreq", &frmPlot::OnFreq},         {"cmdHome", &frmPlot::OnHome},       {"cmdLarger", &frmPlot::OnLarger},
+        {"cmdSmaller", &frmPlot::OnSmaller},   {"cmdCompass", &frmPlot::OnCompass}, {"cmdAll", &frmPlot::OnAll},
+        {"cmdStop", &frmPlot::OnStop},         {"cmdExit", &frmPlot::OnExit},       {"cmdHets", &frmPlot::OnHets},
+        {"cmdDistance", &frmPlot::OnDistance}, {"cmdOptions", &frmPlot::OnOptions}, {"cmdPrint", &frmPlot::OnPrint},
+        {"cmdData", &frmPlot::OnData},         {"cmdNow", &frmPlot::OnNow},
     };
     for (const Command& command : kCommands) {
         QPushButton* button = AddButton(command.name, command.caption, command.available);

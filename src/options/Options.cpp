@@ -17,8 +17,7 @@ constexpr PlotColourInfo kInfo[] = {
     {"cmdUnlimited", "Unlimited", "lblUnlimited", "Unlimited color", "Get Unlimited pattern color", 255, 255},
     {"cmdCritical", "Critical", "lblCritical", "Critical-hours color", "Get Critical pattern color", 16776960,
      16776960},
-    {"cmd1st", "Adjacents", "lbl1st", "First adjacent color", "Get first adjacent pattern color", 33023,
-     16711680},
+    {"cmd1st", "Adjacents", "lbl1st", "First adjacent color", "Get first adjacent pattern color", 33023, 16711680},
 };
 
 constexpr double kAspectStep = 1.01;
@@ -44,11 +43,16 @@ const PlotColourInfo& InfoOf(PlotColour which) { return kInfo[static_cast<int>(w
 
 Colour& ColourField(Session& session, PlotColour which) {
     switch (which) {
-        case PlotColour::Day: return session.DayColor;
-        case PlotColour::Night: return session.NightColor;
-        case PlotColour::Unlimited: return session.UnlimitedColor;
-        case PlotColour::Critical: return session.CriticalColor;
-        case PlotColour::Adjacent: break;
+        case PlotColour::Day:
+            return session.DayColor;
+        case PlotColour::Night:
+            return session.NightColor;
+        case PlotColour::Unlimited:
+            return session.UnlimitedColor;
+        case PlotColour::Critical:
+            return session.CriticalColor;
+        case PlotColour::Adjacent:
+            break;
     }
     return session.AdjacentColor;
 }

@@ -18,13 +18,13 @@ inline constexpr PlotColour kPlotColours[] = {PlotColour::Day, PlotColour::Night
                                               PlotColour::Critical, PlotColour::Adjacent};
 
 struct PlotColourInfo {
-    const char* button;        // objectName of its button
+    const char* button;  // objectName of its button
     const char* buttonCaption;
-    const char* label;         // objectName of its label, drawn in the colour
+    const char* label;  // objectName of its label, drawn in the colour
     const char* labelCaption;
     const char* pickerTitle;
-    Colour byDefaults;         // set by "Defaults"
-    Colour inPlaceOfZero;      // put in place of 0 when the window opens
+    Colour byDefaults;     // set by "Defaults"
+    Colour inPlaceOfZero;  // put in place of 0 when the window opens
 };
 const PlotColourInfo& InfoOf(PlotColour which);
 Colour& ColourField(Session& session, PlotColour which);

@@ -32,18 +32,14 @@ void ScriptedPlatform::ProcessEvents() {
     if (onProcessEvents) onProcessEvents();
 }
 
-double ScriptedPlatform::SecondsSinceMidnight() {
-    return clock ? clock() : SystemSecondsSinceMidnight();
-}
+double ScriptedPlatform::SecondsSinceMidnight() { return clock ? clock() : SystemSecondsSinceMidnight(); }
 
 double ScriptedPlatform::UtcSeconds() {
     if (utcSeconds) return *utcSeconds;
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-std::string ScriptedPlatform::LocalDateTimeText() {
-    return dateTimeText.empty() ? SystemDateTimeText() : dateTimeText;
-}
+std::string ScriptedPlatform::LocalDateTimeText() { return dateTimeText.empty() ? SystemDateTimeText() : dateTimeText; }
 
 void ScriptedPlatform::ShowTitledMessage(const std::string& title, const std::string& text) {
     titledMessages.push_back({title, text});

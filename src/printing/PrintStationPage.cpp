@@ -34,17 +34,32 @@ constexpr OutlineArea kInsetBox{8500, 1000, 14500, 6000};
 constexpr double kTowersX = 11500, kTowersY = 8500;
 constexpr double kTwipsPerRadian = 200;  // of electrical spacing in the tower layout
 
-constexpr OutlineStyle kInsetRegion{kRegionOutlineFile, "We had a problem printing the map of Region 2",
-                                    OutlineClamp::kAfterJumpTest, 2, 1, kBlue, kWhite, false, nullptr, &kInsetBox};
-constexpr OutlineStyle kInsetStates{kStateBordersFile, "We had a problem sending STATES.dat to the printer",
-                                    OutlineClamp::kNone, 1, 0, kBlack, kWhite, true, &kInsetBox};
+constexpr OutlineStyle kInsetRegion{kRegionOutlineFile,
+                                    "We had a problem printing the map of Region 2",
+                                    OutlineClamp::kAfterJumpTest,
+                                    2,
+                                    1,
+                                    kBlue,
+                                    kWhite,
+                                    false,
+                                    nullptr,
+                                    &kInsetBox};
+constexpr OutlineStyle kInsetStates{kStateBordersFile,
+                                    "We had a problem sending STATES.dat to the printer",
+                                    OutlineClamp::kNone,
+                                    1,
+                                    0,
+                                    kBlack,
+                                    kWhite,
+                                    true,
+                                    &kInsetBox};
 
 // What the pattern procedure leaves for the rest of the page.
 struct Found {
     bool powerRead = false;
-    float power = 0;           // of the last record of the call sign and hours
+    float power = 0;  // of the last record of the call sign and hours
     bool matched = false;
-    StationRecord lastMatch;   // its tower table as the computation left it
+    StationRecord lastMatch;  // its tower table as the computation left it
 };
 
 void MoveTextPosition(Surface& page, double x, double y) { page.Point(x, y, kWhite); }
@@ -159,8 +174,8 @@ void PrintStationText(const Session& session, const SelectedStation& station, co
     first += station.Country;
     // The power of the record found in the file; the listed one when none was.
     const float power = found.powerRead ? found.power : station.Power;
-    const std::string second = GeneralNumber(session.CurrentFrequency) + " kHz   " + PowerText(power) +
-                               HoursWord(station.HoursCode);
+    const std::string second =
+        GeneralNumber(session.CurrentFrequency) + " kHz   " + PowerText(power) + HoursWord(station.HoursCode);
     const std::string third = GeneralNumber(station.Latitude) + (station.Latitude < 0 ? "S   " : "N   ") +
                               GeneralNumber(station.Longitude) + (station.Longitude < 0 ? "E" : "W");
     const struct {

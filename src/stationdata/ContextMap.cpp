@@ -102,8 +102,8 @@ bool DrawBorders(Surface& surface, const ContextFrame& frame) {
 
 }  // namespace
 
-void DrawContextMap(Surface& surface, Platform& platform, const SelectedStation& station, float zoom,
-                    double screenWide, double screenHigh) {
+void DrawContextMap(Surface& surface, Platform& platform, const SelectedStation& station, float zoom, double screenWide,
+                    double screenHigh) {
     const ContextFrame frame(station, zoom, screenWide, screenHigh);
     const double w = screenWide, h = screenHigh;
     surface.SetLineWidth(1);

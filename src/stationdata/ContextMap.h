@@ -17,8 +17,8 @@ inline constexpr float kContextZoomSmallest = 0.25f;
 // The map at `zoom` (1.6 twips per km at 1), in twips of a screen
 // `screenWide` x `screenHigh` twips: outlines, marker, margins and frame.
 // A missing or unreadable outline file is reported and ends the drawing.
-void DrawContextMap(Surface& surface, Platform& platform, const SelectedStation& station, float zoom,
-                    double screenWide, double screenHigh);
+void DrawContextMap(Surface& surface, Platform& platform, const SelectedStation& station, float zoom, double screenWide,
+                    double screenHigh);
 
 // After a zoom step: clear, a white box, the map.
 void RedrawContextMap(Surface& surface, Platform& platform, const SelectedStation& station, float zoom,

@@ -25,8 +25,7 @@ void SizeTwipsWindow(QDialog& window, QtMapWidget& map, double wideTwips, double
     map.SetUnitExtent({wideTwips, highTwips});
 }
 
-void PlaceTwipsControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place,
-                       double screenHighTwips) {
+void PlaceTwipsControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place, double screenHighTwips) {
     PlaceControl(control, map, place, screenHighTwips, TwipsFontShrink(map));
     control.raise();
 }

@@ -21,7 +21,6 @@ QPushButton* AddStationButton(QWidget& window, const char* name, const char* cap
 void SizeTwipsWindow(QDialog& window, QtMapWidget& map, double wideTwips, double highTwips);
 
 // Places `control` at `place` (in twips) over a map sized by SizeTwipsWindow.
-void PlaceTwipsControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place,
-                       double screenHighTwips);
+void PlaceTwipsControl(QWidget& control, const QtMapWidget& map, const ControlPlace& place, double screenHighTwips);
 
 }  // namespace corvex

@@ -80,16 +80,17 @@ StationSearch GetStationData(const Session& session, StationBrowserState& state,
 
     const float frequency = session.CurrentFrequency;
     bool full = false;
-    auto result = ListStations(frequency, search.SearchCall, [&](const StationRecord& record, const RecordFields& fields) {
-        auto line = BuildListLine(fields);
-        if (!line) return true;
-        if (search.Lines.size() == kMaxListLines) {
-            full = true;
-            return false;
-        }
-        search.Lines.push_back({*line, SelectedFromRecord(record)});
-        return true;
-    });
+    auto result =
+        ListStations(frequency, search.SearchCall, [&](const StationRecord& record, const RecordFields& fields) {
+            auto line = BuildListLine(fields);
+            if (!line) return true;
+            if (search.Lines.size() == kMaxListLines) {
+                full = true;
+                return false;
+            }
+            search.Lines.push_back({*line, SelectedFromRecord(record)});
+            return true;
+        });
     if (!result.ok) {
         search.ReadFailed = true;
         platform.ShowMessage("There is no data for " + PlainNumber(frequency));
@@ -101,8 +102,7 @@ StationSearch GetStationData(const Session& session, StationBrowserState& state,
             platform.ShowMessage("We need a station callsign entry");
         } else {
             platform.ShowMessage("We did not find a station with callsign '" + search.SearchCall + "'.\r\n" +
-                                 "It may be listed on a frequency other than this (" + PlainNumber(frequency) +
-                                 ").");
+                                 "It may be listed on a frequency other than this (" + PlainNumber(frequency) + ").");
         }
     }
     search.ListHeight = ListHeight(search.Lines.size());
@@ -163,8 +163,7 @@ std::vector<std::string> SiteSunLines(double lat, double lonWest, double now) {
 }
 
 const ListedStation* FirstListedStation(const std::vector<ListedStation>& lines,
-                                        const std::optional<std::string>& hoursCode,
-                                        std::optional<int> towerCount) {
+                                        const std::optional<std::string>& hoursCode, std::optional<int> towerCount) {
     for (const ListedStation& line : lines) {
         if (hoursCode && UpperCase(line.Station.HoursCode) != UpperCase(*hoursCode)) continue;
         if (towerCount && line.Station.TowerCount != *towerCount) continue;

@@ -77,8 +77,7 @@ std::vector<std::string> SiteSunLines(double lat, double lonWest, double now);
 // The first listed line whose hours code (ignoring case) and tower count
 // equal those given; nullptr when there is none.
 const ListedStation* FirstListedStation(const std::vector<ListedStation>& lines,
-                                        const std::optional<std::string>& hoursCode,
-                                        std::optional<int> towerCount);
+                                        const std::optional<std::string>& hoursCode, std::optional<int> towerCount);
 
 // The lookup key of a selected station.
 StationKey KeyOf(const SelectedStation& station);

@@ -106,8 +106,11 @@ void DrawBrowserLegend(Surface& surface) {
         const char* text;
         Colour colour;
     } lines[] = {
-        {6200, "Unlimited", 153},  {6450, "Daytime", 1153297},           {6700, "Critical", 13421585},
-        {6950, "Nighttime", 0},    {7200, "Enlarged 5x", kEnlargedColour},
+        {6200, "Unlimited", 153},
+        {6450, "Daytime", 1153297},
+        {6700, "Critical", 13421585},
+        {6950, "Nighttime", 0},
+        {7200, "Enlarged 5x", kEnlargedColour},
     };
     for (const auto& line : lines) {
         surface.Point(500, line.y, kWhite);

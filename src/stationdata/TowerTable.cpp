@@ -34,7 +34,7 @@ void DrawTowerTable(Surface& surface, const StationRecord& station, int16_t towe
     const int count = std::clamp<int>(towerCount, 0, kMaxTowers);
     for (int i = 1; i <= count; ++i) {
         const TowerEntry& t = station.Towers[i];
-        const std::string values[] = {PrintedNumber(t.FieldRatio), PrintedNumber(t.Height), PrintedNumber(t.Phase),
+        const std::string values[] = {PrintedNumber(t.FieldRatio), PrintedNumber(t.Height),  PrintedNumber(t.Phase),
                                       PrintedNumber(t.Spacing),    PrintedNumber(t.Bearing), t.Switch};
         const double y = (0.025 * i + 0.03) * screenHigh;
         for (int c = 0; c < 6; ++c) PlaceText(surface, kColumns[c] * screenWide, y, values[c]);

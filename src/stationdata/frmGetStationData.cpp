@@ -108,8 +108,8 @@ frmGetStationData::frmGetStationData(const Session& session, StationBrowserState
         findChild<QLabel*>(QStringLiteral("Label2"))->setText(FromFileText(state_.ListLabel));
         txtGetData_->setText(FromFileText(state_.CallBoxText));
     } else {
-        findChild<QLabel*>(QStringLiteral("Label2"))->setText(
-            FromFileText(OpeningListLabel(session_.CurrentFrequency)));
+        findChild<QLabel*>(QStringLiteral("Label2"))
+            ->setText(FromFileText(OpeningListLabel(session_.CurrentFrequency)));
         txtGetData_->setText(FromFileText(OpeningCallBoxText(state_)));
     }
     txtGetData_->setFocus();
@@ -176,7 +176,8 @@ void frmGetStationData::OnSelectionChanged() {
     if (row < 0 || row >= static_cast<int>(lines_.size()) || row == drawnRow_) return;
     drawnRow_ = row;
     const ListedStation& line = lines_[static_cast<size_t>(row)];
-    if (SelectAndDraw(session_, state_, line, *map_, platform_, platform_.UtcSeconds()) != SelectOutcome::kDrawn) return;
+    if (SelectAndDraw(session_, state_, line, *map_, platform_, platform_.UtcSeconds()) != SelectOutcome::kDrawn)
+        return;
     for (QPushButton* button : {cmdExit_, cmdContext_, cmdTowers_, cmdPrint_}) button->show();
     label5Moved_ = true;
     label5_->show();

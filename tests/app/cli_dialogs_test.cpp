@@ -30,7 +30,7 @@ TEST(CliPick, PrintsTheHomeALeftClickGives) {
         const char* at;
         const char* home;
     } cases[] = {
-        {"6000 4500", "35 95.5\n"}, {"0 0", "57.5 133\n"},     {"12000 12000", "0 58\n"},
+        {"6000 4500", "35 95.5\n"},   {"0 0", "57.5 133\n"},          {"12000 12000", "0 58\n"},
         {"6000 11000", "2.5 95.5\n"}, {"-50 -99999", "80 133.312\n"},
     };
     for (const auto& c : cases) {

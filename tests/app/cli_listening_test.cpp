@@ -55,8 +55,10 @@ TEST(CliOnAir, StationsAtAMomentListTheRecordsOnTheAirWithTheirNextChange) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 5u) << r.out;
-    const char* expected[][3] = {{"KDN ", " D ", "  D until 23:24"},  {"KDCN", " C ", "  C until 15:26"},
-                                 {"KUUU", " U ", "  U"},              {"KDAY", " D ", "  D until 23:24"},
+    const char* expected[][3] = {{"KDN ", " D ", "  D until 23:24"},
+                                 {"KDCN", " C ", "  C until 15:26"},
+                                 {"KUUU", " U ", "  U"},
+                                 {"KDAY", " D ", "  D until 23:24"},
                                  {"KDU ", " D ", "  D until 23:24"}};
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].substr(0, 4), expected[i][0]);
@@ -68,7 +70,8 @@ TEST(CliOnAir, StationsAtAMomentListTheRecordsOnTheAirWithTheirNextChange) {
 
 TEST(CliOnAir, MapAtAMomentDrawsOnlyTheRecordsOnTheAir) {
     auto all = RunCommand(kCli + " --data " + kListening + " map --frequency 1500 --ops");
-    auto night = RunCommand(kCli + " --data " + kListening + " map --frequency 1500 --hours 1 --at 2024-12-22T04:00Z --ops");
+    auto night =
+        RunCommand(kCli + " --data " + kListening + " map --frequency 1500 --hours 1 --at 2024-12-22T04:00Z --ops");
     ASSERT_EQ(night.exitCode, 0) << night.err;
     auto calls = [](const std::string& ops) {
         std::string printed;
@@ -84,7 +87,8 @@ TEST(CliOnAir, MapAtAMomentDrawsOnlyTheRecordsOnTheAir) {
     EXPECT_NE(night.out.find("print \"    On the air 2024-12-22 04:00 UTC    Home: sunrise "), std::string::npos);
     EXPECT_EQ(night.out.find("only\""), std::string::npos);  // no hours header
 
-    auto line = RunCommand(kCli + " --data " + kListening + " map --frequency 1500 --at 2024-12-22T04:00Z --terminator --ops");
+    auto line =
+        RunCommand(kCli + " --data " + kListening + " map --frequency 1500 --at 2024-12-22T04:00Z --terminator --ops");
     ASSERT_EQ(line.exitCode, 0) << line.err;
     EXPECT_NE(line.out.find("width 2\n"), std::string::npos);
     EXPECT_EQ(calls(line.out), calls(night.out));
@@ -126,9 +130,10 @@ TEST(CliExport, GeoJsonAndKmlParseBackWithTheRecordsAndTheirRings) {
 }
 
 TEST(CliListening, BadArguments) {
-    for (std::string args : {" map --at 2024-12-22 --ops", " map --terminator --ops", " map --all --at 2024-12-22T04:00Z --ops",
-                             " stations --frequency 1500 --at now", " toward-home", " toward-home --frequency 1500 --bogus",
-                             " export --frequency 1500", " export --frequency 1500 --kml a.kml --geojson b.json"}) {
+    for (std::string args :
+         {" map --at 2024-12-22 --ops", " map --terminator --ops", " map --all --at 2024-12-22T04:00Z --ops",
+          " stations --frequency 1500 --at now", " toward-home", " toward-home --frequency 1500 --bogus",
+          " export --frequency 1500", " export --frequency 1500 --kml a.kml --geojson b.json"}) {
         auto r = RunCommand(kCli + " --data " + kListening + args);
         EXPECT_EQ(r.exitCode, 1) << args;
         EXPECT_NE(r.err.find("usage"), std::string::npos) << args;

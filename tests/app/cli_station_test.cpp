@@ -89,7 +89,8 @@ TEST(CliStation, BadArguments) {
 
 TEST(CliStation, StationPictureIsWritten) {
     testing::InTemporaryDirectory folder("corvex-cli-station");
-    auto r = RunCommand(Cli("station --frequency 1000 --call KDAY --hours N --out " + (folder.Path() / "s.png").string()));
+    auto r =
+        RunCommand(Cli("station --frequency 1000 --call KDAY --hours N --out " + (folder.Path() / "s.png").string()));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_GT(std::filesystem::file_size(folder.Path() / "s.png"), 1000u);
 }

@@ -143,8 +143,14 @@ TEST_F(CliMap, OutWritesAPngImage) {
 
 TEST_F(CliMap, BadArguments) {
     const char* commands[] = {
-        "map", "map --ops --out x.png", "map --ops --hours 3", "map --ops --home 40", "map --out x.jpg",
-        "map --out x.png --size 10", "map --ops --scale big", "map --ops --bogus",
+        "map",
+        "map --ops --out x.png",
+        "map --ops --hours 3",
+        "map --ops --home 40",
+        "map --out x.jpg",
+        "map --out x.png --size 10",
+        "map --ops --scale big",
+        "map --ops --bogus",
     };
     for (const char* c : commands) {
         auto r = RunCommand(Cli(c));
@@ -179,7 +185,8 @@ TEST_F(CliMap, PrintedPagesAsOperationsAndAsLandscapePdf) {
     EXPECT_NE(station.out.find("print \"KABC   FORT WORTH   TX   USA\""), std::string::npos);
     EXPECT_NE(station.out.find("print \"620 kHz   5 kW   Night \""), std::string::npos);
 
-    for (const std::string words : {"print-map --out ", "map --out ", "print-station --frequency 620 --call KCRD --out "}) {
+    for (const std::string words :
+         {"print-map --out ", "map --out ", "print-station --frequency 620 --call KCRD --out "}) {
         auto pdf = folder_ / "page.pdf";
         std::filesystem::remove(pdf);
         auto r = RunCommand(Cli(words + pdf.string()));

@@ -32,7 +32,7 @@ TEST(ComputePattern, OneTowerIsACircleScaledByPowerAndHours) {
         float power;
         float expected;
     } cases[] = {
-        {"N", 1, 2.0f}, {"C", 1, 2.0f}, {"U", 1, 2.02f}, {"D", 1, 1.98f},
+        {"N", 1, 2.0f},     {"C", 1, 2.0f},        {"U", 1, 2.02f}, {"D", 1, 1.98f},
         {"N", 50, 6.8909f}, {"N", 0.25f, 1.2902f}, {"N", 0, 0.0f},
     };
     for (const auto& c : cases) {

@@ -95,13 +95,9 @@ TEST_F(ChannelFiles, LookupTellsRecordsApartByCallHoursAndTowerCount) {
         int found;
         float firstSpacing;  // of tower 2 where the record has one
     } cases[] = {
-        {{"KABC", "D", 1}, 1, -1},
-        {{"kabc", "N", 3}, 1, 90},
-        {{"KABC", "N", 1}, 0, -1},
-        {{"KCRD", "U", 2}, 1, 90},
-        {{"WZRO", "N", 2}, 0, -1},  // its second tower has no field
-        {{"XETW", "U", 12}, 1, 30},
-        {{"NONE", "U", 1}, 0, -1},
+        {{"KABC", "D", 1}, 1, -1},  {{"kabc", "N", 3}, 1, 90}, {{"KABC", "N", 1}, 0, -1},
+        {{"KCRD", "U", 2}, 1, 90},  {{"WZRO", "N", 2}, 0, -1},  // its second tower has no field
+        {{"XETW", "U", 12}, 1, 30}, {{"NONE", "U", 1}, 0, -1},
     };
     for (const auto& c : cases) {
         StationRecord record;

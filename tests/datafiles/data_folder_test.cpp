@@ -15,8 +15,8 @@ TEST(DataFolderTest, ChannelFilesAreFoundWhateverTheirLetterCase) {
         const char* file;  // the one file in the folder, or none
         bool found;
     } cases[] = {
-        {nullptr, false},  {"620x.dat", true},    {"1230X.DAT", true}, {"1000.5x.dat", true},
-        {"REGION2.dat", false}, {"x.dat", false}, {"620x.dat.bak", false}, {"Corvo.CFG", false},
+        {nullptr, false},       {"620x.dat", true}, {"1230X.DAT", true},     {"1000.5x.dat", true},
+        {"REGION2.dat", false}, {"x.dat", false},   {"620x.dat.bak", false}, {"Corvo.CFG", false},
     };
     for (const auto& c : cases) {
         testing::InTemporaryDirectory here("corvex-folder");

@@ -133,7 +133,10 @@ TEST_F(CdbsImport, WritesAUsStationsDayAndNightRecordsWithTheirTowers) {
 
 TEST_F(CdbsImport, WritesForeignStationsWithCountryNamesAndCanadianRestrictedHoursAsC) {
     const std::pair<const char*, std::vector<std::string>> channels[] = {
-        {"690x.dat", {"3004,CJAA,MONTR\xC9" "AL,QU,CANADA,C,45.5,73.5667,50,1002,2002,1", "0,1,120,0,0,0"}},
+        {"690x.dat",
+         {"3004,CJAA,MONTR\xC9"
+          "AL,QU,CANADA,C,45.5,73.5667,50,1002,2002,1",
+          "0,1,120,0,0,0"}},
         // The comma in the city name would split the field.
         {"540x.dat",
          {"3005,XEAA,TIJUANA B.C.,BN,MEXICO,N,32.5,117,10,1003,2003,2", "0,1,90,0,0,0", "0,1,90,90,90,180"}},
@@ -144,7 +147,7 @@ TEST_F(CdbsImport, WritesForeignStationsWithCountryNamesAndCanadianRestrictedHou
     };
     for (const auto& [file, lines] : channels) EXPECT_EQ(CrLfLines(Out(file)), lines) << file;
     EXPECT_EQ(Entries(*folder_ / "out"), (std::set<std::string>{"1230x.dat", "690x.dat", "540x.dat", "1000x.dat",
-                                                                  "1600x.dat", "StationsCall.DAT"}));
+                                                                "1600x.dat", "StationsCall.DAT"}));
 }
 
 TEST_F(CdbsImport, LeavesOutWhatIsNotSelectedOrCannotBeDrawn) {
@@ -224,12 +227,11 @@ TEST(FccImport, ReadsTheLmsCopiesByTheirHeaderNames) {
     // UTF-8 in, Windows-1252 out.
     EXPECT_EQ(CrLfLines(folder / "out" / "1450x.dat"),
               (std::vector<std::string>{
-                  "7002,CKLM,SAINTE-ANNE-DE-LA-P\xC9RADE,QU,CANADA,C,46.3417,72.55,10,5002,6002,1",
-                  "0,1,100,0,0,0"}));
+                  "7002,CKLM,SAINTE-ANNE-DE-LA-P\xC9RADE,QU,CANADA,C,46.3417,72.55,10,5002,6002,1", "0,1,100,0,0,0"}));
     // City and state cut at 25 characters.
-    EXPECT_EQ(CrLfLines(folder / "out" / "StationsCall.DAT")[0],
-              "CKLM    " + std::string(6, ' ') + "SAINTE-ANNE-DE-LA-P\xC9RADE " + std::string(14, ' ') +
-                  "  46.3417   72.5500");
+    EXPECT_EQ(CrLfLines(folder / "out" / "StationsCall.DAT")[0], "CKLM    " + std::string(6, ' ') +
+                                                                     "SAINTE-ANNE-DE-LA-P\xC9RADE " +
+                                                                     std::string(14, ' ') + "  46.3417   72.5500");
     EXPECT_NE(run.progress.find("gis_am_towers.dat ... 3 records"), std::string::npos) << run.progress;
 }
 
@@ -296,7 +298,10 @@ TEST(FccImport, FailsNamingTheFileAndLeavesNothingBehind) {
         {"table still zipped", kCdbs,
          [](const fs::path& in) { fs::rename(in / "am_towers.dat", in / "am_towers.zip"); },
          "am_towers.dat is missing (am_towers.zip is there: unzip it first)"},
-        {"no tables at all", kCdbs, [](const fs::path& in) { for (auto& e : fs::directory_iterator(in)) fs::remove(e); },
+        {"no tables at all", kCdbs,
+         [](const fs::path& in) {
+             for (auto& e : fs::directory_iterator(in)) fs::remove(e);
+         },
          "no FCC tables in"},
         {"one LMS table beside the CDBS ones", kCdbs,
          [](const fs::path& in) { fs::copy_file(kLms / "gis_facility.dat", in / "gis_facility.dat"); },
@@ -421,15 +426,25 @@ TEST(FccImport, RefusesAnOutPathThatIsAFile) {
 TEST(FccTables, TextFieldsBecomeWindows1252) {
     using namespace std::string_literals;
     const std::pair<std::string, std::string> cases[] = {
-        {"MONTR\xC9" "AL", "MONTR\xC9" "AL"},        // already single-byte
-        {"MONTR\xC3\x89" "AL", "MONTR\xC9" "AL"},    // UTF-8
-        {"L\xE2\x80\x99ISLET", "L\x92ISLET"},        // a UTF-8 quote that Windows-1252 has
-        {"\xC5\x81" "ODZ", "ODZ"},                   // a letter it has not
+        {"MONTR\xC9"
+         "AL",
+         "MONTR\xC9"
+         "AL"},  // already single-byte
+        {"MONTR\xC3\x89"
+         "AL",
+         "MONTR\xC9"
+         "AL"},                                // UTF-8
+        {"L\xE2\x80\x99ISLET", "L\x92ISLET"},  // a UTF-8 quote that Windows-1252 has
+        {"\xC5\x81"
+         "ODZ",
+         "ODZ"},  // a letter it has not
         {"TIJUANA, B.C.", "TIJUANA B.C."},
         {"  SAN \t  JUAN ", "SAN JUAN"},
-        {"A\x81" "B\0C\rD"s, "ABCD"},                // undefined byte, NUL, CR
-        {"\xC0\xAF", "\xC0\xAF"},                    // not UTF-8 (overlong): taken as bytes
-        {"\xE2\x80", "\xE2\x80"},                    // cut UTF-8: bytes, 0x80 the euro sign
+        {"A\x81"
+         "B\0C\rD"s,
+         "ABCD"},                  // undefined byte, NUL, CR
+        {"\xC0\xAF", "\xC0\xAF"},  // not UTF-8 (overlong): taken as bytes
+        {"\xE2\x80", "\xE2\x80"},  // cut UTF-8: bytes, 0x80 the euro sign
         {"", ""},
     };
     for (const auto& [field, expected] : cases) EXPECT_EQ(FccText(field), expected) << field;
@@ -437,13 +452,21 @@ TEST(FccTables, TextFieldsBecomeWindows1252) {
 
 TEST(FccTables, NumbersAndIdsAreReadWhole) {
     const std::pair<const char*, std::optional<double>> numbers[] = {
-        {" 12.5 ", 12.5}, {"+7", 7}, {"-110", -110}, {".5", 0.5}, {"", std::nullopt},
-        {"  ", std::nullopt}, {"12abc", std::nullopt}, {"inf", std::nullopt}, {"1e999", std::nullopt},
+        {" 12.5 ", 12.5},        {"+7", 7},
+        {"-110", -110},          {".5", 0.5},
+        {"", std::nullopt},      {"  ", std::nullopt},
+        {"12abc", std::nullopt}, {"inf", std::nullopt},
+        {"1e999", std::nullopt},
     };
     for (const auto& [text, value] : numbers) EXPECT_EQ(FccNumber(text), value) << "'" << text << "'";
     const std::pair<const char*, std::optional<int64_t>> ids[] = {
-        {"3001", 3001}, {" 42 ", 42}, {"0", std::nullopt}, {"-5", std::nullopt}, {"12a", std::nullopt},
-        {"", std::nullopt}, {"9999999999999999999", std::nullopt},
+        {"3001", 3001},
+        {" 42 ", 42},
+        {"0", std::nullopt},
+        {"-5", std::nullopt},
+        {"12a", std::nullopt},
+        {"", std::nullopt},
+        {"9999999999999999999", std::nullopt},
     };
     for (const auto& [text, value] : ids) EXPECT_EQ(FccId(text), value) << "'" << text << "'";
 }
@@ -487,8 +510,7 @@ TEST(FccImportCli, ImportsAFixtureSetEndToEnd) {
     ASSERT_EQ(RunCli({"import", "--from", kCdbs.string(), "--out", out.string()}, folder, stdoutText, stderrText), 0)
         << stderrText;
     EXPECT_EQ(stderrText, "");
-    EXPECT_NE(stdoutText.find("reading " + (kCdbs / "am_towers.dat").string() + " ... 35 records\n"),
-              std::string::npos)
+    EXPECT_NE(stdoutText.find("reading " + (kCdbs / "am_towers.dat").string() + " ... 35 records\n"), std::string::npos)
         << stdoutText;
     EXPECT_NE(stdoutText.find("channels: 5\n"), std::string::npos) << stdoutText;
     EXPECT_TRUE(fs::exists(out / "StationsCall.DAT"));

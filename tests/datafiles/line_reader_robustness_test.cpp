@@ -73,8 +73,8 @@ TEST_F(LineReaderRobustness, ATenMegabyteLineWithoutLineEndTakesOnlyTheCap) {
 }
 
 TEST_F(LineReaderRobustness, AReaderKeepsAtMostTheCapOfAHugeLine) {
-    Write(kSessionFileName, "Frequency displayed: 1230\r\nHome: " + std::string(5'000'000, 'X') +
-                                "\r\nHome latitude: 36.15\r\n");
+    Write(kSessionFileName,
+          "Frequency displayed: 1230\r\nHome: " + std::string(5'000'000, 'X') + "\r\nHome latitude: 36.15\r\n");
     Session s;
     ReadSessionFile(s);
     EXPECT_EQ(s.CurrentFrequency, 1230);

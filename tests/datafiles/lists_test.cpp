@@ -99,8 +99,8 @@ TEST(ParseCallLineTest, TakesTheNameUnchangedAndTheCoordinateTextsTrimmed) {
 }
 
 TEST(ParseCityLineTest, ReadsTheNameAndCoordinatesByColumn) {
-    const std::string prefix = "US TX      ";                     // columns 1 to 11
-    const std::string name = "Plano TX                  ";        // columns 12 to 37
+    const std::string prefix = "US TX      ";               // columns 1 to 11
+    const std::string name = "Plano TX                  ";  // columns 12 to 37
     const struct {
         std::string line;
         std::string name;

@@ -27,12 +27,13 @@ std::string FileWith(const std::string& pattern, const std::string& scale, const
                      const std::string& dayColour = "65280") {
     return "* Corvo last-session file\r\n* 12/18/2026 4:00:00 PM\r\n\r\n"
            "Frequency displayed: 1230\r\nHome: Tulsa OK\r\nHome latitude: 36.15\r\n"
-           "Home longitude: 95.99\r\nRelative size of pattern: " + pattern +
-           "\r\nScale factor: " + scale +
+           "Home longitude: 95.99\r\nRelative size of pattern: " +
+           pattern + "\r\nScale factor: " + scale +
            "\r\nDistance km or miles: 1\r\nDaytime pattern color: " + dayColour +
            "\r\nNighttime pattern color: 0\r\nUnlimited-hours pattern color: 255\r\n"
            "Critical-hours pattern color: 16776960\r\nAdjacent channel pattern color: 208931\r\n"
-           "Google Maps Language: fr\r\nAspect ratio: " + aspect + "\r\n";
+           "Google Maps Language: fr\r\nAspect ratio: " +
+           aspect + "\r\n";
 }
 
 void ExpectFactorySettings(const Session& s) {
@@ -65,10 +66,8 @@ TEST_F(SessionFileTest, ACompleteFileIsReadAndCorrected) {
         const char* aspect;
         float expectedPattern, expectedScale, expectedAspect;
     } cases[] = {
-        {"0.25", "400", " 1.2 ", 0.25f, 400, 1.2f},
-        {"5", "50", "0", 1.0f, 100, 0.75f},
-        {"0", "20000", "0.3", 0.02f, 10000, 0.6f},
-        {".7", "300", "2", 0.7f, 300, 1.5f},
+        {"0.25", "400", " 1.2 ", 0.25f, 400, 1.2f}, {"5", "50", "0", 1.0f, 100, 0.75f},
+        {"0", "20000", "0.3", 0.02f, 10000, 0.6f},  {".7", "300", "2", 0.7f, 300, 1.5f},
         {"0.5", "200", " 0,75 ", 0.5f, 200, 0.75f},  // a decimal comma reads as 0
         {"0.5", "200", " 1,2 ", 0.5f, 200, 1.0f},
     };
@@ -97,8 +96,9 @@ TEST_F(SessionFileTest, ZeroColoursTakeTheirDefaultsButBlackNightStays) {
 }
 
 TEST_F(SessionFileTest, ValuesArePositionalAndCommentsAnywhereAreSkipped) {
-    WriteFile("* comment\r\n1000\r\n\r\nHome: St. Mary's: NF\r\n* another\r\nlat: 47.5\r\nlon:52.7\r\n"
-              "x: 0.5\r\ny: 300\r\nz: 0\r\n");
+    WriteFile(
+        "* comment\r\n1000\r\n\r\nHome: St. Mary's: NF\r\n* another\r\nlat: 47.5\r\nlon:52.7\r\n"
+        "x: 0.5\r\ny: 300\r\nz: 0\r\n");
     Session s;
     ReadSessionFile(s);
     EXPECT_EQ(s.CurrentFrequency, 1000);
@@ -111,8 +111,9 @@ TEST_F(SessionFileTest, ValuesArePositionalAndCommentsAnywhereAreSkipped) {
 TEST_F(SessionFileTest, AFileThatEndsEarly) {
     // Ends after the distance line: what was read stays uncorrected (scale 50),
     // the colours and the aspect ratio it never reached take their defaults.
-    WriteFile("Frequency displayed: 1230\r\nHome: X\r\nHome latitude: 36\r\nHome longitude: 95\r\n"
-              "Relative size of pattern: 0.5\r\nScale factor: 50\r\nDistance km or miles: 1\r\n");
+    WriteFile(
+        "Frequency displayed: 1230\r\nHome: X\r\nHome latitude: 36\r\nHome longitude: 95\r\n"
+        "Relative size of pattern: 0.5\r\nScale factor: 50\r\nDistance km or miles: 1\r\n");
     Session s;
     ReadSessionFile(s);
     EXPECT_EQ(s.CurrentFrequency, 1230);

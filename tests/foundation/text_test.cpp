@@ -9,7 +9,7 @@ namespace {
 
 struct SplitCase {
     const char* text;
-    const char* field;      // expected field; nullptr: the field is left as it was
+    const char* field;  // expected field; nullptr: the field is left as it was
     const char* remainder;
 };
 
@@ -58,11 +58,11 @@ TEST(FieldSplitter, ALineThatRunsOutOfFieldsKeepsThePreviousField) {
 
 TEST(LeadingNumber, ReadsTheNumberAtTheStart) {
     const std::pair<const char*, double> cases[] = {
-        {"33.5", 33.5},     {" 1 2 . 5x", 12.5}, {"-100", -100},   {"+7", 7},
-        {"1e3", 1000},      {"2.5E-1", 0.25},    {"abc", 0},       {"", 0},
-        {"12abc", 12},      {"1e", 1},           {".5", 0.5},      {"\t-2000\n", -2000},
-        {"-2000 -2000", -2000}, {"-2000 0", -20000}, {"1,5", 1},
-        {"1e-400", 0},      {"-1e-400", 0},
+        {"33.5", 33.5},         {" 1 2 . 5x", 12.5}, {"-100", -100}, {"+7", 7},
+        {"1e3", 1000},          {"2.5E-1", 0.25},    {"abc", 0},     {"", 0},
+        {"12abc", 12},          {"1e", 1},           {".5", 0.5},    {"\t-2000\n", -2000},
+        {"-2000 -2000", -2000}, {"-2000 0", -20000}, {"1,5", 1},     {"1e-400", 0},
+        {"-1e-400", 0},
 
     };
     for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(LeadingNumber(text), expected) << text;
@@ -73,12 +73,29 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStart) {
 
 TEST(ParseEntry, ReadsTypedNumbers) {
     const std::pair<const char*, float> cases[] = {
-        {"96.54139", 96.54139f}, {"1,5", 1.5f},      {"2k", 2000.0f},  {"1.5.3", 1.53f},
-        {"1k5", 1000.0f},        {"1e-3", 0.001f},   {"abc", 0.0f},    {"5-", 5.0f},
-        {"  12.5 ", 12.5f},      {"-1E20", -1e10f},  {"3G", 3e9f},     {"1E400", 1e10f},
-        {"E5", 5.0f},            {"2m", 0.002f},     {"2M", 2e6f},     {"4n", 4e-9f},
-        {"-3u", -3e-6f},         {"7p", 7e-12f},     {"1e5k", 1e5f},   {"-.25", -0.25f},
-        {"1e-400", 0.0f},        {"-1E400", 1e10f},  {"20000000000", 1e10f},
+        {"96.54139", 96.54139f},
+        {"1,5", 1.5f},
+        {"2k", 2000.0f},
+        {"1.5.3", 1.53f},
+        {"1k5", 1000.0f},
+        {"1e-3", 0.001f},
+        {"abc", 0.0f},
+        {"5-", 5.0f},
+        {"  12.5 ", 12.5f},
+        {"-1E20", -1e10f},
+        {"3G", 3e9f},
+        {"1E400", 1e10f},
+        {"E5", 5.0f},
+        {"2m", 0.002f},
+        {"2M", 2e6f},
+        {"4n", 4e-9f},
+        {"-3u", -3e-6f},
+        {"7p", 7e-12f},
+        {"1e5k", 1e5f},
+        {"-.25", -0.25f},
+        {"1e-400", 0.0f},
+        {"-1E400", 1e10f},
+        {"20000000000", 1e10f},
     };
     for (const auto& [typed, expected] : cases) {
         std::string text = typed;
@@ -94,11 +111,10 @@ TEST(ParseEntry, StoresTheTrimmedTextBack) {
 
 TEST(FormatReadout, WritesAShortTextByMagnitude) {
     const std::pair<float, const char*> cases[] = {
-        {33.24278f, "33.243"}, {96.54139f, "96.541"}, {0.5f, ".5"},       {1234567.0f, "1.235M"},
-        {999999.6f, "1000000"}, {-2.5e9f, "-2.5G"},   {0.000004f, "0"},   {1000.0f, "1000"},
-        {1e6f, "1M"},           {-0.5f, "-0.5"},      {33.0625f, "33.063"}, {0.0f, "0"},
-        {5.0f, "5"},            {-33.0625f, "-33.063"}, {123.456f, "123.46"}, {1e-5f, "0"},
-        {0.00002f, ".00002"},
+        {33.24278f, "33.243"}, {96.54139f, "96.541"}, {0.5f, ".5"},      {1234567.0f, "1.235M"}, {999999.6f, "1000000"},
+        {-2.5e9f, "-2.5G"},    {0.000004f, "0"},      {1000.0f, "1000"}, {1e6f, "1M"},           {-0.5f, "-0.5"},
+        {33.0625f, "33.063"},  {0.0f, "0"},           {5.0f, "5"},       {-33.0625f, "-33.063"}, {123.456f, "123.46"},
+        {1e-5f, "0"},          {0.00002f, ".00002"},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(FormatReadout(value), expected) << value;
 }

@@ -45,8 +45,7 @@ inline std::vector<Operation> ParseOperations(const std::vector<std::string>& li
 
 // The operations named `name`, optionally only those of colour `colour`
 // (the last number).
-inline std::vector<Operation> Select(const std::vector<Operation>& ops, const std::string& name,
-                                     double colour = -1) {
+inline std::vector<Operation> Select(const std::vector<Operation>& ops, const std::string& name, double colour = -1) {
     std::vector<Operation> selected;
     for (const auto& op : ops) {
         if (op.name != name) continue;

@@ -47,8 +47,8 @@ TEST_P(FrequencyEntryTest, TypedEntryIsHeldToTheBand) {
         EXPECT_TRUE(platform.messages.empty());
     }
     // Only "Erase and plot" clears the main map.
-    EXPECT_EQ(map.operations, c.button == Button::kErasePlot ? std::vector<std::string>{"clear"}
-                                                              : std::vector<std::string>{});
+    EXPECT_EQ(map.operations,
+              c.button == Button::kErasePlot ? std::vector<std::string>{"clear"} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,8 +92,8 @@ TEST(FrequencyStep, StepsFromTheCurrentFrequencyAndStopsAtItsOwnEdge) {
         StationBrowserState browser;
         RecordingSurface map;
         ScriptedPlatform platform;
-        const std::string box = c.up ? UpOneCommand(s, browser, map, platform)
-                                     : DownOneCommand(s, browser, map, platform);
+        const std::string box =
+            c.up ? UpOneCommand(s, browser, map, platform) : DownOneCommand(s, browser, map, platform);
         EXPECT_EQ(s.CurrentFrequency, c.expected) << c.current;
         EXPECT_EQ(box, c.box);
         EXPECT_EQ(s.PlotAdjacents, 0);

@@ -31,7 +31,7 @@ TEST(HomeLimits, LongitudeWestAndBothHeldToTheirRanges) {
     const struct {
         float lat, lon, expectedLat, expectedLon;
     } cases[] = {
-        {95, -100, 88, 100}, {-95, 50, -88, 50}, {40, 10, 40, 30},    {40, 200, 40, 170},
+        {95, -100, 88, 100}, {-95, 50, -88, 50}, {40, 10, 40, 30},   {40, 200, 40, 170},
         {40, -20, 40, 30},   {0, 0, 0, 30},      {88, 170, 88, 170}, {-88, 30, -88, 30},
     };
     for (const auto& c : cases) {

@@ -24,15 +24,11 @@ TEST(PickPoint, ThePointUnderThePointerHeldToThePickLimits) {
         double x, y;
         float lat, lon;
     } cases[] = {
-        {6000, 4500, 35, 95.5f},    // 133 - 37.5
-        {0, 4500, 35, 133},         // 0.125 degree east of the grid's 133.125
-        {12000, 4500, 35, 58},
-        {6000, 0, 57.5f, 95.5f},
-        {6000, 12000, 0, 95.5f},    // 57.5 - 60, below the drawing area
-        {6000, 100, 57, 95.5f},
-        {6000, 11000, 2.5f, 95.5f},
-        {-20000, -10000, 80, 170},
-        {20000, 4500, 35, 30},
+        {6000, 4500, 35, 95.5f},  // 133 - 37.5
+        {0, 4500, 35, 133},       // 0.125 degree east of the grid's 133.125
+        {12000, 4500, 35, 58},     {6000, 0, 57.5f, 95.5f},    {6000, 12000, 0, 95.5f},  // 57.5 - 60, below the drawing
+                                                                                         // area
+        {6000, 100, 57, 95.5f},    {6000, 11000, 2.5f, 95.5f}, {-20000, -10000, 80, 170}, {20000, 4500, 35, 30},
         {1, 1, 57.495f, 132.993f},  // cut, not rounded
     };
     for (const auto& c : cases) {
@@ -103,14 +99,14 @@ TEST_F(PickMapDrawing, GridOfDegreesWithMajorLinesEveryTen) {
     auto major = Select(ops, "line", kMajorGrid);
     ASSERT_EQ(minor.size(), 91u + 51u);
     ASSERT_EQ(major.size(), 8u + 4u);
-    EXPECT_EQ(minor.front().line, "line -1100 0 -1100 9000 14540253");         // 220 E
-    EXPECT_EQ(minor[90].line, "line 13300 0 13300 9000 14540253");             // 310 E
-    EXPECT_EQ(minor[91].line, "line 0 9500 12000 9500 14540253");              // 10 N
-    EXPECT_EQ(minor.back().line, "line 0 -500 12000 -500 14540253");           // 60 N
-    EXPECT_EQ(major.front().line, "line 500 0 500 9000 8947848");              // 230 E
-    EXPECT_EQ(major[7].line, "line 11700 0 11700 9000 8947848");               // 300 E
-    EXPECT_EQ(major[8].line, "line 0 7500 12000 7500 8947848");                // 20 N
-    EXPECT_EQ(major.back().line, "line 0 1500 12000 1500 8947848");            // 50 N
+    EXPECT_EQ(minor.front().line, "line -1100 0 -1100 9000 14540253");  // 220 E
+    EXPECT_EQ(minor[90].line, "line 13300 0 13300 9000 14540253");      // 310 E
+    EXPECT_EQ(minor[91].line, "line 0 9500 12000 9500 14540253");       // 10 N
+    EXPECT_EQ(minor.back().line, "line 0 -500 12000 -500 14540253");    // 60 N
+    EXPECT_EQ(major.front().line, "line 500 0 500 9000 8947848");       // 230 E
+    EXPECT_EQ(major[7].line, "line 11700 0 11700 9000 8947848");        // 300 E
+    EXPECT_EQ(major[8].line, "line 0 7500 12000 7500 8947848");         // 20 N
+    EXPECT_EQ(major.back().line, "line 0 1500 12000 1500 8947848");     // 50 N
     EXPECT_TRUE(platform_.messages.empty());
 }
 

@@ -79,12 +79,18 @@ TEST_F(DistanceDialogTest, OpensWithTheLayoutKilometresTheCityListAndFocusInTheF
         const char* name;
         QRect geometry;
     } places[] = {
-        {"lblTargetLatitude", {100, 78, 160, 33}}, {"txtLatitude", {270, 78, 170, 33}},
-        {"lblTargetLongitude", {430, 78, 180, 33}}, {"txtLongitude", {620, 78, 170, 33}},
-        {"Frame6", {828, 78, 326, 74}},            {"Option11", {36, 36, 158, 24}},
-        {"Option12", {192, 36, 122, 24}},          {"txtTargetDistance", {620, 120, 170, 33}},
-        {"Label1", {150, 192, 700, 33}},           {"lstTarget", {150, 220, 700, 300}},
-        {"cmdGetDistance", {150, 550, 180, 30}},   {"cmdExit", {150, 600, 180, 30}},
+        {"lblTargetLatitude", {100, 78, 160, 33}},
+        {"txtLatitude", {270, 78, 170, 33}},
+        {"lblTargetLongitude", {430, 78, 180, 33}},
+        {"txtLongitude", {620, 78, 170, 33}},
+        {"Frame6", {828, 78, 326, 74}},
+        {"Option11", {36, 36, 158, 24}},
+        {"Option12", {192, 36, 122, 24}},
+        {"txtTargetDistance", {620, 120, 170, 33}},
+        {"Label1", {150, 192, 700, 33}},
+        {"lstTarget", {150, 220, 700, 300}},
+        {"cmdGetDistance", {150, 550, 180, 30}},
+        {"cmdExit", {150, 600, 180, 30}},
     };
     for (const auto& p : places) {
         auto* control = Find<QWidget>(p.name);

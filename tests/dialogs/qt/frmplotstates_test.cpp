@@ -24,9 +24,7 @@ protected:
     }
 
     // The pixel of the map at user units (x, y).
-    static QPoint At(frmPlotStates& w, double x, double y) {
-        return w.Map().UnitsToPixels(x, y, 0, 0).topLeft();
-    }
+    static QPoint At(frmPlotStates& w, double x, double y) { return w.Map().UnitsToPixels(x, y, 0, 0).topLeft(); }
 
     static QColor PixelAt(frmPlotStates& w, double x, double y) { return w.Map().Image().pixelColor(At(w, x, y)); }
 

@@ -65,8 +65,7 @@ TEST(OnAir, SelectionOfAChannelFile) {
         if (onAir.OnAir(1500, r)) drawn.emplace(r.CallSign, r.HoursCode);
     });
     ASSERT_TRUE(result.ok);
-    const std::multimap<std::string, std::string> expected = {
-        {"KDN", "N"}, {"KDCN", "N"}, {"KUUU", "U"}, {"KDU", "U"}};
+    const std::multimap<std::string, std::string> expected = {{"KDN", "N"}, {"KDCN", "N"}, {"KUUU", "U"}, {"KDU", "U"}};
     EXPECT_EQ(drawn, expected);
     // A channel without a file has nothing on the air.
     StationRecord any;

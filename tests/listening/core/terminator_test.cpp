@@ -81,7 +81,7 @@ TEST(Terminator, AHomeFarFromTheLineDrawsNoneOfIt) {
     const SunPosition sun = SolarPosition(EquinoxNoon());
     session.HomeLat = 0;
     session.HomeLon = static_cast<float>(sun.SubsolarLonWest);  // the sun overhead
-    session.ScaleFactor = 800;  // the map reaches about 700 km from home
+    session.ScaleFactor = 800;                                  // the map reaches about 700 km from home
     RecordingSurface surface;
     DrawTerminator(session, surface, EquinoxNoon());
     ShadeNightSide(session, surface, EquinoxNoon());

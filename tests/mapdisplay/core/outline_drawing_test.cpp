@@ -28,7 +28,9 @@ protected:
         session_.HomeLon = 96.54139f;
         session_.ScaleFactor = 200;
     }
-    static void Write(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+    static void Write(const std::string& name, const std::string& text) {
+        std::ofstream(name, std::ios::binary) << text;
+    }
     std::vector<Operation> Borders() {
         RecordingSurface surface;
         DrawStateBorders(session_, surface, platform_);
@@ -57,12 +59,12 @@ TEST(OutlineFile, LineKindsAndLongitudes) {
     EXPECT_FLOAT_EQ(items[0].Lat, 33.5f);
     EXPECT_FLOAT_EQ(items[0].Lon, 263.5f);
     EXPECT_TRUE(items[1].Separator);
-    EXPECT_FALSE(items[2].Separator);  // -100 and 5 is a point
+    EXPECT_FALSE(items[2].Separator);   // -100 and 5 is a point
     EXPECT_FLOAT_EQ(items[3].Lat, 40);  // a single token gives both values
     EXPECT_FLOAT_EQ(items[3].Lon, 40);
-    EXPECT_FLOAT_EQ(items[4].Lat, 1);   // a comma makes one token
+    EXPECT_FLOAT_EQ(items[4].Lat, 1);  // a comma makes one token
     EXPECT_FLOAT_EQ(items[4].Lon, 1);
-    EXPECT_FLOAT_EQ(items[5].Lat, 0);   // a comment line is the point 0, 0
+    EXPECT_FLOAT_EQ(items[5].Lat, 0);      // a comment line is the point 0, 0
     EXPECT_FLOAT_EQ(items[6].Lat, -2000);  // "-2000 0" reads as -20000: no end marker
 }
 

@@ -42,7 +42,9 @@ protected:
         s_.CriticalColor = kCritical;
         s_.AdjacentColor = kAdjacent;
     }
-    static void Write(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+    static void Write(const std::string& name, const std::string& text) {
+        std::ofstream(name, std::ios::binary) << text;
+    }
     std::vector<Operation> Plot() {
         RecordingSurface surface;
         PlotChannel(s_, surface, platform_);
@@ -181,8 +183,13 @@ TEST_F(PatternPlotTest, Legend) {
         s_.PatternSize = c.patternSize;
         s_.HomeCity = c.city;
         auto printed = Printed(Plot());
-        std::vector<std::string> expected = {"Adjacents", "Unlimited", "Daytime", "Critical", "Nighttime",
-                                             "Frequency:  620 kHz", "Home Lat: 33.24278    Home Lon: 96.54139"};
+        std::vector<std::string> expected = {"Adjacents",
+                                             "Unlimited",
+                                             "Daytime",
+                                             "Critical",
+                                             "Nighttime",
+                                             "Frequency:  620 kHz",
+                                             "Home Lat: 33.24278    Home Lon: 96.54139"};
         if (c.homeLine) expected.push_back("Home:  " + c.city);
         expected.push_back(c.map);
         expected.push_back(c.pattern);
@@ -191,8 +198,7 @@ TEST_F(PatternPlotTest, Legend) {
 }
 
 TEST_F(PatternPlotTest, ProblemFilesAreReportedAndTheLegendStillDrawn) {
-    Write("1240x.dat", OneTowerRecord("KONE", "D", "33", "97") +
-                           "1,KBAD,TOWN,TX,USA,N,33,97,1,A,B,13\r\n");
+    Write("1240x.dat", OneTowerRecord("KONE", "D", "33", "97") + "1,KBAD,TOWN,TX,USA,N,33,97,1,A,B,13\r\n");
     for (float f : {1000.0f, 1235.0f, 1240.0f}) {
         s_.PlottedFrequency = f;
         platform_.messages.clear();

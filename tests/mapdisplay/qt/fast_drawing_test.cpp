@@ -23,7 +23,8 @@ protected:
     void SetUp() override {
         const fs::path data = CORVEX_DATA;
         for (const char* name : {"REGION2.dat", "STATES.dat"}) fs::copy_file(data / name, name);
-        for (const char* channel : {"610x.dat", "620x.dat", "630x.dat"}) fs::copy_file(data / "stations" / channel, channel);
+        for (const char* channel : {"610x.dat", "620x.dat", "630x.dat"})
+            fs::copy_file(data / "stations" / channel, channel);
     }
 
     testing::InTemporaryDirectory folder_{"corvex-fast-drawing"};

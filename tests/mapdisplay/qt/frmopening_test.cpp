@@ -26,7 +26,9 @@ constexpr double kOutlineColour = 10066329;
 
 class OpeningWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform_.clock = [t = 0.0]() mutable { return t += 0.25; }; }
+    void SetUp() override {
+        platform_.clock = [t = 0.0]() mutable { return t += 0.25; };
+    }
 
     frmOpening& Open(const std::string& programDirectory = kListFixtures) {
         window_ = std::make_unique<frmOpening>(s_, platform_, programDirectory, &recorded_);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QCloseEvent>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
@@ -596,9 +596,9 @@ TEST_F(MomentViewTest, CommandsThatReplotKeepTheMomentViewWhileItIsOn) {
     const struct {
         const char* command;
         bool dialog;
-    } cases[] = {{"cmdIn", false},     {"cmdOut", false},    {"cmdLarger", false}, {"cmdSmaller", false},
-                 {"cmdCompass", false}, {"cmdCompass", false}, {"cmdFreq", true},   {"cmdHome", true},
-                 {"cmdOptions", false}};
+    } cases[] = {{"cmdIn", false},      {"cmdOut", false},     {"cmdLarger", false},
+                 {"cmdSmaller", false}, {"cmdCompass", false}, {"cmdCompass", false},
+                 {"cmdFreq", true},     {"cmdHome", true},     {"cmdOptions", false}};
     for (const auto& c : cases) {
         if (c.dialog) closeDialog();
         auto ops = Press(c.command);

@@ -119,7 +119,7 @@ TEST(OptionsColours, LabelsOfLightColoursGetADarkBackground) {
         Colour text;
         bool dark;
     } cases[] = {{65280, true}, {16776960, true}, {16777215, true}, {33023, true},
-                 {0, false},    {986895, false},  {255, false},      {16711680, false}};
+                 {0, false},    {986895, false},  {255, false},     {16711680, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(ReadableBackground(c.text) != 16777215, c.dark) << c.text;
     }

@@ -111,8 +111,8 @@ TEST_F(OptionsWindowTest, ControlsAreLaidOutFromTheScreenSize) {
     for (const auto& c : cases) {
         QWidget* control = w.findChild<QWidget*>(c.name);
         ASSERT_NE(control, nullptr) << c.name;
-        const QString text = c.name[0] == 'c' ? static_cast<QPushButton*>(control)->text()
-                                              : static_cast<QLabel*>(control)->text();
+        const QString text =
+            c.name[0] == 'c' ? static_cast<QPushButton*>(control)->text() : static_cast<QLabel*>(control)->text();
         EXPECT_EQ(text, c.caption) << c.name;
         EXPECT_EQ(control->geometry(), c.geometry) << c.name;
         EXPECT_NEAR(control->font().pointSizeF(), 0.0008 * 768 * 15, 0.01) << c.name;
@@ -148,8 +148,8 @@ TEST_F(OptionsWindowTest, OpeningSelectsTheLanguageAndAnUnknownOneBecomesEnglish
         const char* held;
         const char* selected;
         const char* after;
-    } cases[] = {{"", "optEnglish", "en"}, {"es", "optSpanish", "es"}, {"fr", "optFrench", "fr"},
-                 {"xx", "optEnglish", "en"}};
+    } cases[] = {
+        {"", "optEnglish", "en"}, {"es", "optSpanish", "es"}, {"fr", "optFrench", "fr"}, {"xx", "optEnglish", "en"}};
     for (const auto& c : cases) {
         s_.MapsLanguage = c.held;
         frmOptions& w = OpenOptions();
@@ -205,8 +205,10 @@ TEST_F(OptionsWindowTest, ColourButtonsGoThroughThePickerAndCancellingKeepsTheCo
         const char* label;
         QColor shown;
     } defaults[] = {
-        {s_.DayColor, "lblDay", QColor(0, 255, 0)},           {s_.NightColor, "lblNight", QColor(15, 15, 15)},
-        {s_.UnlimitedColor, "lblUnlimited", QColor(255, 0, 0)}, {s_.CriticalColor, "lblCritical", QColor(0, 255, 255)},
+        {s_.DayColor, "lblDay", QColor(0, 255, 0)},
+        {s_.NightColor, "lblNight", QColor(15, 15, 15)},
+        {s_.UnlimitedColor, "lblUnlimited", QColor(255, 0, 0)},
+        {s_.CriticalColor, "lblCritical", QColor(0, 255, 255)},
         {s_.AdjacentColor, "lbl1st", QColor(255, 128, 0)},
     };
     for (const auto& d : defaults) {

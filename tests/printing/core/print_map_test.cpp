@@ -92,13 +92,12 @@ TEST_F(PrintMapTest, PageWithPrintColoursWidthsAndLegend) {
     EXPECT_EQ(Select(ops, "line", kUnlimitedPrint).size(), 361u);
 
     const auto texts = Printed(ops);
-    for (const char* text : {"KDAY", "KNIT", "KCRT", "KUNL", "Unlimited", "Daytime", "Critical", "Nighttime",
-                             "Frequency: 620 kHz", "All patterns printed", "Home Lat: 33.24278  Home Lon: 96.54139",
-                             "Home city: Plano   TX"}) {
+    for (const char* text :
+         {"KDAY", "KNIT", "KCRT", "KUNL", "Unlimited", "Daytime", "Critical", "Nighttime", "Frequency: 620 kHz",
+          "All patterns printed", "Home Lat: 33.24278  Home Lon: 96.54139", "Home city: Plano   TX"}) {
         EXPECT_TRUE(Has(texts, text)) << text;
     }
-    EXPECT_EQ(texts.back().rfind("Printed by Corvex 3.06 on 12/18/2026 4:30:05 PM   Station data: 620x.dat of ", 0),
-              0u)
+    EXPECT_EQ(texts.back().rfind("Printed by Corvex 3.06 on 12/18/2026 4:30:05 PM   Station data: 620x.dat of ", 0), 0u)
         << texts.back();
     EXPECT_NE(texts.back().find("(demo data, not real stations)"), std::string::npos);
 }
@@ -184,7 +183,7 @@ TEST_F(PrintMapTest, FileFailuresAreReportedAndThePageStillPrints) {
         EXPECT_EQ(Select(ops, "circle").size(), c.homeMarker ? 1u : 0u) << c.removed;
         EXPECT_EQ(Has(Printed(ops), "Frequency: 620 kHz"), c.legend) << c.removed;
         EXPECT_FALSE(Select(ops, "line", kBlack).empty()) << c.removed;  // the other outline is there
-        EXPECT_EQ(printer_.steps.back(), "portrait") << c.removed;        // and the page is printed
+        EXPECT_EQ(printer_.steps.back(), "portrait") << c.removed;       // and the page is printed
         EXPECT_TRUE(platform_.titledMessages.empty());
     }
 }

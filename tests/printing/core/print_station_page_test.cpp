@@ -106,8 +106,7 @@ TEST_F(PrintStationPageTest, StationTextLines) {
     } cases[] = {
         {"0.25", "QC", "D", "45", "75", "CDAY   TOWN   QC   CANADA", "620 kHz   250 watts   Day ", "45N   75W"},
         {"1", "Q", "N", "45", "75", "CDAY   TOWN   CANADA", "620 kHz   1 kW   Night ", "45N   75W"},
-        {"50", "", "U", "-34.5", "-18.25", "CDAY   TOWN   CANADA", "620 kHz   50 kW   Unlimited ",
-         "-34.5S   -18.25E"},
+        {"50", "", "U", "-34.5", "-18.25", "CDAY   TOWN   CANADA", "620 kHz   50 kW   Unlimited ", "-34.5S   -18.25E"},
         {"0.5", "ON", "C", "45", "75", "CDAY   TOWN   ON   CANADA", "620 kHz   500 watts   Critical ", "45N   75W"},
     };
     for (const auto& c : cases) {

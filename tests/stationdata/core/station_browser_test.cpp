@@ -84,7 +84,8 @@ TEST_F(StationBrowserTest, SearchMessages) {
     } cases[] = {
         {"", 1000, {"We need a station callsign entry"}},
         {"  ", 1000, {"We need a station callsign entry"}},
-        {"knone", 1000,
+        {"knone",
+         1000,
          {"We did not find a station with callsign 'KNONE'.\r\nIt may be listed on a frequency other than this "
           "(1000)."}},
         {"KDAY", 1010, {"There is no data for 1010"}},
@@ -190,11 +191,15 @@ TEST(SiteSun, TheSitesOwnDayInUtc) {
         const char* moment;
         std::vector<std::string> lines;
     } cases[] = {
-        {39.8, 89.65, "2024-06-21T18:00Z",
+        {39.8,
+         89.65,
+         "2024-06-21T18:00Z",
          {heading + "rises 10:31, sets 01:30", "critical 10:31-12:31 and 23:30-01:30"}},
         // 21:02 on the 20th at the site: that day's times, not the 21st's
         // (rises 11:59, sets 00:12).
-        {39.8, 89.65, "2024-03-21T03:00Z",
+        {39.8,
+         89.65,
+         "2024-03-21T03:00Z",
          {heading + "rises 12:01, sets 00:11", "critical 12:01-14:01 and 22:11-00:11"}},
         {75, 90, "2024-06-21T12:00Z", {heading + "polar day"}},
         {75, 90, "2024-12-21T12:00Z", {heading + "polar night"}},

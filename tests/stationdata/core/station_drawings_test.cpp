@@ -34,7 +34,8 @@ HorizontalPattern Uniform(float value) {
 // A single lobe toward 45 degrees, nothing behind it.
 HorizontalPattern LobeToward45() {
     HorizontalPattern p;
-    for (int a = 0; a <= 360; ++a) p[a] = static_cast<float>(std::max(0.0, std::cos((a - 45) / static_cast<double>(kDegPerRad))));
+    for (int a = 0; a <= 360; ++a)
+        p[a] = static_cast<float>(std::max(0.0, std::cos((a - 45) / static_cast<double>(kDegPerRad))));
     return p;
 }
 
@@ -147,10 +148,11 @@ TEST(BrowserLegend, FiveLinesPlacedByWhitePoints) {
     RecordingSurface surface;
     DrawBrowserLegend(surface);
     const std::vector<std::string> expected = {
-        "point 500 6200 16777215",   "textcolor 153",      "print \"Unlimited\"",   "point 500 6450 16777215",
-        "textcolor 1153297",         "print \"Daytime\"",  "point 500 6700 16777215", "textcolor 13421585",
-        "print \"Critical\"",        "point 500 6950 16777215", "textcolor 0",      "print \"Nighttime\"",
-        "point 500 7200 16777215",   "textcolor 16729156", "print \"Enlarged 5x\"",
+        "point 500 6200 16777215", "textcolor 153",      "print \"Unlimited\"",
+        "point 500 6450 16777215", "textcolor 1153297",  "print \"Daytime\"",
+        "point 500 6700 16777215", "textcolor 13421585", "print \"Critical\"",
+        "point 500 6950 16777215", "textcolor 0",        "print \"Nighttime\"",
+        "point 500 7200 16777215", "textcolor 16729156", "print \"Enlarged 5x\"",
     };
     EXPECT_EQ(surface.operations, expected);
 }
@@ -165,7 +167,7 @@ TEST(TowerLayout, RingsOfPointsAndTheReferenceTowerFilled) {
     auto rings = Select(ops, "point", 13421772);
     ASSERT_EQ(rings.size(), 4u * 3601);
     EXPECT_NEAR(rings[900].numbers[0], 10200 + 0.75 * 120 * 90 / kDegPerRad, 1e-6);  // ring 1 at 90 degrees
-    EXPECT_NEAR(rings[3 * 3601].numbers[1], 6500 - 753.98, 0.01);                      // ring 4 at 0
+    EXPECT_NEAR(rings[3 * 3601].numbers[1], 6500 - 753.98, 0.01);                    // ring 4 at 0
     auto towers = Select(ops, "circle");
     ASSERT_EQ(towers.size(), 5u);
     EXPECT_EQ(towers[0].line, "circle 10200 6500 30 16711680");
@@ -301,8 +303,8 @@ TEST_F(ContextMapTest, OutlinesWithTheirOwnPenRules) {
     // Region 2: 1 dot; 1-2 joined; 21 outside: a white dot that is joined
     // from; the separator; 3 a dot. Borders: 21 is passed over, so 2-10.
     std::vector<std::tuple<double, double, double>> expected = {
-        {X(1), X(1), 16777215}, {X(1), X(2), 1}, {X(21), X(21), 16777215}, {X(21), X(19), 1},
-        {X(3), X(3), 16777215}, {X(1), X(1), 16777215},
+        {X(1), X(1), 16777215}, {X(1), X(2), 1},        {X(21), X(21), 16777215},
+        {X(21), X(19), 1},      {X(3), X(3), 16777215}, {X(1), X(1), 16777215},
     };
     ASSERT_GE(lines.size(), 8u);
     for (size_t i = 0; i < 6; ++i) {

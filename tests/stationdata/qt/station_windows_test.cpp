@@ -20,8 +20,8 @@
 #include "stationdata/frmGetStationData.h"
 #include "stationdata/frmShowContext.h"
 #include "stationdata/frmShowTowers.h"
-#include "support/RunCommand.h"
 #include "support/Operations.h"
+#include "support/RunCommand.h"
 
 namespace corvex {
 namespace {
@@ -85,10 +85,10 @@ TEST_F(StationWindowsTest, BrowserOpensWithItsControls) {
     frmGetStationData& w = Open();
     EXPECT_EQ(w.windowTitle(), "Corvex - Get data");
     const std::pair<const char*, const char*> texts[] = {
-        {"Label1", "Look for"},       {"Label2", "in the  1000 kHz list"},
-        {"cmdGetData", "Get data"},   {"cmdExit", "Close"},
-        {"cmdContext", "Maps"},       {"cmdTowers", "Tower data"},
-        {"cmdPrint", "Print"},        {"Label4", "Click on a line in the list to see that station's pattern "},
+        {"Label1", "Look for"},     {"Label2", "in the  1000 kHz list"},
+        {"cmdGetData", "Get data"}, {"cmdExit", "Close"},
+        {"cmdContext", "Maps"},     {"cmdTowers", "Tower data"},
+        {"cmdPrint", "Print"},      {"Label4", "Click on a line in the list to see that station's pattern "},
     };
     for (auto [name, text] : texts) {
         auto* widget = Find<QWidget>(name);
@@ -168,7 +168,7 @@ TEST_F(StationWindowsTest, TowerWindowTakesTheButtonsUntilItCloses) {
     for (const char* name : kFiveButtons) EXPECT_FALSE(Find<QWidget>(name)->isEnabled()) << name;
     auto printed = Printed(Drawn());
     ASSERT_EQ(printed.size(), 18u);  // headings and two rows
-    EXPECT_EQ(printed[15], " 90 ");   // tower 2's spacing
+    EXPECT_EQ(printed[15], " 90 ");  // tower 2's spacing
 
     Click(*towers, "cmdExit");
     QApplication::processEvents();
@@ -190,9 +190,9 @@ TEST_F(StationWindowsTest, ContextMapZoomsToItsLimitsAndOpensTheWebMap) {
         float zoom;
         bool moreEnabled, lessEnabled;
     } steps[] = {
-        {"cmdMore", 2, true, true},    {"cmdMore", 4, true, true},       {"cmdMore", 8, true, true},
-        {"cmdMore", 8, false, true},   {"cmdLess", 4, true, true},       {"cmdLess", 2, true, true},
-        {"cmdLess", 1, true, true},    {"cmdLess", 0.5f, true, true},    {"cmdLess", 0.25f, true, true},
+        {"cmdMore", 2, true, true},      {"cmdMore", 4, true, true},    {"cmdMore", 8, true, true},
+        {"cmdMore", 8, false, true},     {"cmdLess", 4, true, true},    {"cmdLess", 2, true, true},
+        {"cmdLess", 1, true, true},      {"cmdLess", 0.5f, true, true}, {"cmdLess", 0.25f, true, true},
         {"cmdLess", 0.25f, true, false},
     };
     for (const auto& step : steps) {
@@ -207,8 +207,7 @@ TEST_F(StationWindowsTest, ContextMapZoomsToItsLimitsAndOpensTheWebMap) {
     }
     Click(*context, "cmdMap");
     ASSERT_EQ(platform_.openedUrls.size(), 1u);
-    EXPECT_EQ(platform_.openedUrls[0],
-              "https://www.google.com/maps?hl=es&q=39.8,+-89.65+%28KDAY%20-%20SPRINGFIELD%29");
+    EXPECT_EQ(platform_.openedUrls[0], "https://www.google.com/maps?hl=es&q=39.8,+-89.65+%28KDAY%20-%20SPRINGFIELD%29");
     Click(*context, "cmdClose");
     QApplication::processEvents();
     EXPECT_TRUE(Find<QWidget>("cmdContext")->isEnabled());
