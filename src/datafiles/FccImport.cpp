@@ -775,9 +775,10 @@ FccImportResult ImportFccData(const std::string& fromDir, const std::string& out
         progress << (inputs.source == FccSource::Lms ? "LMS copies of the CDBS tables" : "CDBS tables") << " in "
                  << fromDir << "\n";
         Importer importer(inputs, progress);
-        midLine = true;  // a reading line stays open when its table fails
+        // A reading line stays open when its table fails. The catch blocks
+        // read these; the analyser does not follow the exceptions there.
+        midLine = true;  // NOLINT(clang-analyzer-deadcode.DeadStores)
         importer.ReadAll();
-        // The catch blocks read it; the analyser does not follow exceptions.
         midLine = false;  // NOLINT(clang-analyzer-deadcode.DeadStores)
         const std::vector<Station> stations = importer.DrawableStations();
 
