@@ -4,10 +4,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -303,17 +304,39 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
     // drawn once, at that size.
 }
 
+namespace {
+
+// A key as the table compares it: Shift and the keypad do not count for a
+// key that is no letter ("+" is Shift and "=" on many keyboards).
+QKeyCombination CommandKey(Qt::KeyboardModifiers modifiers, Qt::Key key) {
+    if (key < Qt::Key_A || key > Qt::Key_Z) modifiers &= ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return QKeyCombination(modifiers, key);
+}
+
+}  // namespace
+
 void frmPlot::AddKeys(const char* name, const char* keys, const char* tip) {
     QPushButton* button = findChild<QPushButton*>(QString::fromLatin1(name));
     if (!button) return;
     button->setToolTip(QString::fromLatin1(tip));
     for (const QString& key : QString::fromLatin1(keys).split(QStringLiteral("; "))) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        // A key works as the button does: not while it is disabled or hidden.
-        connect(shortcut, &QShortcut::activated, button, [button] {
-            if (button->isEnabled() && button->isVisible()) button->click();
-        });
+        const QKeyCombination combination = QKeySequence(key)[0];
+        commandKeys_.emplace_back(CommandKey(combination.keyboardModifiers(), combination.key()), button);
     }
+}
+
+// The command keys reach this window only while the focus is in it: the
+// dialogs and the options window keep their own keys (Escape among them).
+void frmPlot::keyPressEvent(QKeyEvent* event) {
+    const QKeyCombination pressed = CommandKey(event->modifiers(), static_cast<Qt::Key>(event->key()));
+    for (const auto& [key, button] : commandKeys_) {
+        if (key != pressed) continue;
+        // A key works as its button does: not while it is disabled or hidden.
+        if (button->isEnabled() && button->isVisible()) button->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmPlot::showEvent(QShowEvent* event) {

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 #include "mapdisplay/MapPlot.h"
 #include "mapdisplay/Projection.h"
@@ -76,6 +78,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -131,6 +134,8 @@ private:
     bool allStationsRunning_ = false;
     bool replottedDuringDisplay_ = false;  // a command drew over the running display
     bool firstMapDrawn_ = false;
+    // Each command's keys and its button.
+    std::vector<std::pair<QKeyCombination, QPushButton*>> commandKeys_;
     bool momentView_ = false;
     bool exiting_ = false;
 };

@@ -39,7 +39,7 @@ protected:
 
     frmPlot& OpenMain() {
         main_ = std::make_unique<frmPlot>(s_, platform_, &recorded_);
-        main_->show();
+        ShowWithFirstMap(*main_);
         recorded_.operations.clear();
         return *main_;
     }
@@ -203,6 +203,7 @@ TEST_F(FrequencyDialogTest, FromNoFrequencyAddPlotFallsBackTo1020) {
     s_.CurrentFrequency = 0;
     s_.SavedFrequency = 0;
     OpenMain();
+    platform_.messages.clear();  // the first map's word on a frequency outside the band
     auto ops = Frequency([](QDialog& d) {
         EXPECT_EQ(Box(d)->text(), "0");
         Type(d, "");

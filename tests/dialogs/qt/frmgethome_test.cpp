@@ -52,7 +52,7 @@ protected:
         s_.CallCount = 1;
         platform_.screenTwips = {1366 * 15.0, 768 * 15.0};
         main_ = std::make_unique<frmPlot>(s_, platform_, &recorded_);
-        main_->show();
+        ShowWithFirstMap(*main_);
     }
 
     // Presses "Home" and lets `act` work the dialog; the main map's drawing

@@ -35,6 +35,14 @@ private:
     std::unique_ptr<InDirectory> here_;
 };
 
+// Shows the main window and waits for its first map, which it draws once
+// its size has settled.
+template <typename PlotWindow>
+inline void ShowWithFirstMap(PlotWindow& window) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.FirstMapDrawn(); }, 5000));
+}
+
 inline QPushButton* Button(QWidget& window, const char* name) {
     return window.findChild<QPushButton*>(QString::fromLatin1(name));
 }

@@ -51,8 +51,7 @@ protected:
     // The window, shown; its first map is in `recorded_`.
     frmPlot& Open() {
         window_ = std::make_unique<frmPlot>(s_, platform_, &recorded_);
-        window_->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window_->FirstMapDrawn(); }, 2000));
+        ShowWithFirstMap(*window_);
         return *window_;
     }
 

@@ -45,7 +45,7 @@ protected:
 
     frmPlot& OpenPlot() {
         plot_ = std::make_unique<frmPlot>(s_, platform_, &recorded_);
-        plot_->show();
+        ShowWithFirstMap(*plot_);
         return *plot_;
     }
 

@@ -22,7 +22,7 @@ protected:
         ReadSessionFile(s_);
         platform_.screenTwips = {1200 * 15.0, 945 * 15.0};
         window_ = std::make_unique<frmPlot>(s_, platform_);
-        window_->show();
+        ShowWithFirstMap(*window_);
     }
 
     WorkingFolder folder_;

@@ -236,7 +236,7 @@ TEST_F(StationWindowsTest, AReopenedBrowserShowsTheLastCallSearched) {
 TEST_F(StationWindowsTest, MainWindowsStationDataOpensTheBrowserModally) {
     platform_.screenTwips = {1200 * 15.0, 945 * 15.0};
     frmPlot plot(session_, platform_);
-    plot.show();
+    ShowWithFirstMap(plot);
     state_.LastSearchCall = "KZZZ";
     plot.BrowserState().LastSearchCall = "KDAY";
     QString seenCall;
