@@ -69,7 +69,7 @@ std::shared_ptr<const Courses> CoursesFrom(const MapView& view, const std::share
             (*courses)[i] = OutlineCourse(centre, CourseEndB(items[i].Lat, NormaliseLongitude(items[i].Lon)));
         }
     };
-    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16);
     const size_t stretch = (items.size() + workers - 1) / workers;
     std::vector<std::thread> helpers;
     for (size_t w = 1; w < workers && w * stretch < items.size(); ++w) {

@@ -177,9 +177,9 @@ TEST_F(CdbsImport, LeavesOutWhatIsNotSelectedOrCannotBeDrawn) {
 TEST_F(CdbsImport, SummarySaysHowManyAndWhy) {
     const char* lines[] = {
         "antenna systems: 21 read, 15 selected\n",
-        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one summary line in two pieces
-        "not selected: 1 not current, 2 not licensed, 1 with an hours code other than U, D, N, C or R, "
-        "1 outside 530-1700 kHz, 1 without their application or facility row\n",
+        // One summary line in two pieces.
+        ("not selected: 1 not current, 2 not licensed, 1 with an hours code other than U, D, N, C or R, "
+         "1 outside 530-1700 kHz, 1 without their application or facility row\n"),
         "left out, no coordinates: 1\n",
         "left out, no towers: 1\n",
         "left out, fewer tower rows than its tower count: 1\n",
