@@ -14,7 +14,7 @@ namespace corvex {
 namespace {
 
 constexpr ControlPlace kReturnPlace{300, 7100, 1290, 360, 0.0008};
-// The part of the screen's height the window takes.
+// The share of the screen's height the window takes.
 constexpr double kWindowShareOfScreen = 0.85;
 
 int ToolkitButton(Qt::MouseButton button) {

@@ -90,9 +90,10 @@ QRect TwipsToPixels(const QWidget& widget, double left, double top, double width
     return QRect(QPoint(x(left), y(top)), QPoint(x(left + width) - 1, y(top + height) - 1));
 }
 
-QRect ScreenPartToPixels(const QWidget& widget, std::pair<double, double> screenTwips, const ScreenPart& part) {
+QRect ScreenFractionToPixels(const QWidget& widget, std::pair<double, double> screenTwips,
+                             const ScreenFraction& share) {
     const auto [wide, high] = screenTwips;
-    return TwipsToPixels(widget, part.left * wide, part.top * high, part.width * wide, part.height * high);
+    return TwipsToPixels(widget, share.left * wide, share.top * high, share.width * wide, share.height * high);
 }
 
 }  // namespace corvex

@@ -36,12 +36,12 @@ double FontShrink(const QtMapWidget& map, Platform& platform);
 // (15 twips a pixel at 96 dpi): the windows laid out from the screen size.
 QRect TwipsToPixels(const QWidget& widget, double left, double top, double width, double height);
 
-// A measure given as parts of the screen: left and width of its width, top
-// and height of its height (a window's layout table).
-struct ScreenPart {
+// A measure given as fractions of the screen: left and width of its width,
+// top and height of its height (a window's layout table).
+struct ScreenFraction {
     double left, top, width, height;
 };
-QRect ScreenPartToPixels(const QWidget& widget, std::pair<double, double> screenTwips, const ScreenPart& part);
+QRect ScreenFractionToPixels(const QWidget& widget, std::pair<double, double> screenTwips, const ScreenFraction& share);
 
 // The same for a window drawn in twips: 1 while one unit is one twip of the
 // screen, less when the window had to be made smaller.

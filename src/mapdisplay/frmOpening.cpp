@@ -29,7 +29,7 @@ constexpr Colour kStationColour = 16750865;
 constexpr double kStationRadius = 7;
 constexpr float kLocalChannels[] = {1230, 1240, 1340, 1400, 1450, 1490};
 
-// The part of the screen's height the window takes.
+// The share of the screen's height the window takes.
 constexpr double kWindowShareOfScreen = 0.8;
 
 struct Control {

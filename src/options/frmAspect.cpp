@@ -21,10 +21,10 @@ constexpr double kFontOfScreenHeight = 0.0008;
 
 struct Place {
     const char* name;
-    ScreenPart part;
+    ScreenFraction share;
 };
 
-constexpr ScreenPart kWindow{0.1, 0.7, 0.2, 0.23};
+constexpr ScreenFraction kWindow{0.1, 0.7, 0.2, 0.23};
 
 constexpr Place kPlaces[] = {
     {"cmdNarrow", {0.02, 0.02, 0.075, 0.03}},
@@ -75,14 +75,14 @@ void frmAspect::keyPressEvent(QKeyEvent* event) {
 
 void frmAspect::PlaceControls() {
     const auto screenTwips = platform_.ScreenSizeTwips();
-    const QRect window = ScreenPartToPixels(*this, screenTwips, kWindow);
+    const QRect window = ScreenFractionToPixels(*this, screenTwips, kWindow);
     setFixedSize(window.size());
     const QScreen* screen = this->screen();
     move((screen ? screen->geometry().topLeft() : QPoint()) + window.topLeft());
     const QFont font = ControlFont(QString::fromLatin1(kControlFamily), kFontOfScreenHeight * screenTwips.second);
     for (const Place& place : kPlaces) {
         QWidget* control = findChild<QWidget*>(QString::fromLatin1(place.name));
-        control->setGeometry(ScreenPartToPixels(*this, screenTwips, place.part));
+        control->setGeometry(ScreenFractionToPixels(*this, screenTwips, place.share));
         control->setFont(font);
     }
 }

@@ -23,10 +23,10 @@ constexpr int kCaptionGap = 4;  // pixels between the frame's caption and its fi
 
 struct Place {
     const char* name;
-    ScreenPart part;
+    ScreenFraction share;
 };
 
-constexpr ScreenPart kWindow{0, 0, 0.45, 0.8};
+constexpr ScreenFraction kWindow{0, 0, 0.45, 0.8};
 
 constexpr Place kPlaces[] = {
     {"lblColors", {0, 0.02, 0.45, 0.025}},     {"cmdDay", {0.05, 0.06, 0.125, 0.04}},
@@ -45,7 +45,7 @@ struct LanguageOption {
     const char* name;
     const char* caption;
     const char* code;
-    double top;  // part of the screen's height, from the frame's top
+    double top;  // share of the screen's height, from the frame's top
 };
 constexpr LanguageOption kLanguages[] = {
     {"optFrench", "French", kFrench, 0.01},
@@ -124,12 +124,12 @@ void frmOptions::keyPressEvent(QKeyEvent* event) {
 
 void frmOptions::PlaceControls() {
     const auto screen = platform_.ScreenSizeTwips();
-    auto rect = [&screen, this](const ScreenPart& part) { return ScreenPartToPixels(*this, screen, part); };
+    auto rect = [&screen, this](const ScreenFraction& share) { return ScreenFractionToPixels(*this, screen, share); };
     setFixedSize(rect(kWindow).size());
     const QFont font = ControlFont(QString::fromLatin1(kControlFamily), kFontOfScreenHeight * screen.second);
     for (const Place& place : kPlaces) {
         QWidget* control = findChild<QWidget*>(QString::fromLatin1(place.name));
-        control->setGeometry(rect(place.part));
+        control->setGeometry(rect(place.share));
         control->setFont(font);
     }
     // The frame's caption takes a band above its border, where the first
