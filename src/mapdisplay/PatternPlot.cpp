@@ -49,20 +49,20 @@ struct ComputedChannel {
     std::string stamp;
     float frequency = 0;
     std::vector<ComputedStation> stations;
+    ChannelReadResult result;  // a failed read holds the records before the failure
 };
 
-// The computed channel of `frequency`, or null when its file cannot be
-// found or read to its end (the caller then reads it as it always does).
+// The computed channel of `frequency`. A channel read to its end is kept
+// while its file stays as it was; a missing file or a failed read is read
+// again the next time.
 std::shared_ptr<const ComputedChannel> ComputeChannel(float frequency) {
     static std::mutex mutex;
     static std::deque<std::shared_ptr<const ComputedChannel>> cache;
     constexpr size_t kKept = 6;  // a channel, its adjacent channels, and a few more
 
     auto path = FindFileIgnoringCase(ChannelFileName(frequency));
-    if (!path) return nullptr;
-    const std::string stamp = FileStamp(*path);
-    if (stamp.empty()) return nullptr;
-    {
+    const std::string stamp = path ? FileStamp(*path) : std::string();
+    if (!stamp.empty()) {
         std::lock_guard<std::mutex> lock(mutex);
         for (const auto& channel : cache) {
             if (channel->stamp == stamp && channel->frequency == frequency) return channel;
@@ -71,16 +71,19 @@ std::shared_ptr<const ComputedChannel> ComputeChannel(float frequency) {
     auto channel = std::make_shared<ComputedChannel>();
     channel->stamp = stamp;
     channel->frequency = frequency;
-    const ChannelReadResult result = ReadChannelRecords(frequency, [&](StationRecord& station) {
+    channel->result = ReadChannelRecords(frequency, [&](StationRecord& station) {
         ComputedStation& entry = channel->stations.emplace_back();
         entry.read = station;
         entry.patternOk = ComputePattern(station, entry.pattern);
         entry.computed = station;
     });
-    if (!result.ok || FileStamp(*path) != stamp) return nullptr;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (cache.size() >= kKept) cache.pop_front();
-    cache.push_back(channel);
+    // A file changed while it was read is not kept: its stamp may not
+    // describe what was read.
+    if (channel->result.ok && !stamp.empty() && FileStamp(*path) == stamp) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (cache.size() >= kKept) cache.pop_front();
+        cache.push_back(channel);
+    }
     return channel;
 }
 
@@ -192,26 +195,15 @@ void DrawLegend(Session& session, Surface& surface) {
 void PlotChannel(Session& session, Surface& surface, Platform& platform, const RecordFilter& onlyThese) {
     if (session.PlottedFrequency < 530 || session.PlottedFrequency > 1700) return;
     const MapView view = HomeView(session);
-    if (const auto channel = ComputeChannel(session.PlottedFrequency)) {
-        for (const ComputedStation& station : channel->stations) {
-            if (onlyThese && !onlyThese(session.PlottedFrequency, station.read)) continue;
-            MapPoint site = ProjectSite(view, station.computed.Latitude, station.computed.Longitude);
-            DrawStationPattern(session, surface, station.computed, site,
-                               station.patternOk ? &station.pattern : nullptr);
-        }
-        DrawLegend(session, surface);
-        return;
-    }
-    HorizontalPattern pattern{};
-    auto result = ReadChannelRecords(session.PlottedFrequency, [&](StationRecord& station) {
-        if (onlyThese && !onlyThese(session.PlottedFrequency, station)) return;
-        MapPoint site = ProjectSite(view, station.Latitude, station.Longitude);
+    const auto channel = ComputeChannel(session.PlottedFrequency);
+    for (const ComputedStation& station : channel->stations) {
+        if (onlyThese && !onlyThese(session.PlottedFrequency, station.read)) continue;
+        MapPoint site = ProjectSite(view, station.computed.Latitude, station.computed.Longitude);
         // A station whose pattern cannot be computed gets its labels and
         // cross but no curve (never the previous station's).
-        bool computed = ComputePattern(station, pattern);
-        DrawStationPattern(session, surface, station, site, computed ? &pattern : nullptr);
-    });
-    if (!result.ok) platform.ShowMessage("We had a problem plotting " + result.fileName);
+        DrawStationPattern(session, surface, station.computed, site, station.patternOk ? &station.pattern : nullptr);
+    }
+    if (!channel->result.ok) platform.ShowMessage("We had a problem plotting " + channel->result.fileName);
     DrawLegend(session, surface);
 }
 

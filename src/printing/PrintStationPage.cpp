@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "printing/PrintJob.h"
 #include "stationdata/BrowserState.h"
+#include "stationdata/StationPatternView.h"
 
 namespace corvex {
 
@@ -64,13 +65,6 @@ struct Found {
 
 void MoveTextPosition(Surface& page, double x, double y) { page.Point(x, y, kWhite); }
 
-Colour PatternColour(const std::string& hoursCode) {
-    if (hoursCode == "D") return 1153297;
-    if (hoursCode == "N") return 0;
-    if (hoursCode == "C") return 13421585;
-    return 170;
-}
-
 // A closed polygon through `count` bearings `step` degrees apart, each
 // point's colour given by `colourAt`; a segment takes its end point's colour.
 template <typename ColourAt>
@@ -104,7 +98,7 @@ bool DrawPolarPlot(Surface& page, const std::string& hoursCode, const Horizontal
         page.Line(kPlotX + 300 * s, kPlotY + 300 * c, kPlotX + 3000 * s, kPlotY + 3000 * c, kSpokeColour);
     }
     page.Circle(kPlotX, kPlotY, 30, kRed);
-    const Colour colour = PatternColour(hoursCode);
+    const Colour colour = StationPatternColour(hoursCode);
 
     double largest = 0;
     for (int a = 0; a < 360; a += 2) {

@@ -22,13 +22,6 @@ constexpr double kEnlargedRadius = 10000;
 double Sin(double degrees) { return std::sin(degrees / kDegPerRad); }
 double Cos(double degrees) { return std::cos(degrees / kDegPerRad); }
 
-Colour CurveColour(const std::string& hoursCode) {
-    if (hoursCode == "N") return 0;
-    if (hoursCode == "C") return 13421585;
-    if (hoursCode == "D") return 1153297;
-    return 170;
-}
-
 struct Point2 {
     double x, y;
 };
@@ -47,6 +40,13 @@ Colour EnlargedColour(const Point2& p) {
 
 }  // namespace
 
+Colour StationPatternColour(const std::string& hoursCode) {
+    if (hoursCode == "N") return 0;
+    if (hoursCode == "C") return 13421585;
+    if (hoursCode == "D") return 1153297;
+    return 170;
+}
+
 bool DrawBrowserPattern(Surface& surface, const HorizontalPattern& pattern, const std::string& hoursCode,
                         float aspectRatio) {
     surface.Clear();
@@ -55,7 +55,7 @@ bool DrawBrowserPattern(Surface& surface, const HorizontalPattern& pattern, cons
                      kBrowserPatternX + aspectRatio * 2180 * Sin(a), kBrowserPatternY - 2180 * Cos(a), kGridColour);
     }
     surface.Circle(kBrowserPatternX, kBrowserPatternY, 30, kRed);
-    const Colour curve = CurveColour(hoursCode);
+    const Colour curve = StationPatternColour(hoursCode);
 
     // Sized by the largest horizontal or vertical extent.
     double extent = 0;

@@ -8,6 +8,7 @@
 
 #include "computations/Pattern.h"
 #include "datafiles/ChannelFile.h"
+#include "mapdisplay/Surface.h"
 
 namespace corvex {
 
@@ -17,6 +18,10 @@ inline constexpr double kBrowserPatternX = 6000;
 inline constexpr double kBrowserPatternY = 6500;
 inline constexpr double kTowerDiagramX = 10200;
 inline constexpr double kTowerDiagramY = 6500;
+
+// The colour one station's pattern is drawn in, on the screen and on its
+// printed page: "N" black, "C" 13421585, "D" 1153297, any other code 170.
+Colour StationPatternColour(const std::string& hoursCode);
 
 // Clears the surface and draws the grid, the curve in the colour of
 // `hoursCode`, the enlargement and the bearing numbers. Horizontal offsets

@@ -56,6 +56,26 @@ protected:
     ScriptedPlatform platform_;
 };
 
+TEST_F(PatternPlotTest, AChannelFileChangedBetweenPlotsIsReadAgain) {
+    // The call sign is the second text, after the frequency label.
+    auto call = [this] { return Printed(Plot()).at(1); };
+    Write("620x.dat", OneTowerRecord("KAAA", "D", "33.24278", "96.54139"));
+    EXPECT_EQ(call(), "KAAA");
+    EXPECT_EQ(call(), "KAAA");
+
+    // The same size, written later: another station.
+    const auto changed = std::filesystem::last_write_time("620x.dat");
+    Write("620x.dat", OneTowerRecord("KBBB", "D", "33.24278", "96.54139"));
+    std::filesystem::last_write_time("620x.dat", changed + std::chrono::seconds(2));
+    EXPECT_EQ(call(), "KBBB");
+
+    // Gone: the message each time it is plotted.
+    std::filesystem::remove("620x.dat");
+    Plot();
+    Plot();
+    EXPECT_EQ(platform_.messages, (std::vector<std::string>(2, "We had a problem plotting 620x.dat")));
+}
+
 // The largest horizontal and vertical distance of the curve's points from
 // the site, over the lines of `colour`.
 std::pair<double, double> CurveReach(const std::vector<Operation>& ops, Colour colour, double x, double y) {
