@@ -95,7 +95,7 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
     }
     // A line wholly outside the image sets no pixel: most of an outline
     // around a near home lies beyond the map.
-    const double margin = PenPixels() + 2;
+    const double margin = CullMarginPixels();
     if (std::max(from.x(), to.x()) < -margin || std::min(from.x(), to.x()) > image_.width() + margin ||
         std::max(from.y(), to.y()) < -margin || std::min(from.y(), to.y()) > image_.height() + margin) {
         return;
@@ -105,6 +105,14 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
     pendingWidth_ = lineWidth_;
     pendingLines_.emplace_back(from, to);
     cleared_ = false;
+}
+
+std::optional<UnitArea> ImageSurface::ShownArea() const {
+    if (plain_) return std::nullopt;
+    const double margin = CullMarginPixels();
+    const QPointF topLeft = mapping_.ToUnits(QPointF(-margin, -margin));
+    const QPointF bottomRight = mapping_.ToUnits(QPointF(image_.width() + margin, image_.height() + margin));
+    return UnitArea{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()};
 }
 
 void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) {

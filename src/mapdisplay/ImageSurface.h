@@ -56,6 +56,7 @@ public:
     void Point(double x, double y, Colour colour) override;
     void Print(const std::string& text) override;
     void DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) override;
+    std::optional<UnitArea> ShownArea() const override;
     void SetLineWidth(int width) override;
     void SetFontSize(double points) override;
     void SetTextColor(Colour colour) override;
@@ -70,6 +71,9 @@ private:
     QPainter& OpenPainter();
     void FlushLines();
     double PenPixels() const { return PenPixels(lineWidth_); }
+    // How far beyond the image a line's geometry may lie and still set a
+    // pixel (its width and square caps, with room to spare).
+    double CullMarginPixels() const { return PenPixels() + 2; }
     static double PenPixels(int width);
 
     QImage image_;

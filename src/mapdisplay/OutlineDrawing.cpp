@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "datafiles/OutlineFile.h"
 #include "foundation/Session.h"
+#include "mapdisplay/OutlineCourses.h"
 #include "mapdisplay/Projection.h"
 #include "mapdisplay/Surface.h"
 #include "platform/Platform.h"
@@ -19,6 +17,10 @@
 namespace corvex {
 
 namespace {
+
+// The jump rule: a point more than this from the previous one in x or y
+// starts a new polyline.
+constexpr float kJump = 2000.0f;
 
 constexpr const char* kRegionMessage = "We had a problem printing REGION2.dat";
 constexpr const char* kStatesMessage = "We had a problem plotting the USA data from STATES.dat";
@@ -33,60 +35,6 @@ constexpr OutlineStyle kOpeningBorders{kStateBordersFile, kStatesMessage, Outlin
 
 }  // namespace
 
-namespace {
-
-using Courses = std::vector<CourseTerms>;
-
-// The courses of an outline's points from a view's centre. A zoom keeps the
-// centre, so it costs a multiplication a point instead of the great-circle
-// trigonometry; the last few outlines and centres are kept.
-std::shared_ptr<const Courses> CoursesFrom(const MapView& view, const std::shared_ptr<const OutlinePoints>& points) {
-    struct Entry {
-        std::shared_ptr<const OutlinePoints> points;
-        float centreLat, centreLon;
-        std::shared_ptr<const Courses> courses;
-    };
-    static std::mutex mutex;
-    static std::deque<Entry> cache;
-    constexpr size_t kKept = 6;  // both outlines around a few centres
-
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const Entry& e : cache) {
-            if (e.points == points && e.centreLat == view.CentreLat && e.centreLon == view.CentreLonWest) {
-                return e.courses;
-            }
-        }
-    }
-    // Hundreds of thousands of courses: shared out among the cores, each
-    // computing its own stretch of points.
-    const auto& items = points->items;
-    auto courses = std::make_shared<Courses>(items.size());
-    const CourseEnd centre = CourseEndA(view.CentreLat, view.CentreLonWest);
-    auto computeStretch = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) {
-            if (items[i].Separator) continue;
-            (*courses)[i] = OutlineCourse(centre, CourseEndB(items[i].Lat, NormaliseLongitude(items[i].Lon)));
-        }
-    };
-    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16);
-    const size_t stretch = (items.size() + workers - 1) / workers;
-    std::vector<std::thread> helpers;
-    for (size_t w = 1; w < workers && w * stretch < items.size(); ++w) {
-        helpers.emplace_back(computeStretch, w * stretch, std::min(items.size(), (w + 1) * stretch));
-    }
-    computeStretch(0, std::min(items.size(), stretch));
-    for (std::thread& helper : helpers) helper.join();
-    if (points->complete) {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (cache.size() >= kKept) cache.pop_front();
-        cache.push_back({points, view.CentreLat, view.CentreLonWest, courses});
-    }
-    return courses;
-}
-
-}  // namespace
-
 bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surface, Platform& platform) {
     if (style.lineWidthAtStart > 0) surface.SetLineWidth(style.lineWidthAtStart);
     bool penUp = true;
@@ -96,14 +44,25 @@ bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surfac
 
     const auto points = LoadOutlineFile(style.fileName);
     if (points) {
-        const auto courses = CoursesFrom(unclamped, points);
+        // A point passed over keeps the previous point, so with that rule
+        // every point counts.
+        const FarPoints far(unclamped, style.ignoreOutside ? std::nullopt : surface.ShownArea(), kJump,
+                            style.clamp == OutlineClamp::kNone ? 0 : kClampLimit);
+        const auto terms = PointTermsOf(points);
+        const auto courses = CoursesFrom(unclamped, points, far);
         for (size_t i = 0; i < points->items.size(); ++i) {
             if (points->items[i].Separator) {
                 penUp = true;
                 if (style.bordersRule) previousX = previousY = 0;
                 continue;
             }
-            MapPoint p = PlaceOutlineCourse(unclamped, (*courses)[i]);
+            // Nothing drawn to, at or from a far point can show; the line
+            // after it would be drawn from a far point, so it starts anew.
+            if (far.IsFar(&terms->unit[3 * i])) {
+                penUp = true;
+                continue;
+            }
+            MapPoint p = PlaceOutlineCourse(unclamped, courses->courses[i]);
             float x = p.X, y = p.Y;
             if (style.clamp == OutlineClamp::kBeforeJumpTest) {
                 x = ClampCoordinate(x);
@@ -112,7 +71,7 @@ bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surfac
             if (style.ignoreOutside && !style.ignoreOutside->Contains(x, y)) continue;
             // A long gap between two points is never bridged: the second
             // starts a new polyline.
-            if (std::fabs(x - previousX) > 2000.0f || std::fabs(y - previousY) > 2000.0f) penUp = true;
+            if (std::fabs(x - previousX) > kJump || std::fabs(y - previousY) > kJump) penUp = true;
             if (style.liftOutside && !style.liftOutside->Contains(x, y)) penUp = true;
             if (style.clamp == OutlineClamp::kAfterJumpTest) {
                 x = ClampCoordinate(x);

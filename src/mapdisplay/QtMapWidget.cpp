@@ -104,6 +104,9 @@ void QtMapWidget::DrawKeptLayer(const std::string& key, const std::function<bool
     update();
 }
 
+// An observer must see every operation, so nothing is left out while one looks.
+std::optional<UnitArea> QtMapWidget::ShownArea() const { return observer_ ? std::nullopt : image_->ShownArea(); }
+
 void QtMapWidget::SetLineWidth(int width) {
     lineWidth_ = width;
     image_->SetLineWidth(width);

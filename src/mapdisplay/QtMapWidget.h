@@ -41,6 +41,7 @@ public:
     void Point(double x, double y, Colour colour) override;
     void Print(const std::string& text) override;
     void DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) override;
+    std::optional<UnitArea> ShownArea() const override;
     void SetLineWidth(int width) override;
     void SetFontSize(double points) override;
     void SetTextColor(Colour colour) override;

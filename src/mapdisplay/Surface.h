@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace corvex {
@@ -12,6 +13,11 @@ using Colour = int32_t;  // blue * 65536 + green * 256 + red
 
 constexpr Colour kWhite = 16777215;
 constexpr Colour kRed = 255;
+
+// A rectangle of user units, edges included.
+struct UnitArea {
+    double Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
 
 class Surface {
 public:
@@ -38,6 +44,12 @@ public:
         (void)key;
         draw(*this);
     }
+
+    // On a surface that shows only part of its units (an image of the map),
+    // the units in which a line of the current width can still set a visible
+    // pixel: a line wholly outside them may be left out. Unset where every
+    // operation counts (a recording, the plain drawing).
+    virtual std::optional<UnitArea> ShownArea() const { return std::nullopt; }
 
     virtual void SetLineWidth(int width) = 0;
     virtual void SetFontSize(double points) = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSize>
 #include <filesystem>
 
 #include "datafiles/SessionFile.h"
@@ -39,30 +40,35 @@ TEST_F(FastDrawingTest, EveryViewHasThePixelsOfThePlainDrawing) {
         {"default view", 200, 33.24278f, 96.54139f, false},
         {"zoomed in", 1600, 33.24278f, 96.54139f, false},
         {"zoomed out", 100, 33.24278f, 96.54139f, false},
+        {"most zoomed in", 10000, 33.24278f, 96.54139f, false},
         {"far home", 200, -34.6f, 58.4f, false},
+        {"home in Alaska", 400, 61.2f, 149.9f, false},
         {"adjacent channels and compass", 200, 33.24278f, 96.54139f, true},
     };
     ScriptedPlatform platform;
-    // One surface through every view, so that nothing kept for one view
-    // shows in another.
-    ImageSurface fast(1400, 1000);
-    for (const auto& c : cases) {
-        Session session;
-        SetStartupConstants(session);
-        ApplyFactorySettings(session);
-        session.ScaleFactor = c.scale;
-        session.HomeLat = c.lat;
-        session.HomeLon = c.lon;
-        session.PlotAdjacents = c.adjacents ? 1 : 0;
-        session.CompassOn = c.adjacents ? 1 : 0;
+    // An image taller and one wider than the map; one surface of each
+    // through every view, so that nothing kept for one view shows in another.
+    for (const QSize size : {QSize(1400, 1000), QSize(1920, 700)}) {
+        ImageSurface fast(size.width(), size.height());
+        for (const auto& c : cases) {
+            Session session;
+            SetStartupConstants(session);
+            ApplyFactorySettings(session);
+            session.ScaleFactor = c.scale;
+            session.HomeLat = c.lat;
+            session.HomeLon = c.lon;
+            session.PlotAdjacents = c.adjacents ? 1 : 0;
+            session.CompassOn = c.adjacents ? 1 : 0;
 
-        ImageSurface plain(1400, 1000);
-        plain.DrawEachOperation(true);
-        Replot(session, plain, platform);
-        // Twice: the second replot draws from what the first one kept.
-        for (int pass = 1; pass <= 2; ++pass) {
-            Replot(session, fast, platform);
-            EXPECT_TRUE(fast.Image() == plain.Image()) << c.view << ", replot " << pass;
+            ImageSurface plain(size.width(), size.height());
+            plain.DrawEachOperation(true);
+            Replot(session, plain, platform);
+            // Twice: the second replot draws from what the first one kept.
+            for (int pass = 1; pass <= 2; ++pass) {
+                Replot(session, fast, platform);
+                EXPECT_TRUE(fast.Image() == plain.Image())
+                    << c.view << ", " << size.width() << " x " << size.height() << ", replot " << pass;
+            }
         }
     }
     EXPECT_TRUE(platform.messages.empty());

@@ -1,0 +1,183 @@
+#include "mapdisplay/OutlineCourses.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "datafiles/OutlineFile.h"
+#include "foundation/Session.h"
+
+namespace corvex {
+
+namespace {
+
+// Km per radian of arc, as the great-circle routine counts distances.
+const double kKmPerRadian = static_cast<double>(kDegPerRad) * 111.44;
+
+// Runs `work(from, to)` over 0..count in stretches shared out among the
+// cores: hundreds of thousands of points, each needing trigonometry.
+template <typename Work>
+void ShareOut(size_t count, const Work& work) {
+    constexpr size_t kStretch = 8192;
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t from = next.fetch_add(kStretch); from < count; from = next.fetch_add(kStretch)) {
+            work(from, std::min(count, from + kStretch));
+        }
+    };
+    const size_t helpersWanted = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16) - 1;
+    const size_t helperCount = std::min(helpersWanted, (count + kStretch - 1) / kStretch);
+    std::vector<std::thread> helpers;
+    helpers.reserve(helperCount);
+    for (size_t h = 0; h < helperCount; ++h) helpers.emplace_back(worker);
+    worker();
+    for (std::thread& helper : helpers) helper.join();
+}
+
+std::shared_ptr<const OutlinePointTerms> ComputePointTerms(const OutlinePoints& points) {
+    auto terms = std::make_shared<OutlinePointTerms>();
+    const auto& items = points.items;
+    terms->ends.resize(items.size());
+    terms->unit.resize(items.size() * 3);
+    ShareOut(items.size(), [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            if (items[i].Separator) continue;
+            const float lonEast = NormaliseLongitude(items[i].Lon);
+            terms->ends[i] = CourseEndB(items[i].Lat, lonEast);
+            const double lat = items[i].Lat / static_cast<double>(kDegPerRad);
+            const double lon = lonEast / static_cast<double>(kDegPerRad);
+            terms->unit[3 * i] = static_cast<float>(std::cos(lat) * std::cos(lon));
+            terms->unit[3 * i + 1] = static_cast<float>(std::cos(lat) * std::sin(lon));
+            terms->unit[3 * i + 2] = static_cast<float>(std::sin(lat));
+        }
+    });
+    return terms;
+}
+
+}  // namespace
+
+std::shared_ptr<const OutlinePointTerms> PointTermsOf(const std::shared_ptr<const OutlinePoints>& points) {
+    struct Entry {
+        std::shared_ptr<const OutlinePoints> points;
+        std::shared_ptr<const OutlinePointTerms> terms;
+    };
+    static std::mutex mutex;
+    static std::deque<Entry> cache;
+    constexpr size_t kKept = 4;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const Entry& e : cache) {
+            if (e.points == points) return e.terms;
+        }
+    }
+    auto terms = ComputePointTerms(*points);
+    if (points->complete) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (cache.size() >= kKept) cache.pop_front();
+        cache.push_back({points, terms});
+    }
+    return terms;
+}
+
+FarPoints::FarPoints(const MapView& view, const std::optional<UnitArea>& shown, float jump, float clampLimit) {
+    if (!shown || !(view.ScaleFactor > 0)) return;
+    // Where a point must lie for a line to or from it to show: within a
+    // jump of the shown area.
+    const double left = shown->Left - jump, right = shown->Right + jump;
+    const double top = shown->Top - jump, bottom = shown->Bottom + jump;
+    // Holding coordinates within the limit keeps a point beyond that area
+    // beyond it only while the area lies within the limit.
+    if (clampLimit > 0 && (left < -clampLimit || right > clampLimit || top < -clampLimit || bottom > clampLimit)) return;
+
+    const double unitsPerKm = static_cast<double>(view.ScaleFactor) / 75.0;
+    // Rounding in the routine's single precision is far below this.
+    constexpr double kSlackKm = 2.0;
+    eastMin_ = (left - view.CentreX) / unitsPerKm - kSlackKm;
+    eastMax_ = (right - view.CentreX) / unitsPerKm + kSlackKm;
+    northMin_ = (view.CentreY - bottom) / unitsPerKm - kSlackKm;
+    northMax_ = (view.CentreY - top) / unitsPerKm + kSlackKm;
+    const double farthestKm =
+        std::sqrt(std::max(eastMin_ * eastMin_, eastMax_ * eastMax_) + std::max(northMin_ * northMin_, northMax_ * northMax_));
+    const double farthestArc = farthestKm / kKmPerRadian;
+    upMin_ = farthestArc < 3.14159 ? std::cos(farthestArc) : -2;
+
+    const double lat = view.CentreLat / static_cast<double>(kDegPerRad);
+    const double lonEast = -view.CentreLonWest / static_cast<double>(kDegPerRad);
+    const double sinLat = std::sin(lat), cosLat = std::cos(lat);
+    const double sinLon = std::sin(lonEast), cosLon = std::cos(lonEast);
+    up_[0] = cosLat * cosLon, up_[1] = cosLat * sinLon, up_[2] = sinLat;
+    east_[0] = -sinLon, east_[1] = cosLon, east_[2] = 0;
+    north_[0] = -sinLat * cosLon, north_[1] = -sinLat * sinLon, north_[2] = cosLat;
+    active_ = true;
+}
+
+bool FarPoints::IsFar(const float* unit) const {
+    if (!active_) return false;
+    const double x = unit[0], y = unit[1], z = unit[2];
+    const double up = up_[0] * x + up_[1] * y + up_[2] * z;
+    if (up < upMin_) return true;
+    // On the plane a point lies at its arc times the sine components,
+    // never closer in than the components themselves.
+    const double east = kKmPerRadian * (east_[0] * x + east_[1] * y);
+    if (east > eastMax_ || east < eastMin_) return true;
+    const double north = kKmPerRadian * (north_[0] * x + north_[1] * y + north_[2] * z);
+    return north > northMax_ || north < northMin_;
+}
+
+bool FarPoints::Within(const FarPoints& wider) const {
+    if (!wider.active_) return true;
+    if (!active_) return false;
+    return eastMin_ >= wider.eastMin_ && eastMax_ <= wider.eastMax_ && northMin_ >= wider.northMin_ &&
+           northMax_ <= wider.northMax_ && upMin_ >= wider.upMin_;
+}
+
+std::shared_ptr<const OutlineCourses> CoursesFrom(const MapView& view, const std::shared_ptr<const OutlinePoints>& points,
+                                                  const FarPoints& far) {
+    struct Entry {
+        std::shared_ptr<const OutlinePoints> points;
+        float centreLat, centreLon;
+        FarPoints computedFor;  // every point not far by it is known
+        std::shared_ptr<const OutlineCourses> courses;
+    };
+    static std::mutex mutex;
+    static std::deque<Entry> cache;
+    constexpr size_t kKept = 6;  // both outlines around a few centres
+
+    std::shared_ptr<const OutlineCourses> earlier;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const Entry& e : cache) {
+            if (e.points == points && e.centreLat == view.CentreLat && e.centreLon == view.CentreLonWest) {
+                if (far.Within(e.computedFor)) return e.courses;
+                earlier = e.courses;
+            }
+        }
+    }
+    const auto terms = PointTermsOf(points);
+    const auto& items = points->items;
+    auto courses = earlier ? std::make_shared<OutlineCourses>(*earlier) : std::make_shared<OutlineCourses>();
+    courses->courses.resize(items.size());
+    courses->known.resize(items.size(), 0);
+    const CourseEnd centre = CourseEndA(view.CentreLat, view.CentreLonWest);
+    ShareOut(items.size(), [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            if (items[i].Separator || courses->known[i] || far.IsFar(&terms->unit[3 * i])) continue;
+            courses->courses[i] = OutlineCourse(centre, terms->ends[i]);
+            courses->known[i] = 1;
+        }
+    });
+    if (points->complete) {
+        std::lock_guard<std::mutex> lock(mutex);
+        cache.erase(std::remove_if(cache.begin(), cache.end(),
+                                   [&](const Entry& e) { return e.points == points && e.courses == earlier && earlier; }),
+                    cache.end());
+        if (cache.size() >= kKept) cache.pop_front();
+        cache.push_back({points, view.CentreLat, view.CentreLonWest, far, courses});
+    }
+    return courses;
+}
+
+}  // namespace corvex
