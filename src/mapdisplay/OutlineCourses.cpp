@@ -7,6 +7,10 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "datafiles/OutlineFile.h"
 #include "foundation/Session.h"
 
@@ -16,6 +20,20 @@ namespace {
 
 // Km per radian of arc, as the great-circle routine counts distances.
 const double kKmPerRadian = static_cast<double>(kDegPerRad) * 111.44;
+
+// Enough points to a stretch of work that taking one costs nothing beside
+// computing it.
+constexpr size_t kStretch = 8192;
+
+// Threads to add to the calling one for work shared out: one for each
+// other core this process may run on.
+size_t HelperThreads() {
+#ifdef __linux__
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::clamp<size_t>(CPU_COUNT(&cores), 1, 16) - 1;
+#endif
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16) - 1;
+}
 
 // Runs `work(from, to)` over 0..count in stretches shared out among the
 // cores: hundreds of thousands of points, each needing trigonometry.
@@ -28,8 +46,7 @@ void ShareOut(size_t count, const Work& work) {
             work(from, std::min(count, from + kStretch));
         }
     };
-    const size_t helpersWanted = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16) - 1;
-    const size_t helperCount = std::min(helpersWanted, (count + kStretch - 1) / kStretch);
+    const size_t helperCount = std::min(HelperThreads(), (count + kStretch - 1) / kStretch);
     std::vector<std::thread> helpers;
     helpers.reserve(helperCount);
     for (size_t h = 0; h < helperCount; ++h) helpers.emplace_back(worker);
@@ -90,7 +107,8 @@ FarPoints::FarPoints(const MapView& view, const std::optional<UnitArea>& shown, 
     const double top = shown->Top - jump, bottom = shown->Bottom + jump;
     // Holding coordinates within the limit keeps a point beyond that area
     // beyond it only while the area lies within the limit.
-    if (clampLimit > 0 && (left < -clampLimit || right > clampLimit || top < -clampLimit || bottom > clampLimit)) return;
+    if (clampLimit > 0 && (left < -clampLimit || right > clampLimit || top < -clampLimit || bottom > clampLimit))
+        return;
 
     const double unitsPerKm = static_cast<double>(view.ScaleFactor) / 75.0;
     // Rounding in the routine's single precision is far below this.
@@ -99,8 +117,8 @@ FarPoints::FarPoints(const MapView& view, const std::optional<UnitArea>& shown, 
     eastMax_ = (right - view.CentreX) / unitsPerKm + kSlackKm;
     northMin_ = (view.CentreY - bottom) / unitsPerKm - kSlackKm;
     northMax_ = (view.CentreY - top) / unitsPerKm + kSlackKm;
-    const double farthestKm =
-        std::sqrt(std::max(eastMin_ * eastMin_, eastMax_ * eastMax_) + std::max(northMin_ * northMin_, northMax_ * northMax_));
+    const double farthestKm = std::sqrt(std::max(eastMin_ * eastMin_, eastMax_ * eastMax_) +
+                                        std::max(northMin_ * northMin_, northMax_ * northMax_));
     const double farthestArc = farthestKm / kKmPerRadian;
     upMin_ = farthestArc < 3.14159 ? std::cos(farthestArc) : -2;
 
@@ -134,50 +152,100 @@ bool FarPoints::Within(const FarPoints& wider) const {
            northMax_ <= wider.northMax_ && upMin_ >= wider.upMin_;
 }
 
-std::shared_ptr<const OutlineCourses> CoursesFrom(const MapView& view, const std::shared_ptr<const OutlinePoints>& points,
-                                                  const FarPoints& far) {
-    struct Entry {
-        std::shared_ptr<const OutlinePoints> points;
-        float centreLat, centreLon;
-        FarPoints computedFor;  // every point not far by it is known
-        std::shared_ptr<const OutlineCourses> courses;
-    };
-    static std::mutex mutex;
-    static std::deque<Entry> cache;
-    constexpr size_t kKept = 6;  // both outlines around a few centres
+namespace {
 
-    std::shared_ptr<const OutlineCourses> earlier;
+struct KeptCourses {
+    std::shared_ptr<const OutlinePoints> points;
+    float centreLat, centreLon;
+    FarPoints computedFor;  // every point not far by it has its course
+    std::shared_ptr<const OutlineCourses::Table> table;
+};
+std::mutex keptMutex;
+std::deque<KeptCourses> kept;
+constexpr size_t kKept = 6;  // both outlines around a few centres
+
+}  // namespace
+
+OutlineCourses::OutlineCourses(const MapView& view, std::shared_ptr<const OutlinePoints> points, const FarPoints& far)
+    : view_(view), points_(std::move(points)), far_(far) {
+    std::shared_ptr<const Table> earlier;
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const Entry& e : cache) {
-            if (e.points == points && e.centreLat == view.CentreLat && e.centreLon == view.CentreLonWest) {
-                if (far.Within(e.computedFor)) return e.courses;
-                earlier = e.courses;
+        std::lock_guard<std::mutex> lock(keptMutex);
+        for (const KeptCourses& e : kept) {
+            if (e.points == points_ && e.centreLat == view.CentreLat && e.centreLon == view.CentreLonWest) {
+                if (far.Within(e.computedFor)) {
+                    table_ = e.table;
+                    readyBelow_ = table_->courses.size();
+                    return;
+                }
+                earlier = e.table;
             }
         }
     }
-    const auto terms = PointTermsOf(points);
-    const auto& items = points->items;
-    auto courses = earlier ? std::make_shared<OutlineCourses>(*earlier) : std::make_shared<OutlineCourses>();
-    courses->courses.resize(items.size());
-    courses->known.resize(items.size(), 0);
-    const CourseEnd centre = CourseEndA(view.CentreLat, view.CentreLonWest);
-    ShareOut(items.size(), [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) {
-            if (items[i].Separator || courses->known[i] || far.IsFar(&terms->unit[3 * i])) continue;
-            courses->courses[i] = OutlineCourse(centre, terms->ends[i]);
-            courses->known[i] = 1;
-        }
-    });
-    if (points->complete) {
-        std::lock_guard<std::mutex> lock(mutex);
-        cache.erase(std::remove_if(cache.begin(), cache.end(),
-                                   [&](const Entry& e) { return e.points == points && e.courses == earlier && earlier; }),
-                    cache.end());
-        if (cache.size() >= kKept) cache.pop_front();
-        cache.push_back({points, view.CentreLat, view.CentreLonWest, far, courses});
+    terms_ = PointTermsOf(points_);
+    const size_t count = points_->items.size();
+    auto table = earlier ? std::make_shared<Table>(*earlier) : std::make_shared<Table>();
+    table->courses.resize(count);
+    table->known.resize(count, 0);
+    filling_ = table.get();
+    table_ = std::move(table);
+    centre_ = CourseEndA(view.CentreLat, view.CentreLonWest);
+    stretches_ = (count + kStretch - 1) / kStretch;
+    stretchState_ = std::make_unique<std::atomic<std::uint8_t>[]>(stretches_);
+    const size_t helpers = std::min(HelperThreads(), stretches_);
+    helpers_.reserve(helpers);
+    for (size_t h = 0; h < helpers; ++h) {
+        helpers_.emplace_back([this] {
+            while (ComputeNextStretch()) {
+            }
+        });
     }
-    return courses;
+}
+
+OutlineCourses::~OutlineCourses() {
+    if (!filling_) return;
+    while (ComputeNextStretch()) {
+    }
+    for (std::thread& helper : helpers_) helper.join();
+    if (!points_->complete) return;
+    std::lock_guard<std::mutex> lock(keptMutex);
+    // The courses computed here include those of an earlier entry they widen.
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [&](const KeptCourses& e) {
+                                  return e.points == points_ && e.centreLat == view_.CentreLat &&
+                                         e.centreLon == view_.CentreLonWest;
+                              }),
+               kept.end());
+    if (kept.size() >= kKept) kept.pop_front();
+    kept.push_back({points_, view_.CentreLat, view_.CentreLonWest, far_, table_});
+}
+
+bool OutlineCourses::ComputeNextStretch() {
+    const size_t stretch = nextStretch_.fetch_add(1);
+    if (stretch >= stretches_) return false;
+    stretchState_[stretch].store(1);
+    const auto& items = points_->items;
+    const size_t to = std::min(items.size(), (stretch + 1) * kStretch);
+    for (size_t i = stretch * kStretch; i < to; ++i) {
+        if (items[i].Separator || filling_->known[i] || far_.IsFar(&terms_->unit[3 * i])) continue;
+        filling_->courses[i] = OutlineCourse(centre_, terms_->ends[i]);
+        filling_->known[i] = 1;
+    }
+    stretchState_[stretch].store(2, std::memory_order_release);
+    stretchState_[stretch].notify_all();
+    return true;
+}
+
+void OutlineCourses::WaitFor(size_t i) {
+    const size_t stretch = i / kStretch;
+    if (stretch >= stretches_) return;
+    // Rather than wait, compute the stretches nobody has taken yet.
+    for (std::uint8_t state; (state = stretchState_[stretch].load(std::memory_order_acquire)) != 2;) {
+        if (!ComputeNextStretch()) stretchState_[stretch].wait(state, std::memory_order_acquire);
+    }
+    size_t ready = readyBelow_ / kStretch;
+    while (ready < stretches_ && stretchState_[ready].load(std::memory_order_acquire) == 2) ++ready;
+    readyBelow_ = ready * kStretch;
 }
 
 }  // namespace corvex

@@ -8,10 +8,12 @@
 // that lie so far beyond the shown area that no outline line to or from them
 // can reach it (every line joins points at most a jump apart).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "mapdisplay/Projection.h"
@@ -54,16 +56,54 @@ private:
     double upMin_ = -2;  // cosine of the arc to the farthest corner
 };
 
-// The courses of the points from `view`'s centre: every point that is not
-// far has its course in `courses` (`known` is 1 for it); a separator's
-// entry means nothing. Kept for the last few files and centres, and widened
-// when a view needs more points than were computed.
-struct OutlineCourses {
-    std::vector<CourseTerms> courses;
-    std::vector<std::uint8_t> known;
+// The courses of a file's points from a view's centre, as a drawing reaches
+// them. Kept courses come at once; new ones are computed on the other cores
+// in the order of the file while the drawing goes on, so that drawing and
+// computing overlap. Complete courses are kept for the last few files and
+// centres, and widened when a view needs more points than were computed.
+class OutlineCourses {
+public:
+    OutlineCourses(const MapView& view, std::shared_ptr<const OutlinePoints> points, const FarPoints& far);
+    // Finishes the computation and keeps its courses.
+    ~OutlineCourses();
+    OutlineCourses(const OutlineCourses&) = delete;
+    OutlineCourses& operator=(const OutlineCourses&) = delete;
+
+    // The course of point `i`, which is neither a separator nor far.
+    const CourseTerms& Course(size_t i) {
+        if (i >= readyBelow_) WaitFor(i);
+        return table_->courses[i];
+    }
+    // Whether point `i` has its course (every point but separators and far
+    // points has).
+    bool Known(size_t i) {
+        if (i >= readyBelow_) WaitFor(i);
+        return table_->known[i] != 0;
+    }
+
+    struct Table {
+        std::vector<CourseTerms> courses;
+        std::vector<std::uint8_t> known;
+    };
+
+private:
+    void WaitFor(size_t i);
+    // Computes the next stretch nobody has taken; false when none is left.
+    bool ComputeNextStretch();
+
+    MapView view_;
+    std::shared_ptr<const OutlinePoints> points_;
+    FarPoints far_;
+    std::shared_ptr<const OutlinePointTerms> terms_;
+    std::shared_ptr<const Table> table_;  // complete, or being filled
+    Table* filling_ = nullptr;            // table_ while it is being filled
+    CourseEnd centre_;
+    size_t stretches_ = 0;
+    std::unique_ptr<std::atomic<std::uint8_t>[]> stretchState_;  // 0 waiting, 1 taken, 2 done
+    std::atomic<size_t> nextStretch_{0};
+    std::vector<std::thread> helpers_;
+    size_t readyBelow_ = 0;  // every course below it is there
 };
-std::shared_ptr<const OutlineCourses> CoursesFrom(const MapView& view, const std::shared_ptr<const OutlinePoints>& points,
-                                                  const FarPoints& far);
 
 // The terms of a file's points, kept for the last few files.
 std::shared_ptr<const OutlinePointTerms> PointTermsOf(const std::shared_ptr<const OutlinePoints>& points);

@@ -49,7 +49,7 @@ bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surfac
         const FarPoints far(unclamped, style.ignoreOutside ? std::nullopt : surface.ShownArea(), kJump,
                             style.clamp == OutlineClamp::kNone ? 0 : kClampLimit);
         const auto terms = PointTermsOf(points);
-        const auto courses = CoursesFrom(unclamped, points, far);
+        OutlineCourses courses(unclamped, points, far);
         for (size_t i = 0; i < points->items.size(); ++i) {
             if (points->items[i].Separator) {
                 penUp = true;
@@ -62,7 +62,7 @@ bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surfac
                 penUp = true;
                 continue;
             }
-            MapPoint p = PlaceOutlineCourse(unclamped, courses->courses[i]);
+            MapPoint p = PlaceOutlineCourse(unclamped, courses.Course(i));
             float x = p.X, y = p.Y;
             if (style.clamp == OutlineClamp::kBeforeJumpTest) {
                 x = ClampCoordinate(x);

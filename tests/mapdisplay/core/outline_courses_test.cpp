@@ -44,19 +44,20 @@ TEST(FarPoints, AFarPointNeverLiesWithinAJumpOfTheShownArea) {
             view.Clamp = false;
             const FarPoints far(view, v.shown, kJump, kClampLimit);
             ASSERT_TRUE(far.Any()) << v.name;
-            const auto courses = CoursesFrom(view, points, far);
+            OutlineCourses courses(view, points, far);
             const CourseEnd centre = CourseEndA(view.CentreLat, view.CentreLonWest);
             size_t farCount = 0, wrong = 0, unknown = 0;
             for (size_t i = 0; i < points->items.size(); ++i) {
                 const OutlineItem& item = points->items[i];
                 if (item.Separator) continue;
-                const MapPoint p = PlaceOutlineCourse(view, OutlineCourse(centre, terms->ends[i]));
+                const MapPoint p = PlaceOutlineCourse(
+                    view, courses.Known(i) ? courses.Course(i) : OutlineCourse(centre, terms->ends[i]));
                 const bool beyond = p.X < v.shown.Left - kJump || p.X > v.shown.Right + kJump ||
                                     p.Y < v.shown.Top - kJump || p.Y > v.shown.Bottom + kJump;
                 if (far.IsFar(&terms->unit[3 * i])) {
                     ++farCount;
                     if (!beyond) ++wrong;
-                } else if (!courses->known[i]) {
+                } else if (!courses.Known(i)) {
                     ++unknown;
                 }
             }
