@@ -101,24 +101,28 @@ std::shared_ptr<const OutlinePointTerms> PointTermsOf(const std::shared_ptr<cons
 
 FarPoints::FarPoints(const MapView& view, const std::optional<UnitArea>& shown, float jump, float clampLimit) {
     if (!shown || !(view.ScaleFactor > 0)) return;
-    // Where a point must lie for a line to or from it to show: within a
-    // jump of the shown area.
-    const double left = shown->Left - jump, right = shown->Right + jump;
-    const double top = shown->Top - jump, bottom = shown->Bottom + jump;
-    // Holding coordinates within the limit keeps a point beyond that area
+    // Holding coordinates within the limit keeps a point beyond an area
     // beyond it only while the area lies within the limit.
-    if (clampLimit > 0 && (left < -clampLimit || right > clampLimit || top < -clampLimit || bottom > clampLimit))
+    if (clampLimit > 0 && (shown->Left - jump < -clampLimit || shown->Right + jump > clampLimit ||
+                           shown->Top - jump < -clampLimit || shown->Bottom + jump > clampLimit)) {
         return;
-
+    }
     const double unitsPerKm = static_cast<double>(view.ScaleFactor) / 75.0;
     // Rounding in the routine's single precision is far below this.
     constexpr double kSlackKm = 2.0;
-    eastMin_ = (left - view.CentreX) / unitsPerKm - kSlackKm;
-    eastMax_ = (right - view.CentreX) / unitsPerKm + kSlackKm;
-    northMin_ = (view.CentreY - bottom) / unitsPerKm - kSlackKm;
-    northMax_ = (view.CentreY - top) / unitsPerKm + kSlackKm;
-    const double farthestKm = std::sqrt(std::max(eastMin_ * eastMin_, eastMax_ * eastMax_) +
-                                        std::max(northMin_ * northMin_, northMax_ * northMax_));
+    auto boundsAround = [&](double margin) {
+        Bounds b;
+        b.eastMin = (shown->Left - margin - view.CentreX) / unitsPerKm - kSlackKm;
+        b.eastMax = (shown->Right + margin - view.CentreX) / unitsPerKm + kSlackKm;
+        b.northMin = (view.CentreY - shown->Bottom - margin) / unitsPerKm - kSlackKm;
+        b.northMax = (view.CentreY - shown->Top + margin) / unitsPerKm + kSlackKm;
+        return b;
+    };
+    shown_ = boundsAround(0);
+    withinJump_ = boundsAround(jump);
+    const Bounds& j = withinJump_;
+    const double farthestKm = std::sqrt(std::max(j.eastMin * j.eastMin, j.eastMax * j.eastMax) +
+                                        std::max(j.northMin * j.northMin, j.northMax * j.northMax));
     const double farthestArc = farthestKm / kKmPerRadian;
     upMin_ = farthestArc < 3.14159 ? std::cos(farthestArc) : -2;
 
@@ -132,24 +136,47 @@ FarPoints::FarPoints(const MapView& view, const std::optional<UnitArea>& shown, 
     active_ = true;
 }
 
-bool FarPoints::IsFar(const float* unit) const {
-    if (!active_) return false;
+unsigned FarPoints::SidesBeyond(const Bounds& bounds, const float* unit) const {
     const double x = unit[0], y = unit[1], z = unit[2];
-    const double up = up_[0] * x + up_[1] * y + up_[2] * z;
-    if (up < upMin_) return true;
-    // On the plane a point lies at its arc times the sine components,
-    // never closer in than the components themselves.
+    // On the plane a point lies at its arc times the sine components, never
+    // closer in than the components themselves.
     const double east = kKmPerRadian * (east_[0] * x + east_[1] * y);
-    if (east > eastMax_ || east < eastMin_) return true;
     const double north = kKmPerRadian * (north_[0] * x + north_[1] * y + north_[2] * z);
-    return north > northMax_ || north < northMin_;
+    unsigned sides = 0;
+    if (east > bounds.eastMax) sides |= kEast;
+    if (east < bounds.eastMin) sides |= kWest;
+    if (north > bounds.northMax) sides |= kNorth;
+    if (north < bounds.northMin) sides |= kSouth;
+    return sides;
+}
+
+unsigned FarPoints::NeighbourSidesBeyond(const OutlinePoints& points, const OutlinePointTerms& terms, size_t i) const {
+    // No line crosses a separator or the ends of the file.
+    if (i >= points.items.size() || points.items[i].Separator) return kEverySide;
+    return SidesBeyond(shown_, &terms.unit[3 * i]);
+}
+
+bool FarPoints::PassOver(const OutlinePoints& points, const OutlinePointTerms& terms, size_t i) const {
+    if (!active_) return false;
+    const float* unit = &terms.unit[3 * i];
+    const double up = up_[0] * unit[0] + up_[1] * unit[1] + up_[2] * unit[2];
+    if (up < upMin_ || SidesBeyond(withinJump_, unit) != 0) return true;
+    unsigned sides = SidesBeyond(shown_, unit);
+    if (sides == 0) return false;
+    sides &= i == 0 ? kEverySide : NeighbourSidesBeyond(points, terms, i - 1);
+    if (sides == 0) return false;
+    return (sides & NeighbourSidesBeyond(points, terms, i + 1)) != 0;
+}
+
+bool FarPoints::Bounds::Inside(const Bounds& wider) const {
+    return eastMin >= wider.eastMin && eastMax <= wider.eastMax && northMin >= wider.northMin &&
+           northMax <= wider.northMax;
 }
 
 bool FarPoints::Within(const FarPoints& wider) const {
     if (!wider.active_) return true;
     if (!active_) return false;
-    return eastMin_ >= wider.eastMin_ && eastMax_ <= wider.eastMax_ && northMin_ >= wider.northMin_ &&
-           northMax_ <= wider.northMax_ && upMin_ >= wider.upMin_;
+    return shown_.Inside(wider.shown_) && withinJump_.Inside(wider.withinJump_) && upMin_ >= wider.upMin_;
 }
 
 namespace {
@@ -176,6 +203,7 @@ OutlineCourses::OutlineCourses(const MapView& view, std::shared_ptr<const Outlin
                 if (far.Within(e.computedFor)) {
                     table_ = e.table;
                     readyBelow_ = table_->courses.size();
+                    if (far.Any()) terms_ = PointTermsOf(points_);
                     return;
                 }
                 earlier = e.table;
@@ -188,6 +216,7 @@ OutlineCourses::OutlineCourses(const MapView& view, std::shared_ptr<const Outlin
     table->courses.resize(count);
     table->known.resize(count, 0);
     filling_ = table.get();
+    onlyNearKnown_ = !earlier;
     table_ = std::move(table);
     centre_ = CourseEndA(view.CentreLat, view.CentreLonWest);
     stretches_ = (count + kStretch - 1) / kStretch;
@@ -227,7 +256,7 @@ bool OutlineCourses::ComputeNextStretch() {
     const auto& items = points_->items;
     const size_t to = std::min(items.size(), (stretch + 1) * kStretch);
     for (size_t i = stretch * kStretch; i < to; ++i) {
-        if (items[i].Separator || filling_->known[i] || far_.IsFar(&terms_->unit[3 * i])) continue;
+        if (items[i].Separator || filling_->known[i] || far_.PassOver(*points_, *terms_, i)) continue;
         filling_->courses[i] = OutlineCourse(centre_, terms_->ends[i]);
         filling_->known[i] = 1;
     }

@@ -30,30 +30,45 @@ struct OutlinePointTerms {
     std::vector<float> unit;  // x, y, z of each point, x towards 0 E, z north
 };
 
-// Which points of a file cannot show on a view. Built without an area (a
-// surface that records every operation), no point is far.
+// Which points of a file a drawing on an image may pass over, exactly: no
+// line to, at or from them can show. That is a point beyond the shown area
+// by more than a jump in x or in y (a longer step starts a new polyline,
+// and a shorter line from it stays beyond the area), and a point beyond the
+// area on the same side as both its neighbours (its lines lie wholly on that
+// side). The line after a passed-over point starts anew, which changes
+// nothing visible either. Built without an area (a surface that records
+// every operation), no point is passed over.
 class FarPoints {
 public:
     // `shown`: the user units of the surface in which a line can set a
-    // visible pixel; `jump`: the longest line of the outline in x and in y
-    // (a longer step starts a new polyline); `clampLimit`: the outline's
-    // coordinates are held within +-clampLimit (0: not held).
+    // visible pixel; `jump`: the longest line of the outline in x and in y;
+    // `clampLimit`: the outline's coordinates are held within +-clampLimit
+    // (0: not held).
     FarPoints(const MapView& view, const std::optional<UnitArea>& shown, float jump, float clampLimit);
 
     bool Any() const { return active_; }
-    // A point at `unit` (three floats, as OutlinePointTerms holds them) that
-    // lies beyond the shown area by more than a jump in x or in y.
-    bool IsFar(const float* unit) const;
-    // Whether every point that is not far here is not far by `wider` either
-    // (both around the same centre).
+    // Whether point `i` of the file, not a separator, may be passed over.
+    bool PassOver(const OutlinePoints& points, const OutlinePointTerms& terms, size_t i) const;
+    // Whether every point not passed over here is not passed over by
+    // `wider` either (both around the same centre).
     bool Within(const FarPoints& wider) const;
 
 private:
+    // Bounds in km from the centre, each already widened by a safety margin.
+    struct Bounds {
+        double eastMin = 0, eastMax = 0, northMin = 0, northMax = 0;
+        bool Inside(const Bounds& wider) const;
+    };
+    enum Side : unsigned { kEast = 1, kWest = 2, kNorth = 4, kSouth = 8, kEverySide = 15 };
+    // The sides of `bounds` beyond which the point at `unit` (three floats,
+    // as OutlinePointTerms holds them) lies.
+    unsigned SidesBeyond(const Bounds& bounds, const float* unit) const;
+    unsigned NeighbourSidesBeyond(const OutlinePoints& points, const OutlinePointTerms& terms, size_t i) const;
+
     bool active_ = false;
     double east_[3] = {}, north_[3] = {}, up_[3] = {};  // the centre's frame
-    // Bounds in km from the centre, already short by a safety margin.
-    double eastMin_ = 0, eastMax_ = 0, northMin_ = 0, northMax_ = 0;
-    double upMin_ = -2;  // cosine of the arc to the farthest corner
+    Bounds shown_, withinJump_;
+    double upMin_ = -2;  // cosine of the arc to the farthest corner within a jump
 };
 
 // The courses of a file's points from a view's centre, as a drawing reaches
@@ -74,11 +89,17 @@ public:
         if (i >= readyBelow_) WaitFor(i);
         return table_->courses[i];
     }
-    // Whether point `i` has its course (every point but separators and far
-    // points has).
+    // Whether point `i` has its course (every point but separators and
+    // those passed over has).
     bool Known(size_t i) {
         if (i >= readyBelow_) WaitFor(i);
         return table_->known[i] != 0;
+    }
+    // Whether point `i`, not a separator, is to be drawn: false for one
+    // the drawing passes over.
+    bool MayShow(size_t i) {
+        if (!Known(i)) return false;
+        return onlyNearKnown_ || !far_.Any() || !far_.PassOver(*points_, *terms_, i);
     }
 
     struct Table {
@@ -97,6 +118,7 @@ private:
     std::shared_ptr<const OutlinePointTerms> terms_;
     std::shared_ptr<const Table> table_;  // complete, or being filled
     Table* filling_ = nullptr;            // table_ while it is being filled
+    bool onlyNearKnown_ = false;          // computed for this view alone: every known point is drawn
     CourseEnd centre_;
     size_t stretches_ = 0;
     std::unique_ptr<std::atomic<std::uint8_t>[]> stretchState_;  // 0 waiting, 1 taken, 2 done

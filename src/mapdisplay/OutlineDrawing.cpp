@@ -48,7 +48,6 @@ bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surfac
         // every point counts.
         const FarPoints far(unclamped, style.ignoreOutside ? std::nullopt : surface.ShownArea(), kJump,
                             style.clamp == OutlineClamp::kNone ? 0 : kClampLimit);
-        const auto terms = PointTermsOf(points);
         OutlineCourses courses(unclamped, points, far);
         for (size_t i = 0; i < points->items.size(); ++i) {
             if (points->items[i].Separator) {
@@ -58,7 +57,7 @@ bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surfac
             }
             // Nothing drawn to, at or from a far point can show; the line
             // after it would be drawn from a far point, so it starts anew.
-            if (far.IsFar(&terms->unit[3 * i])) {
+            if (!courses.MayShow(i)) {
                 penUp = true;
                 continue;
             }

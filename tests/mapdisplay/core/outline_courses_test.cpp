@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "datafiles/OutlineFile.h"
 #include "mapdisplay/OutlineCourses.h"
@@ -28,14 +29,24 @@ const View kViews[] = {
     {"beside the date line", 0, -179.9f, 200, {-12, -12, 12012, 9012}},
 };
 
-// Placed exactly, a point called far lies beyond the shown area by more
-// than a jump, so no line to or from it can show; and the course of every
-// other point is known.
-TEST(FarPoints, AFarPointNeverLiesWithinAJumpOfTheShownArea) {
+// The sides of `area` (widened by `margin`) beyond which a placed point
+// lies: 1 east, 2 west, 4 north, 8 south.
+unsigned SidesBeyond(const MapPoint& p, const UnitArea& area, float margin) {
+    return (p.X > area.Right + margin ? 1u : 0u) | (p.X < area.Left - margin ? 2u : 0u) |
+           (p.Y < area.Top - margin ? 4u : 0u) | (p.Y > area.Bottom + margin ? 8u : 0u);
+}
+
+// Placed exactly, every point the drawing passes over lies beyond the shown
+// area by more than a jump, or beyond it on a side shared with both its
+// neighbours, so no line to, at or from it can show; and every other point
+// has its course. The views around one centre go from a new one to a
+// narrower and then a wider one.
+TEST(FarPoints, APassedOverPointHasNoLineThatCanShow) {
     for (const char* file : {"REGION2.dat", "STATES.dat"}) {
         const auto points = LoadOutlineFile(std::string(CORVEX_DATA) + "/" + file);
         ASSERT_TRUE(points) << file;
         const auto terms = PointTermsOf(points);
+        const auto& items = points->items;
         for (const View& v : kViews) {
             MapView view;
             view.CentreLat = v.lat;
@@ -46,32 +57,35 @@ TEST(FarPoints, AFarPointNeverLiesWithinAJumpOfTheShownArea) {
             ASSERT_TRUE(far.Any()) << v.name;
             OutlineCourses courses(view, points, far);
             const CourseEnd centre = CourseEndA(view.CentreLat, view.CentreLonWest);
-            size_t farCount = 0, wrong = 0, unknown = 0;
-            for (size_t i = 0; i < points->items.size(); ++i) {
-                const OutlineItem& item = points->items[i];
-                if (item.Separator) continue;
-                const MapPoint p = PlaceOutlineCourse(
-                    view, courses.Known(i) ? courses.Course(i) : OutlineCourse(centre, terms->ends[i]));
-                const bool beyond = p.X < v.shown.Left - kJump || p.X > v.shown.Right + kJump ||
-                                    p.Y < v.shown.Top - kJump || p.Y > v.shown.Bottom + kJump;
-                if (far.IsFar(&terms->unit[3 * i])) {
-                    ++farCount;
-                    if (!beyond) ++wrong;
-                } else if (!courses.Known(i)) {
-                    ++unknown;
-                }
+            std::vector<unsigned> sides(items.size(), 15u);  // a separator: no line crosses it
+            std::vector<bool> beyondJump(items.size(), false);
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (items[i].Separator) continue;
+                const MapPoint p = PlaceOutlineCourse(view, OutlineCourse(centre, terms->ends[i]));
+                sides[i] = SidesBeyond(p, v.shown, 0);
+                beyondJump[i] = SidesBeyond(p, v.shown, kJump) != 0;
+            }
+            size_t passedOver = 0, wrong = 0, unknown = 0;
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (items[i].Separator) continue;
+                if (courses.MayShow(i)) continue;
+                ++passedOver;
+                const unsigned before = i == 0 ? 15u : sides[i - 1];
+                const unsigned after = i + 1 == items.size() ? 15u : sides[i + 1];
+                if (!beyondJump[i] && (sides[i] & before & after) == 0) ++wrong;
+                if (!far.PassOver(*points, *terms, i) && !courses.Known(i)) ++unknown;
             }
             EXPECT_EQ(wrong, 0u) << file << ", " << v.name;
             EXPECT_EQ(unknown, 0u) << file << ", " << v.name;
-            // Guards against a test that passes by calling nothing far.
+            // Guards against a test that passes by passing nothing over.
             if (v.scale >= 200) {
-                EXPECT_GT(farCount, 0u) << file << ", " << v.name;
+                EXPECT_GT(passedOver, 0u) << file << ", " << v.name;
             }
         }
     }
 }
 
-TEST(FarPoints, NoPointIsFarWithoutAShownAreaOrWhenTheAreaPassesTheClampLimit) {
+TEST(FarPoints, NothingIsPassedOverWithoutAShownAreaOrWhenTheAreaPassesTheClampLimit) {
     MapView view;
     view.CentreLat = 33.24278f;
     view.CentreLonWest = 96.54139f;
