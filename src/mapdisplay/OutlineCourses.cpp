@@ -5,6 +5,7 @@
 #include <cmath>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #ifdef __linux__
@@ -35,11 +36,22 @@ size_t HelperThreads() {
     return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16) - 1;
 }
 
+// Starts a thread running `work`; false when the system has none to give,
+// and the calling thread does the work itself.
+template <typename Work>
+bool StartHelper(std::vector<std::thread>& helpers, const Work& work) {
+    try {
+        helpers.emplace_back(work);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
 // Runs `work(from, to)` over 0..count in stretches shared out among the
 // cores: hundreds of thousands of points, each needing trigonometry.
 template <typename Work>
 void ShareOut(size_t count, const Work& work) {
-    constexpr size_t kStretch = 8192;
     std::atomic<size_t> next{0};
     auto worker = [&] {
         for (size_t from = next.fetch_add(kStretch); from < count; from = next.fetch_add(kStretch)) {
@@ -49,7 +61,9 @@ void ShareOut(size_t count, const Work& work) {
     const size_t helperCount = std::min(HelperThreads(), (count + kStretch - 1) / kStretch);
     std::vector<std::thread> helpers;
     helpers.reserve(helperCount);
-    for (size_t h = 0; h < helperCount; ++h) helpers.emplace_back(worker);
+    for (size_t h = 0; h < helperCount; ++h) {
+        if (!StartHelper(helpers, worker)) break;
+    }
     worker();
     for (std::thread& helper : helpers) helper.join();
 }
@@ -184,7 +198,7 @@ namespace {
 struct KeptCourses {
     std::shared_ptr<const OutlinePoints> points;
     float centreLat, centreLon;
-    FarPoints computedFor;  // every point not far by it has its course
+    FarPoints computedFor;  // every point it does not pass over has its course
     std::shared_ptr<const OutlineCourses::Table> table;
 };
 std::mutex keptMutex;
@@ -224,10 +238,11 @@ OutlineCourses::OutlineCourses(const MapView& view, std::shared_ptr<const Outlin
     const size_t helpers = std::min(HelperThreads(), stretches_);
     helpers_.reserve(helpers);
     for (size_t h = 0; h < helpers; ++h) {
-        helpers_.emplace_back([this] {
+        const bool started = StartHelper(helpers_, [this] {
             while (ComputeNextStretch()) {
             }
         });
+        if (!started) break;
     }
 }
 

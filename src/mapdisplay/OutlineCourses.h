@@ -4,9 +4,8 @@
 // around the same centre, so that a zoom costs a multiplication a point.
 //
 // A map on an image shows only part of the plane, and a new home then needs
-// only the courses of the points that can show: `FarPoints` tells the points
-// that lie so far beyond the shown area that no outline line to or from them
-// can reach it (every line joins points at most a jump apart).
+// only the courses of the points whose lines can show: `FarPoints` tells
+// which the drawing may pass over.
 
 #include <atomic>
 #include <cstddef>
@@ -84,7 +83,7 @@ public:
     OutlineCourses(const OutlineCourses&) = delete;
     OutlineCourses& operator=(const OutlineCourses&) = delete;
 
-    // The course of point `i`, which is neither a separator nor far.
+    // The course of point `i`, which is neither a separator nor passed over.
     const CourseTerms& Course(size_t i) {
         if (i >= readyBelow_) WaitFor(i);
         return table_->courses[i];
