@@ -30,6 +30,7 @@
 #include "mapdisplay/QtMapWidget.h"
 #include "options/frmOptions.h"
 #include "platform/Platform.h"
+#include "platform/WithoutMessages.h"
 #include "printing/PrintMap.h"
 #include "printing/QtPrinterPage.h"
 #include "stationdata/frmGetStationData.h"
@@ -124,31 +125,6 @@ constexpr CommandKeys kCommandKeys[] = {
 };
 
 constexpr ControlPlace kNoticePlace{0, 3000, 12000, 400, 0.001};
-
-// A resize redraws the map without repeating the messages of its first
-// drawing: the user has seen them already.
-class WithoutMessages : public Platform {
-public:
-    explicit WithoutMessages(Platform& platform) : platform_(platform) {}
-    void ShowMessage(const std::string&) override {}
-    void Beep() override { platform_.Beep(); }
-    bool OpenUrl(const std::string& url) override { return platform_.OpenUrl(url); }
-    bool PickColour(const std::string& title, int32_t initial, int32_t& chosen) override {
-        return platform_.PickColour(title, initial, chosen);
-    }
-    std::pair<double, double> ScreenSizeTwips() override { return platform_.ScreenSizeTwips(); }
-    void ProcessEvents() override { platform_.ProcessEvents(); }
-    double SecondsSinceMidnight() override { return platform_.SecondsSinceMidnight(); }
-    double UtcSeconds() override { return platform_.UtcSeconds(); }
-    std::string LocalDateTimeText() override { return platform_.LocalDateTimeText(); }
-    void ShowTitledMessage(const std::string&, const std::string&) override {}
-    bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override {
-        return platform_.ChoosePrinter(printer, failure);
-    }
-
-private:
-    Platform& platform_;
-};
 
 }  // namespace
 

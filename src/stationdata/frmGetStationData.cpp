@@ -12,6 +12,7 @@
 #include "mapdisplay/QtMapWidget.h"
 #include "platform/Platform.h"
 #include "platform/QtText.h"
+#include "platform/WithoutMessages.h"
 #include "printing/PrintStationPage.h"
 #include "printing/QtPrinterPage.h"
 #include "stationdata/QtStationWindows.h"
@@ -38,6 +39,7 @@ constexpr Placed kControls[] = {
     {"cmdExit", {480, 4200, 1800, 390, 0.0008}},   {"cmdContext", {480, 4700, 1800, 390, 0.0008}},
     {"cmdTowers", {480, 5200, 1800, 390, 0.0008}}, {"cmdPrint", {480, 5700, 1800, 390, 0.0008}},
 };
+constexpr int kResizeSettleMs = 150;
 constexpr double kLabel5Top = 5374;
 constexpr double kLabel5ShownTop = 7700;
 
@@ -80,6 +82,8 @@ frmGetStationData::frmGetStationData(const Session& session, StationBrowserState
     connect(cmdTowers_, &QPushButton::clicked, this, &frmGetStationData::OnTowers);
     connect(cmdContext_, &QPushButton::clicked, this, &frmGetStationData::OnContext);
     connect(cmdPrint_, &QPushButton::clicked, this, &frmGetStationData::OnPrint);
+    resizeTimer_.setSingleShot(true);
+    connect(&resizeTimer_, &QTimer::timeout, this, &frmGetStationData::RedrawForNewSize);
 
     label4_->hide();
     label5_->hide();
@@ -140,6 +144,13 @@ void frmGetStationData::PlaceControls() {
 void frmGetStationData::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     PlaceControls();
+    if (drawnRow_ >= 0) resizeTimer_.start(kResizeSettleMs);
+}
+
+void frmGetStationData::RedrawForNewSize() {
+    if (drawnRow_ < 0 || drawnRow_ >= static_cast<int>(lines_.size()) || map_->ImageFitsWidget()) return;
+    WithoutMessages quiet(platform_);
+    SelectAndDraw(session_, state_, lines_[static_cast<size_t>(drawnRow_)], *map_, quiet, platform_.UtcSeconds());
 }
 
 void frmGetStationData::done(int result) {

@@ -4,6 +4,7 @@
 // a drawn station it opens the tower table and the context map.
 
 #include <QDialog>
+#include <QTimer>
 #include <vector>
 
 #include "stationdata/StationBrowser.h"
@@ -42,6 +43,8 @@ private:
     void PlaceControls();
     void OnGetData();
     void OnSelectionChanged();
+    // The drawn station again, at the picture's new size.
+    void RedrawForNewSize();
     void OnTowers();
     void OnContext();
     void OnPrint();
@@ -66,6 +69,7 @@ private:
     std::vector<ListedStation> lines_;
     double listHeight_ = 200;
     int drawnRow_ = -1;
+    QTimer resizeTimer_;  // a window resized by dragging redraws once the size has settled
     bool label5Moved_ = false;
 };
 

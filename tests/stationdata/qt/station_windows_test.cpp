@@ -140,6 +140,18 @@ TEST_F(StationWindowsTest, ALowerCaseCallIsListedAndEachLineDrawsItsRecord) {
     EXPECT_EQ(Find<QWidget>("Label5")->geometry().top(), w.Map().UnitsToPixels(0, 7700, 1, 1).top());
 }
 
+TEST_F(StationWindowsTest, AResizedBrowserDrawsTheStationAgainAtItsNewSize) {
+    frmGetStationData& w = Open();
+    Search("KDAY");
+    ClickLine(0);
+    w.resize(w.width() / 2, w.height() / 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Map().ImageFitsWidget(); }, 5000));
+    const auto redrawn = Drawn();
+    EXPECT_EQ(Select(redrawn, "lineto", kDayColour).size(), 180u);
+    EXPECT_EQ(state_.Selected.HoursCode, "D");
+    EXPECT_TRUE(platform_.messages.empty());
+}
+
 TEST_F(StationWindowsTest, PrintPrintsTheSelectedStationsPage) {
     Open();
     Search("KDAY");
