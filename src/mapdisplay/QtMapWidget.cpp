@@ -16,7 +16,7 @@ void QtMapWidget::FitImageToWidget() {
     image_->SetLineWidth(lineWidth_);
     image_->SetFontSize(fontPoints_);
     image_->SetTextColor(textColour_);
-    update();
+    AskRepaint();
 }
 
 void QtMapWidget::SetUnitExtent(ImageSurface::UnitExtent extent) {
@@ -37,7 +37,16 @@ QRect QtMapWidget::UnitsToPixels(double left, double top, double width, double h
     return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
 }
 
+void QtMapWidget::AskRepaint() {
+    // One request until the repaint: a map is hundreds of thousands of
+    // operations, and each request costs more than the line it follows.
+    if (repaintAsked_) return;
+    repaintAsked_ = true;
+    update();
+}
+
 void QtMapWidget::paintEvent(QPaintEvent*) {
+    repaintAsked_ = false;
     QPainter painter(this);
     const QImage& image = image_->Image();
     if (image.size() == size()) {
@@ -54,43 +63,43 @@ void QtMapWidget::Clear() {
     if (!ImageFitsWidget()) FitImageToWidget();
     image_->Clear();
     if (observer_) observer_->Clear();
-    update();
+    AskRepaint();
 }
 
 void QtMapWidget::Line(double x1, double y1, double x2, double y2, Colour colour) {
     image_->Line(x1, y1, x2, y2, colour);
     if (observer_) observer_->Line(x1, y1, x2, y2, colour);
-    update();
+    AskRepaint();
 }
 
 void QtMapWidget::LineTo(double x, double y, Colour colour) {
     image_->LineTo(x, y, colour);
     if (observer_) observer_->LineTo(x, y, colour);
-    update();
+    AskRepaint();
 }
 
 void QtMapWidget::Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) {
     image_->Box(x1, y1, x2, y2, colour, filled);
     if (observer_) observer_->Box(x1, y1, x2, y2, colour, filled);
-    update();
+    AskRepaint();
 }
 
 void QtMapWidget::Circle(double x, double y, double radius, Colour colour) {
     image_->Circle(x, y, radius, colour);
     if (observer_) observer_->Circle(x, y, radius, colour);
-    update();
+    AskRepaint();
 }
 
 void QtMapWidget::Point(double x, double y, Colour colour) {
     image_->Point(x, y, colour);
     if (observer_) observer_->Point(x, y, colour);
-    update();
+    AskRepaint();
 }
 
 void QtMapWidget::Print(const std::string& text) {
     image_->Print(text);
     if (observer_) observer_->Print(text);
-    update();
+    AskRepaint();
 }
 
 void QtMapWidget::DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) {
@@ -101,7 +110,7 @@ void QtMapWidget::DrawKeptLayer(const std::string& key, const std::function<bool
     }
     image_->DrawKeptLayer(key, [&](Surface&) { return draw(*this); });
     lineWidth_ = image_->LineWidth();
-    update();
+    AskRepaint();
 }
 
 // An observer must see every operation, so nothing is left out while one looks.

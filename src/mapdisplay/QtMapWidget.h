@@ -50,6 +50,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void AskRepaint();
+
     Colour background_;
     Surface* observer_;
     ImageSurface::UnitExtent extent_ = ImageSurface::kMapExtent;
@@ -58,6 +60,7 @@ private:
     int lineWidth_ = 1;
     double fontPoints_ = 7.2;
     Colour textColour_ = 0;
+    bool repaintAsked_ = false;  // asked since the last repaint
 };
 
 }  // namespace corvex
