@@ -1,5 +1,6 @@
 #include "listening/Export.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -29,6 +30,26 @@ std::vector<EarthPoint> PatternRing(const StationRecord& s, const HorizontalPatt
         ring.push_back(Destination(s.Latitude, s.Longitude, a, km));
     }
     return ring;
+}
+
+// The part of a closed ring (east longitudes, unwrapped) on one side of
+// the meridian `cut`: the ring's edges clipped to that side, the points
+// where they cross it added, closed again.
+std::vector<EarthPoint> SideOf(const std::vector<EarthPoint>& ring, double cut, bool east) {
+    auto inside = [&](const EarthPoint& p) { return east ? p.LongitudeWest >= cut : p.LongitudeWest <= cut; };
+    std::vector<EarthPoint> side;
+    for (size_t i = 0; i + 1 < ring.size(); ++i) {
+        const EarthPoint& a = ring[i];
+        const EarthPoint& b = ring[i + 1];
+        if (inside(a)) side.push_back(a);
+        if (inside(a) != inside(b)) {
+            const double t = (cut - a.LongitudeWest) / (b.LongitudeWest - a.LongitudeWest);
+            side.push_back({a.Latitude + t * (b.Latitude - a.Latitude), cut});
+        }
+    }
+    if (side.size() < 3) return {};
+    side.push_back(side.front());
+    return side;
 }
 
 std::string Text(const std::string& fileText) { return Utf8FromWindows1252(TrimBlanks(fileText)); }
@@ -125,6 +146,36 @@ ChannelReadResult CollectExport(const Session& session, float frequency, const R
     });
 }
 
+std::vector<std::vector<EarthPoint>> SplitAtAntimeridian(const std::vector<EarthPoint>& ring) {
+    if (ring.size() < 4) return {ring};
+    // East longitudes made continuous along the ring (the field holds them
+    // here, east positive).
+    std::vector<EarthPoint> unwrapped{{ring[0].Latitude, -ring[0].LongitudeWest}};
+    double lowest = unwrapped[0].LongitudeWest, highest = lowest;
+    for (size_t i = 1; i < ring.size(); ++i) {
+        const double step = std::remainder(-ring[i].LongitudeWest - -ring[i - 1].LongitudeWest, 360.0);
+        unwrapped.push_back({ring[i].Latitude, unwrapped.back().LongitudeWest + step});
+        lowest = std::min(lowest, unwrapped.back().LongitudeWest);
+        highest = std::max(highest, unwrapped.back().LongitudeWest);
+    }
+    // A ring round a pole does not come back to its start.
+    const bool closed = std::fabs(unwrapped.back().LongitudeWest - unwrapped.front().LongitudeWest) < 1e-9;
+    if (!closed || (lowest >= -180 && highest <= 180)) return {ring};
+    const double cut = highest > 180 ? 180 : -180;
+    std::vector<std::vector<EarthPoint>> pieces;
+    for (bool east : {false, true}) {
+        std::vector<EarthPoint> piece = SideOf(unwrapped, cut, east);
+        if (piece.empty()) continue;
+        // Back to west longitudes within -180 to 180: the piece beyond the
+        // cut comes round from the other side.
+        const bool beyond = east == (cut > 0);
+        const double shift = beyond ? (cut > 0 ? -360.0 : 360.0) : 0.0;
+        for (EarthPoint& p : piece) p.LongitudeWest = -(p.LongitudeWest + shift);
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
 std::string KmlDocument(const Session& session, float frequency, const std::vector<ExportedRecord>& records) {
     std::string kml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n";
@@ -151,12 +202,15 @@ std::string KmlDocument(const Session& session, float frequency, const std::vect
         if (r.Ring.empty()) {
             kml += "<Point><coordinates>" + site + "</coordinates></Point>";
         } else {
-            kml += "<MultiGeometry><Point><coordinates>" + site +
-                   "</coordinates></Point><Polygon><outerBoundaryIs><LinearRing><coordinates>";
-            for (size_t i = 0; i < r.Ring.size(); ++i) {
-                kml += (i ? " " : "") + Number(-r.Ring[i].LongitudeWest) + "," + Number(r.Ring[i].Latitude);
+            kml += "<MultiGeometry><Point><coordinates>" + site + "</coordinates></Point>";
+            for (const auto& piece : SplitAtAntimeridian(r.Ring)) {
+                kml += "<Polygon><outerBoundaryIs><LinearRing><coordinates>";
+                for (size_t i = 0; i < piece.size(); ++i) {
+                    kml += (i ? " " : "") + Number(-piece[i].LongitudeWest) + "," + Number(piece[i].Latitude);
+                }
+                kml += "</coordinates></LinearRing></outerBoundaryIs></Polygon>";
             }
-            kml += "</coordinates></LinearRing></outerBoundaryIs></Polygon></MultiGeometry>";
+            kml += "</MultiGeometry>";
         }
         kml += "</Placemark>\n";
     }
@@ -184,11 +238,23 @@ std::string GeoJsonDocument(float frequency, const std::vector<ExportedRecord>& 
                 "]},\"properties\":" + properties + "}";
         first = false;
         if (r.Ring.empty()) continue;
-        json += ",\n{\"type\":\"Feature\",\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[";
-        for (size_t i = 0; i < r.Ring.size(); ++i) {
-            json += (i ? ",[" : "[") + Number(-r.Ring[i].LongitudeWest) + "," + Number(r.Ring[i].Latitude) + "]";
+        const auto pieces = SplitAtAntimeridian(r.Ring);
+        auto ringText = [](const std::vector<EarthPoint>& ring) {
+            std::string text = "[";
+            for (size_t i = 0; i < ring.size(); ++i) {
+                text += (i ? ",[" : "[") + Number(-ring[i].LongitudeWest) + "," + Number(ring[i].Latitude) + "]";
+            }
+            return text + "]";
+        };
+        if (pieces.size() == 1) {
+            json += ",\n{\"type\":\"Feature\",\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[" +
+                    ringText(pieces[0]) + "]";
+        } else {
+            json += ",\n{\"type\":\"Feature\",\"geometry\":{\"type\":\"MultiPolygon\",\"coordinates\":[";
+            for (size_t p = 0; p < pieces.size(); ++p) json += (p ? ",[" : "[") + ringText(pieces[p]) + "]";
+            json += "]";
         }
-        json += "]]},\"properties\":" + properties + "}";
+        json += "},\"properties\":" + properties + "}";
     }
     json += "\n]}\n";
     return json;

@@ -28,7 +28,14 @@ struct ExportedRecord {
 ChannelReadResult CollectExport(const Session& session, float frequency, const RecordFilter& onlyThese,
                                 std::vector<ExportedRecord>& records);
 
-// KML 2.2 and GeoJSON (RFC 7946) documents of the records, texts in UTF-8.
+// A closed ring cut along the 180th meridian into closed rings that do not
+// cross it, each keeping the ring's turning sense; a ring that does not
+// cross it (or goes round a pole) comes back whole. Globes and GIS programs
+// read a crossing ring as one that goes the long way round the earth.
+std::vector<std::vector<EarthPoint>> SplitAtAntimeridian(const std::vector<EarthPoint>& ring);
+
+// KML 2.2 and GeoJSON (RFC 7946) documents of the records, texts in UTF-8;
+// a ring that crosses the 180th meridian is written as its pieces.
 std::string KmlDocument(const Session& session, float frequency, const std::vector<ExportedRecord>& records);
 std::string GeoJsonDocument(float frequency, const std::vector<ExportedRecord>& records);
 
