@@ -10,6 +10,7 @@
 #include "datafiles/ChannelFile.h"
 #include "foundation/Session.h"
 #include "foundation/Text.h"
+#include "listening/MomentView.h"
 #include "platform/ScriptedPlatform.h"
 #include "printing/PrintMap.h"
 #include "printing/PrintStationPage.h"
@@ -41,29 +42,30 @@ int PrintWith(const PrintProcedure& print, bool ops, const std::string& outPath,
     return platform.titledMessages.empty() ? 0 : 1;
 }
 
-void RejectAllStations(const MapOptions& options) {
+// The page of the map options: the hours filter's records, or with --at
+// those on the air then.
+PrintProcedure MapPage(const Session& session, const MapOptions& options) {
     if (options.all) throw UsageError{"the printed map is the map of one channel; --all is not printed"};
-    if (options.at) throw UsageError{"the printed map shows the hours modes; --at is not printed"};
+    if (options.terminator) throw UsageError{"the printed map has no day/night line; --terminator is not printed"};
+    std::optional<ChannelSelection> onAir;
+    if (options.at) onAir = OnAirAt(*options.at);
+    return [&session, onAir](Platform& platform, PrinterDevice& printer) {
+        PrintMap(session, platform, printer, onAir ? &*onAir : nullptr);
+    };
 }
 
 }  // namespace
 
 int PrintMapToPdf(Session& session, const MapOptions& options, std::ostream& err) {
-    RejectAllStations(options);
     std::ostream none(nullptr);
-    return PrintWith([&](Platform& platform, PrinterDevice& printer) { PrintMap(session, platform, printer); }, false,
-                     options.outPath, none, err);
+    return PrintWith(MapPage(session, options), false, options.outPath, none, err);
 }
 
 int RunPrintMapCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Arguments a = SplitArguments(args, 0, kMapValueOptions);
     Session session = LoadSession();
     MapOptions options = ApplyMapOptions(a, session, {".pdf"});
-    if (options.ops) {
-        RejectAllStations(options);
-        return PrintWith([&](Platform& platform, PrinterDevice& printer) { PrintMap(session, platform, printer); },
-                         true, {}, out, err);
-    }
+    if (options.ops) return PrintWith(MapPage(session, options), true, {}, out, err);
     return PrintMapToPdf(session, options, err);
 }
 

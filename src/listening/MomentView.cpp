@@ -1,5 +1,7 @@
 #include "listening/MomentView.h"
 
+#include <memory>
+
 #include "foundation/Session.h"
 #include "listening/OnAir.h"
 #include "listening/Terminator.h"
@@ -10,7 +12,9 @@ namespace corvex {
 
 namespace {
 constexpr Colour kBandColour = 16777198;  // the hours header's
-}
+
+std::string OnAirHeading(UtcTime time) { return "On the air " + MomentText(time) + " UTC"; }
+}  // namespace
 
 void ReplotMoment(Session& session, Surface& surface, Platform& platform, UtcTime time, bool dayNightLine,
                   ReplotSteps steps) {
@@ -19,14 +23,19 @@ void ReplotMoment(Session& session, Surface& surface, Platform& platform, UtcTim
         ShadeNightSide(session, surface, time);
         DrawTerminator(session, surface, time);
     }
-    OnAirSelection onAir(time);
     steps.clear = false;
     const int16_t hoursMode = session.HoursMode;
     session.HoursMode = 0;
-    Replot(session, surface, platform, steps,
-           [&onAir](float frequency, const StationRecord& r) { return onAir.OnAir(frequency, r); });
+    Replot(session, surface, platform, steps, OnAirAt(time).onlyThese);
     session.HoursMode = hoursMode;
     DrawMomentLegend(session, surface, time);
+}
+
+ChannelSelection OnAirAt(UtcTime time) {
+    // The filter's copies share what the selection has worked out.
+    auto onAir = std::make_shared<OnAirSelection>(time);
+    return {[onAir](float frequency, const StationRecord& r) { return onAir->OnAir(frequency, r); },
+            OnAirHeading(time)};
 }
 
 std::string MomentLegendText(const Session& session, UtcTime time) {
@@ -39,7 +48,7 @@ std::string MomentLegendText(const Session& session, UtcTime time) {
     } else {
         sun = "sunrise " + ClockText(day.Sunrise) + "  sunset " + ClockText(day.Sunset);
     }
-    return "On the air " + MomentText(time) + " UTC    Home: " + sun;
+    return OnAirHeading(time) + "    Home: " + sun;
 }
 
 void DrawMomentLegend(const Session& session, Surface& surface, UtcTime time) {

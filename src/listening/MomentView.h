@@ -6,6 +6,7 @@
 
 #include "listening/SunTimes.h"
 #include "mapdisplay/MapPlot.h"
+#include "mapdisplay/PatternPlot.h"
 
 namespace corvex {
 
@@ -19,6 +20,9 @@ class Platform;
 // and the moment's legend line at the end.
 void ReplotMoment(Session& session, Surface& surface, Platform& platform, UtcTime time, bool dayNightLine,
                   ReplotSteps steps = {});
+
+// The records on the air at `time`, headed "On the air 2024-06-21 18:00 UTC".
+ChannelSelection OnAirAt(UtcTime time);
 
 // "On the air 2024-06-21 18:00 UTC    Home: sunrise 11:19  sunset 01:39"
 // (home's local day; "polar day" or "polar night" in place of the times).

@@ -20,6 +20,14 @@ class Platform;
 // The hours filter applies to the records it lets through.
 using RecordFilter = std::function<bool(float frequency, const StationRecord&)>;
 
+// Some of a channel's records in place of the hours filter's choice, every
+// hours code alike, with a line that says which (the records on the air at
+// a moment, say).
+struct ChannelSelection {
+    RecordFilter onlyThese;
+    std::string heading;
+};
+
 // Plots the channel `session.PlottedFrequency` and then the legend. Nothing
 // at all outside 530 to 1700 kHz. A channel file that cannot be read is
 // reported ("We had a problem plotting " and its name); what was drawn stays.

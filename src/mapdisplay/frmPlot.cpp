@@ -505,7 +505,14 @@ void frmPlot::OnOptions() {
 
 void frmPlot::OnPrint() {
     QtPrinterPage printer;
-    PrintMap(session_, platform_, printer);
+    // The page shows what the map shows: in the moment view, the records on
+    // the air at the map's moment.
+    if (momentView_) {
+        const ChannelSelection onAir = OnAirAt(MomentViewTime(platform_));
+        PrintMap(session_, platform_, printer, &onAir);
+    } else {
+        PrintMap(session_, platform_, printer);
+    }
 }
 
 void frmPlot::OnData() {

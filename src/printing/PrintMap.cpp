@@ -117,14 +117,19 @@ void PrintSiteMarker(Surface& page, const StationRecord& station, MapPoint site)
     page.Line(x, y - 16, x, y + 16, kRed);
 }
 
-void PrintLegend(const Session& session, Surface& page, Platform& platform, bool demoData) {
+void PrintLegend(const Session& session, Surface& page, Platform& platform, bool demoData,
+                 const ChannelSelection* selection) {
+    // A selection's heading is longer than the hours lines: its line gets
+    // the width of the footer's box.
     page.Box(200, 8400, 2100, 10500, kWhite, true);
+    if (selection) page.Box(2100, 9900, 4200, 10200, kWhite, true);
     page.Box(200, 10500, 4200, 11000, kWhite, true);
     page.SetFontSize(8);
     std::string hours;
     if (session.HoursMode == 0) hours = "All patterns printed";
     if (session.HoursMode == 1) hours = "Day, critical & unlimited";
     if (session.HoursMode == 2) hours = "Night, critical & unlimited";
+    if (selection) hours = selection->heading;
     const struct {
         double y;
         Colour colour;
@@ -150,7 +155,10 @@ void PrintLegend(const Session& session, Surface& page, Platform& platform, bool
     page.Print(FooterLine(session, platform, session.CurrentFrequency, demoData));
 }
 
-void PrintChannel(const Session& session, Surface& page, Platform& platform) {
+void PrintChannel(const Session& printed, Surface& page, Platform& platform, const ChannelSelection* selection) {
+    // A selection takes the hours filter's place.
+    Session session = printed;
+    if (selection) session.HoursMode = 0;
     const float frequency = session.CurrentFrequency;
     if (frequency < 530 || frequency > 1700) return;
     const MapView view = PaperView(session);
@@ -160,6 +168,7 @@ void PrintChannel(const Session& session, Surface& page, Platform& platform) {
     auto result = ReadChannelRecords(frequency, [&](StationRecord& station) {
         if (session.HoursMode == 1 && station.HoursCode == "N") return;
         if (session.HoursMode == 2 && station.HoursCode == "D") return;
+        if (selection && selection->onlyThese && !selection->onlyThese(frequency, station)) return;
         const MapPoint site = ProjectSite(view, station.Latitude, station.Longitude);
         if (!kPageArea.Contains(site.X, site.Y)) return;
         demoData = demoData || IsDemoCity(station.City);
@@ -173,17 +182,17 @@ void PrintChannel(const Session& session, Surface& page, Platform& platform) {
         platform.ShowMessage("We had a problem sending " + PrintedChannelFileName(frequency) + " to the printer.");
         return;
     }
-    PrintLegend(session, page, platform, demoData);
+    PrintLegend(printed, page, platform, demoData, selection);
     page.SetLineWidth(1);
 }
 
 }  // namespace
 
-void PrintMap(const Session& session, Platform& platform, PrinterDevice& printer) {
+void PrintMap(const Session& session, Platform& platform, PrinterDevice& printer, const ChannelSelection* selection) {
     PrintPage(printer, platform, [&](Surface& page, std::string&) {
         PrintRegionOutline(session, page, platform);
         PrintStateBorders(session, page, platform);
-        PrintChannel(session, page, platform);
+        PrintChannel(session, page, platform, selection);
         return true;
     });
 }

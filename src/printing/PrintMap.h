@@ -4,6 +4,8 @@
 // colours, no aspect stretch, no adjacent channels and line widths in
 // printer dots.
 
+#include "mapdisplay/PatternPlot.h"
+
 namespace corvex {
 
 struct Session;
@@ -13,7 +15,10 @@ class PrinterDevice;
 // Prints the page (the printer steps of PrintPage): the Region 2 outline,
 // the state borders with the home marker, then the channel with the legend
 // block. Each of the three reports its own failure and the next still runs.
-void PrintMap(const Session& session, Platform& platform, PrinterDevice& printer);
+// With `selection` (the moment view's records) the page shows its records
+// in place of the hours filter's, and its heading in place of the hours line.
+void PrintMap(const Session& session, Platform& platform, PrinterDevice& printer,
+              const ChannelSelection* selection = nullptr);
 
 // Page geometry shared with the station page.
 constexpr float kPageWidth = 15000;

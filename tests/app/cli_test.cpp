@@ -180,6 +180,12 @@ TEST_F(CliMap, PrintedPagesAsOperationsAndAsLandscapePdf) {
     EXPECT_TRUE(has("print \"KCRD\""));
     EXPECT_TRUE(has("print \"Frequency: 620 kHz\""));
 
+    // The moment view on paper: its records under its heading.
+    auto moment = RunCommand(Cli("print-map --ops --at 2026-12-18T22:00Z"));
+    ASSERT_EQ(moment.exitCode, 0) << moment.err;
+    EXPECT_NE(moment.out.find("print \"On the air 2026-12-18 22:00 UTC\""), std::string::npos);
+    EXPECT_EQ(moment.out.find("print \"All patterns printed\""), std::string::npos);
+
     auto station = RunCommand(Cli("print-station --frequency 620 --call kabc --hours N --ops"));
     ASSERT_EQ(station.exitCode, 0) << station.err;
     EXPECT_NE(station.out.find("print \"KABC   FORT WORTH   TX   USA\""), std::string::npos);
@@ -199,8 +205,12 @@ TEST_F(CliMap, PrintedPagesAsOperationsAndAsLandscapePdf) {
 }
 
 TEST_F(CliMap, PrintCommandFailures) {
-    const char* usage[] = {"print-map --out x.png", "print-map --ops --all", "map --all --out x.pdf",
-                           "print-station --frequency 620 --ops", "print-station --frequency 620 --call KCRD"};
+    const char* usage[] = {"print-map --out x.png",
+                           "print-map --ops --all",
+                           "map --all --out x.pdf",
+                           "print-map --ops --at 2026-12-18T22:00Z --terminator",
+                           "print-station --frequency 620 --ops",
+                           "print-station --frequency 620 --call KCRD"};
     for (const char* c : usage) {
         auto r = RunCommand(Cli(c));
         EXPECT_EQ(r.exitCode, 1) << c;

@@ -130,6 +130,20 @@ TEST_F(PrintMapTest, HoursModesOnPaper) {
     }
 }
 
+TEST_F(PrintMapTest, ASelectionPrintsItsRecordsWhateverTheHoursModeUnderItsHeading) {
+    s_.HoursMode = 1;  // would leave the night record out
+    const ChannelSelection selection{
+        [](float frequency, const StationRecord& r) { return frequency == 620 && r.CallSign != "KDAY"; },
+        "On the air 2026-12-18 22:00 UTC"};
+    printer_ = RecordingPrinter{};
+    PrintMap(s_, platform_, printer_, &selection);
+    const auto texts = Printed(ParseOperations(printer_.page.operations));
+    for (const char* call : {"KNIT", "KCRT", "KUNL"}) EXPECT_TRUE(Has(texts, call)) << call;
+    EXPECT_FALSE(Has(texts, "KDAY"));
+    EXPECT_TRUE(Has(texts, "On the air 2026-12-18 22:00 UTC"));
+    EXPECT_FALSE(Has(texts, "Day, critical & unlimited"));
+}
+
 TEST_F(PrintMapTest, StationOffThePageIsLeftOutEntirely) {
     // 30 degrees east of home lies far beyond the page's 15000 twips.
     Write("620x.dat", Record("KFAR", "D", "33", "60") + Record("KDAY", "D", "34", "97"));
