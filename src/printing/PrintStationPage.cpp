@@ -252,9 +252,11 @@ void PrintStationPage(const Session& session, const SelectedStation& station, Pl
     PrintPage(printer, platform, [&](Surface& page, std::string& failure) {
         Found found;
         if (!PrintStationPattern(session, station, page, found, failure)) return false;
-        PrintStationText(session, station, found, page, platform);
         PrintRegionInset(station, page, platform);
         PrintStateInset(station, page, platform);
+        // After the inset: a long first line runs into the inset's box, and
+        // its masks and frame must not cut letters off the station's data.
+        PrintStationText(session, station, found, page, platform);
         PrintTowerLayout(found, page);
         return true;
     });

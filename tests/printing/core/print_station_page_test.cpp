@@ -97,6 +97,13 @@ TEST_F(PrintStationPageTest, PageHasTextPolarPlotInsetAndTowers) {
     EXPECT_NEAR(towers[1].numbers[0], 11500 + 200 * M_PI, 0.01);
     EXPECT_NEAR(towers[1].numbers[1], 8500, 0.01);
     EXPECT_EQ(Select(ops, "point", 1118481).size(), 4u * 3601u);  // the four dotted rings
+
+    // A long first line runs into the inset's box: the station's data comes
+    // after the inset's masks and frame, so that they cut no letter off it.
+    auto at = [&](auto found) { return std::find_if(ops.begin(), ops.end(), found) - ops.begin(); };
+    const auto firstLine = at([](const Operation& op) { return op.name == "print" && op.text.rfind("CDAY", 0) == 0; });
+    const auto frame = at([](const Operation& op) { return op.name == "box" && op.numbers.back() == kBlue; });
+    EXPECT_GT(firstLine, frame);
 }
 
 TEST_F(PrintStationPageTest, StationTextLines) {
