@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mapdisplay/PixelLine.h"
 #include "mapdisplay/QtControls.h"
 #include "platform/QtText.h"
 
@@ -79,6 +80,17 @@ void ImageSurface::Clear() {
 void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colour) {
     lastX_ = x2;
     lastY_ = y2;
+    if (PenPixels() == 1) {
+        // Wider lines waiting to be drawn come first.
+        FlushLines();
+        const QPointF from = mapping_.ToPixels(x1, y1);
+        const QPointF to = mapping_.ToPixels(x2, y2);
+        const PixelRows rows{reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
+                             image_.bytesPerLine() / 4};
+        DrawPixelLine(rows, from.x(), from.y(), to.x(), to.y(), ToQColor(colour).rgb());
+        cleared_ = false;
+        return;
+    }
     if (x1 == x2 && y1 == y2) {
         const double size = PenPixels();
         QPointF centre = mapping_.ToPixels(x1, y1);

@@ -1,0 +1,112 @@
+#include "mapdisplay/PixelLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvex {
+namespace {
+
+constexpr std::uint32_t kInk = 0xff000001;
+constexpr std::uint32_t kGuard = 0xff0000ee;
+
+// A small picture inside a guard frame of 4 pixels, so that a write outside
+// the picture shows.
+class Picture {
+public:
+    Picture(int width, int height) : width_(width), height_(height), store_((width + 8) * (height + 8), kGuard) {
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column) At(column, row) = 0;
+    }
+    PixelRows Rows() { return {&At(0, 0), width_, height_, width_ + 8}; }
+    std::uint32_t& At(int column, int row) { return store_[(row + 4) * (width_ + 8) + column + 4]; }
+    std::set<std::pair<int, int>> Inked() {
+        std::set<std::pair<int, int>> inked;
+        for (int row = 0; row < height_; ++row)
+            for (int column = 0; column < width_; ++column)
+                if (At(column, row) == kInk) inked.insert({column, row});
+        return inked;
+    }
+    bool GuardIntact() const {
+        size_t guards = 0;
+        for (std::uint32_t value : store_) guards += value == kGuard;
+        return guards == store_.size() - static_cast<size_t>(width_ * height_);
+    }
+
+private:
+    int width_, height_;
+    std::vector<std::uint32_t> store_;
+};
+
+using Pixels = std::set<std::pair<int, int>>;
+
+TEST(PixelLine, PixelsOfLinesInsideAndAcrossTheEdges) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        double x1, y1, x2, y2;
+        Pixels pixels;
+    } cases[] = {
+        {"a dot sets the pixel it lies in", 2.9, 1.1, 2.9, 1.1, {{2, 1}}},
+        {"across, both ends included", 1.5, 2.5, 4.5, 2.5, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
+        {"drawn either way", 4.5, 2.5, 1.5, 2.5, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
+        {"down, one pixel a row", 3.2, 0.5, 3.7, 3.5, {{3, 0}, {3, 1}, {3, 2}, {3, 3}}},
+        {"diagonal", 0.5, 0.5, 3.5, 3.5, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        {"a shallow slope steps halfway", 0.5, 0.5, 4.5, 2.5, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
+        {"ends beyond the picture", -100, 1.5, 100, 1.5, {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}},
+        {"ends far beyond it", -1e12, 0.5, 1e12, 0.5, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}},
+        {"wholly outside", -5, -5, 20, -2, {}},
+        {"past the right edge", 6.0, 1.5, 6.9, 1.5, {}},
+        {"an infinite end", 0.5, 0.5, inf, 0.5, {}},
+        {"a NaN end", 0.5, 0.5, 2.5, nan, {}},
+        {"ends too far apart to subtract", -1.7e308, 0.5, 1.7e308, -1.7e308, {}},
+    };
+    for (const auto& c : cases) {
+        Picture picture(6, 4);
+        DrawPixelLine(picture.Rows(), c.x1, c.y1, c.x2, c.y2, kInk);
+        EXPECT_EQ(picture.Inked(), c.pixels) << c.name;
+        EXPECT_TRUE(picture.GuardIntact()) << c.name;
+    }
+}
+
+// Any line: its ends' own pixels set, one pixel in each column (or row) from
+// one to the other, each touching another.
+TEST(PixelLine, RandomLinesAreUnbrokenFromEndToEnd) {
+    std::mt19937 random(20261218);
+    std::uniform_real_distribution<double> place(0.0, 39.999);
+    for (int n = 0; n < 2000; ++n) {
+        const double x1 = place(random), y1 = place(random), x2 = place(random), y2 = place(random);
+        Picture picture(40, 40);
+        DrawPixelLine(picture.Rows(), x1, y1, x2, y2, kInk);
+        const Pixels inked = picture.Inked();
+        const std::string line = std::to_string(x1) + "," + std::to_string(y1) + " " + std::to_string(x2) + "," +
+                                 std::to_string(y2);
+        const std::pair<int, int> from{static_cast<int>(x1), static_cast<int>(y1)};
+        const std::pair<int, int> to{static_cast<int>(x2), static_cast<int>(y2)};
+        ASSERT_TRUE(inked.count(from) && inked.count(to)) << line;
+        Picture reversed(40, 40);
+        DrawPixelLine(reversed.Rows(), x2, y2, x1, y1, kInk);
+        ASSERT_EQ(reversed.Inked(), inked) << line;
+        const bool across = std::abs(to.first - from.first) >= std::abs(to.second - from.second);
+        const int span = across ? std::abs(to.first - from.first) : std::abs(to.second - from.second);
+        ASSERT_EQ(inked.size(), static_cast<size_t>(span + 1)) << line;
+        for (const auto& [column, row] : inked) {
+            bool touches = inked.size() == 1;
+            for (int dc = -1; dc <= 1; ++dc)
+                for (int dr = -1; dr <= 1; ++dr)
+                    if ((dc || dr) && inked.count({column + dc, row + dr})) touches = true;
+            ASSERT_TRUE(touches) << line << ": " << column << "," << row;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace corvex
