@@ -17,8 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The quick drawing (lines drawn together, lines outside the image left out,
-// outlines kept between replots) must give the very pixels of drawing every
-// operation one by one.
+// outline points whose lines cannot show passed over, outlines kept between
+// replots) must give the very pixels of drawing every operation one by one.
 class FastDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
