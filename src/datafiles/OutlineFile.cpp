@@ -14,12 +14,14 @@ namespace {
 
 // Parses the open file; false when reading failed on the way.
 bool ParseOutlineFile(LineReader& reader, bool skipUnnumbered, std::vector<OutlineItem>& items) {
-    std::string line, token;
-    while (reader.Next(line)) {
-        line = TrimBlanks(line);
+    // Views of the line read: a file holds hundreds of thousands of lines.
+    std::string read;
+    std::string_view token;
+    while (reader.Next(read)) {
+        std::string_view line = TrimBlanks(std::string_view(read));
         if (line.empty()) continue;
         // Only a line with a minus sign can read as -2000; most lines have none.
-        if (line.find('-') != std::string::npos && LeadingNumber(line) == -2000) break;
+        if (line.find('-') != std::string_view::npos && LeadingNumber(line) == -2000) break;
         if (skipUnnumbered && LeadingNumber(line) == 0) continue;
         // A line with one token leaves it in place for the second value.
         NextSpaceField(line, token);

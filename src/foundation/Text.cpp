@@ -1,5 +1,6 @@
 #include "foundation/Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,25 +12,27 @@ namespace corvex {
 
 namespace {
 
-void NextField(std::string& text, std::string& field, char delimiter) {
+bool NextField(std::string_view& text, std::string_view& field, char delimiter) {
     const size_t n = text.size();
     size_t i = 0;
     while (i < n && text[i] == delimiter) ++i;
     if (i >= n) {
-        text.clear();
-        return;
+        text = {};
+        return false;
     }
     size_t j = i;
     while (j < n && text[j] != delimiter) ++j;
-    if (j >= n) {
-        field.assign(text, i, n - i);
-        text.clear();
-        return;
-    }
     size_t k = j;
     while (k < n && text[k] == delimiter) ++k;
-    field.assign(text, i, j - i);
-    text.erase(0, k);
+    field = text.substr(i, j - i);
+    text.remove_prefix(k);
+    return true;
+}
+
+void NextField(std::string& text, std::string& field, char delimiter) {
+    std::string_view rest(text), found;
+    if (NextField(rest, found, delimiter)) field.assign(found);
+    text.erase(0, text.size() - rest.size());
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -97,28 +100,32 @@ double ConvertNumberPrefix(std::string_view s, bool& overflow) {
 }  // namespace
 
 void NextSpaceField(std::string& text, std::string& field) { NextField(text, field, ' '); }
+bool NextSpaceField(std::string_view& text, std::string_view& field) { return NextField(text, field, ' '); }
 void NextCommaField(std::string& text, std::string& field) { NextField(text, field, ','); }
 
-std::string TrimBlanks(const std::string& text) {
+std::string_view TrimBlanks(std::string_view text) {
     size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
+    if (first == std::string_view::npos) return {};
     size_t last = text.find_last_not_of(' ');
     return text.substr(first, last - first + 1);
 }
 
-double LeadingNumber(const std::string& text) {
+std::string TrimBlanks(const std::string& text) { return std::string(TrimBlanks(std::string_view(text))); }
+
+double LeadingNumber(std::string_view text) {
     bool overflow = false;
     // Most fields hold no blank at all: read them in place.
-    if (text.find_first_of(" \t\n") == std::string::npos) return ConvertNumberPrefix(text, overflow);
+    auto ignored = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+    if (std::none_of(text.begin(), text.end(), ignored)) return ConvertNumberPrefix(text, overflow);
     std::string compact;
     compact.reserve(text.size());
     for (char c : text) {
-        if (c != ' ' && c != '\t' && c != '\n') compact.push_back(c);
+        if (!ignored(c)) compact.push_back(c);
     }
     return ConvertNumberPrefix(compact, overflow);
 }
 
-float LeadingFloat(const std::string& text) {
+float LeadingFloat(std::string_view text) {
     double value = LeadingNumber(text);
     if (std::fabs(value) > std::numeric_limits<float>::max()) {
         return std::copysign(std::numeric_limits<float>::infinity(), value);

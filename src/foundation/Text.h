@@ -3,6 +3,7 @@
 // readout formatter shared by every reader and dialog.
 
 #include <string>
+#include <string_view>
 
 namespace corvex {
 
@@ -12,18 +13,22 @@ namespace corvex {
 // and `field` is left as it was.
 void NextSpaceField(std::string& text, std::string& field);
 void NextCommaField(std::string& text, std::string& field);
+// The same on a view of the text, for readers of large files; false when
+// there was no field.
+bool NextSpaceField(std::string_view& text, std::string_view& field);
 
 // Removes leading and trailing blanks (only the blank character).
 std::string TrimBlanks(const std::string& text);
+std::string_view TrimBlanks(std::string_view text);
 
 // The number at the start of `text`, with blanks, tabs and line feeds
 // ignored everywhere: an optional sign, digits, an optional point and
 // digits, an optional exponent. 0 when the text does not start with a
 // number; +-infinity when the number is too large for a double.
-double LeadingNumber(const std::string& text);
+double LeadingNumber(std::string_view text);
 
 // LeadingNumber held as a 32-bit float (+-infinity beyond its range).
-float LeadingFloat(const std::string& text);
+float LeadingFloat(std::string_view text);
 
 // The character of a Windows-1252 byte; 0 for the five bytes that have none.
 char32_t Windows1252Character(unsigned char byte);

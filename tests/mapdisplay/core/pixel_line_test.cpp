@@ -87,8 +87,8 @@ TEST(PixelLine, RandomLinesAreUnbrokenFromEndToEnd) {
         Picture picture(40, 40);
         DrawPixelLine(picture.Rows(), x1, y1, x2, y2, kInk);
         const Pixels inked = picture.Inked();
-        const std::string line = std::to_string(x1) + "," + std::to_string(y1) + " " + std::to_string(x2) + "," +
-                                 std::to_string(y2);
+        const std::string line =
+            std::to_string(x1) + "," + std::to_string(y1) + " " + std::to_string(x2) + "," + std::to_string(y2);
         const std::pair<int, int> from{static_cast<int>(x1), static_cast<int>(y1)};
         const std::pair<int, int> to{static_cast<int>(x2), static_cast<int>(y2)};
         ASSERT_TRUE(inked.count(from) && inked.count(to)) << line;
