@@ -55,8 +55,8 @@ bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surfac
                 if (style.bordersRule) previousX = previousY = 0;
                 continue;
             }
-            // Nothing drawn to, at or from a far point can show; the line
-            // after it would be drawn from a far point, so it starts anew.
+            // Nothing drawn to, at or from a point passed over can show; the
+            // line after it would start there, so it starts anew.
             if (!courses.MayShow(i)) {
                 penUp = true;
                 continue;
