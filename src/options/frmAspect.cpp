@@ -99,7 +99,8 @@ void frmAspect::OnWide() {
 
 void frmAspect::OnReturn() {
     ReplotForAspect(session_, plotMap_, platform_, replot_);
-    // An options window opened again meanwhile closes too.
+    // The options window that opened this one may have been opened again
+    // while this one was up; it goes too.
     if (QWidget* owner = parentWidget()) {
         for (frmOptions* options : owner->findChildren<frmOptions*>(QString(), Qt::FindDirectChildrenOnly)) {
             options->close();

@@ -1,7 +1,8 @@
 #pragma once
-// The aspect adjustment: each step stretches or squeezes the map's
-// horizontal distances by 1 % and redraws the main map beside it, so the
-// user judges the map itself.
+// The small window that corrects a screen whose pixels are not square:
+// "<narrower" and "wider>" change the map's width factor by 1 % a press and
+// redraw the main window after each press, so a round pattern can be made
+// to look round on this screen.
 
 #include <QWidget>
 
@@ -19,8 +20,8 @@ class frmAspect : public QWidget {
     Q_OBJECT
 
 public:
-    // `plotMap` is the main window's surface, redrawn with `replot`; `parent`
-    // the main window.
+    // Draws on `plotMap`, the main window's map, with `replot` (which keeps
+    // the main window's view); `parent` is the main window.
     frmAspect(Session& session, Platform& platform, Surface& plotMap, QWidget* parent = nullptr,
               MapReplot replot = PlainReplot);
 
