@@ -20,7 +20,6 @@ namespace corvex {
 
 namespace {
 
-constexpr const char* kControlFamily = "Microsoft Sans Serif";
 constexpr double kFontFactor = 0.0008;
 
 // In the main window's units; the option buttons inside their frame.

@@ -13,7 +13,6 @@ namespace corvex {
 
 namespace {
 
-constexpr const char* kControlFamily = "Microsoft Sans Serif";
 constexpr double kFontFactor = 0.0008;
 
 // Places in fractions of the screen's width and height, except the label's
@@ -62,8 +61,7 @@ frmGetFrequency::frmGetFrequency(Session& session, StationBrowserState& browser,
         {"cmdAdd1st", "Add adjacents", &frmGetFrequency::OnAddAdjacents},
     };
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
-        button->setObjectName(QString::fromLatin1(b.name));
+        QPushButton* button = AddNamedButton(*this, b.name, QString::fromLatin1(b.caption));
         connect(button, &QPushButton::clicked, this, b.handler);
     }
     // Enter in the box is "Erase and plot".
@@ -83,7 +81,7 @@ void frmGetFrequency::PlaceControls() {
     for (const ScreenPlace& p : kPlaces) {
         auto* control = findChild<QWidget*>(QString::fromLatin1(p.name));
         if (!control) continue;
-        control->setFont(ControlFont(QString::fromLatin1(kControlFamily), 8));
+        control->setFont(ControlFont(kControlFamily, 8));
         const ControlPlace place{p.left * screenWide, p.topInTwips ? p.top : p.top * screenHigh, p.width * screenWide,
                                  p.height * screenHigh, kFontFactor};
         PlaceControl(*control, pixelsPerTwip, place, screenHigh);

@@ -19,7 +19,6 @@ namespace corvex {
 
 namespace {
 
-constexpr const char* kControlFamily = "Microsoft Sans Serif";
 constexpr double kFontFactor = 0.0008;
 constexpr double kHeadingFactor = 0.0011;
 
@@ -44,8 +43,7 @@ constexpr double kUnitsHigh = 7300;
 constexpr double kMostOfScreen = 0.92;
 
 QLabel* AddLabel(QWidget* parent, const char* name, const char* text, Qt::Alignment alignment) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
+    QLabel* label = AddNamedLabel(*parent, name, QString::fromLatin1(text));
     label->setAlignment(alignment);
     return label;
 }
@@ -87,8 +85,7 @@ frmGetHome::frmGetHome(Session& session, std::string& placeName, Platform& platf
         {"cmdQuickExit", "Use old values and return", nullptr},
     };
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
-        button->setObjectName(QString::fromLatin1(b.name));
+        QPushButton* button = AddNamedButton(*this, b.name, QString::fromLatin1(b.caption));
         if (b.handler) {
             connect(button, &QPushButton::clicked, this, b.handler);
         } else {
@@ -131,8 +128,7 @@ void frmGetHome::PlaceControls() {
     for (const Control& c : kControls) {
         auto* control = findChild<QWidget*>(QString::fromLatin1(c.name));
         if (!control) continue;
-        control->setFont(qobject_cast<QListWidget*>(control) ? fixedPitch
-                                                             : ControlFont(QString::fromLatin1(kControlFamily), 8));
+        control->setFont(qobject_cast<QListWidget*>(control) ? fixedPitch : ControlFont(kControlFamily, 8));
         PlaceControl(*control, pixelsPerUnit, c.place, screenHigh, shrink);
     }
 }

@@ -43,7 +43,7 @@ frmPlotStates::frmPlotStates(Session& session, Platform& platform, QWidget* pare
 
     cmdExit_ = new QPushButton(QStringLiteral("Return"), this);
     cmdExit_->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit_->setFont(ControlFont(QStringLiteral("Microsoft Sans Serif"), 8));
+    cmdExit_->setFont(ControlFont(kControlFamily, 8));
     connect(cmdExit_, &QPushButton::clicked, this, &QDialog::reject);
 
     // A fixed window in the map's proportions: the picture is drawn once.

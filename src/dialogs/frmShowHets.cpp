@@ -14,7 +14,6 @@ namespace corvex {
 
 namespace {
 
-constexpr const char* kControlFamily = "Microsoft Sans Serif";
 constexpr Colour kWindowColour = 16777208;
 constexpr Colour kTextColour = 2232593;        // dark navy
 constexpr Colour kFrequencyColour = 12648384;  // light green

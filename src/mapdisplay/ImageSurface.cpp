@@ -186,7 +186,7 @@ void ImageSurface::Print(const std::string& text) {
         std::max(1, static_cast<int>(std::lround(fontPoints_ * kUnitsPerPoint * mapping_.pixelsPerUnit)));
     if (pixels != fontPixels_) {
         // The window font the layout was made for, or a face with its metrics.
-        font_ = ControlFont(QStringLiteral("Microsoft Sans Serif"), fontPoints_);
+        font_ = ControlFont(kControlFamily, fontPoints_);
         font_.setPixelSize(pixels);
         const QFontMetricsF metrics(font_);
         fontAscent_ = metrics.ascent();

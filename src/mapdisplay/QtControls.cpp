@@ -1,5 +1,7 @@
 #include "mapdisplay/QtControls.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,18 @@ namespace {
 constexpr double kTwipsPerInch = 1440;
 
 }  // namespace
+
+QPushButton* AddNamedButton(QWidget& parent, const char* name, const QString& text) {
+    auto* button = new QPushButton(text, &parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QLabel* AddNamedLabel(QWidget& parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, &parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
 
 QFont ControlFont(const QString& family, double points, bool bold) {
     QFont font;

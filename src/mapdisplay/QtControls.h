@@ -8,6 +8,8 @@
 #include <QString>
 #include <utility>
 
+class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace corvex {
@@ -23,9 +25,18 @@ struct ControlPlace {
     double fixedPoints = 0;
 };
 
+// The face of the windows' controls and of the map's texts.
+inline constexpr const char* kControlFamily = "Microsoft Sans Serif";
+
 // A font of `family`, falling back to a metric-compatible face where the
 // named one is not installed.
 QFont ControlFont(const QString& family, double points, bool bold = false);
+
+// A push button or label of `parent` showing `text`, named `name` (the
+// name the tests and the layout tables find it by; its accessible name is
+// its text).
+QPushButton* AddNamedButton(QWidget& parent, const char* name, const QString& text);
+QLabel* AddNamedLabel(QWidget& parent, const char* name, const QString& text);
 
 // How much smaller the map shows its units than it would on the whole
 // screen (1 at full size). Control fonts shrink by it, so that text stays

@@ -112,9 +112,8 @@ frmOpening::frmOpening(Session& session, Platform& platform, const std::string& 
         void (frmOpening::*handler)();
     } buttons[] = {{"cmdExit", "Exit", nullptr}, {"cmdEnter", "Start", &frmOpening::OnStart}};
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setFont(ControlFont(QStringLiteral("Microsoft Sans Serif"), 8));
+        QPushButton* button = AddNamedButton(*this, b.name, QString::fromLatin1(b.caption));
+        button->setFont(ControlFont(kControlFamily, 8));
         QPalette face = button->palette();
         face.setColor(QPalette::Button, Qt::white);
         button->setPalette(face);
@@ -146,8 +145,7 @@ frmOpening::frmOpening(Session& session, Platform& platform, const std::string& 
 frmOpening::~frmOpening() = default;
 
 QLabel* frmOpening::AddLabel(const char* name, const QString& text, const QString& family) {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(QString::fromLatin1(name));
+    QLabel* label = AddNamedLabel(*this, name, text);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(ControlFont(family, 10));
     QPalette white = label->palette();

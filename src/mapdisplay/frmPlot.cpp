@@ -41,7 +41,6 @@ namespace {
 
 constexpr Colour kFaceColour = 16777198;
 constexpr Colour kNoticeTextColour = 16711680;  // blue
-constexpr const char* kControlFamily = "Microsoft Sans Serif";
 
 // The window's font, 0.0008 x the screen height in points, is the map's
 // first font. The map surface stands for a screen 9000 twips high.
@@ -342,8 +341,7 @@ void frmPlot::BeginCommand() {
 }
 
 QPushButton* frmPlot::AddButton(const char* name, const char* caption, bool available) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), this);
-    button->setObjectName(QString::fromLatin1(name));
+    QPushButton* button = AddNamedButton(*this, name, QString::fromLatin1(caption));
     button->setFont(ControlFont(kControlFamily, 8));
     QPalette face = button->palette();
     face.setColor(QPalette::Button, ToQColor(kFaceColour));

@@ -16,7 +16,6 @@ namespace corvex {
 
 namespace {
 
-constexpr const char* kControlFamily = "Microsoft Sans Serif";
 constexpr double kFontOfScreenHeight = 0.0008;
 
 struct Place {
@@ -53,13 +52,11 @@ frmAspect::frmAspect(Session& session, Platform& platform, Surface& plotMap, QWi
                    {"cmdWide", "wider>", &frmAspect::OnWide},
                    {"cmdExit", "Return to Corvex", &frmAspect::OnReturn}};
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
-        button->setObjectName(QString::fromLatin1(b.name));
+        QPushButton* button = AddNamedButton(*this, b.name, QString::fromLatin1(b.caption));
         button->setAutoDefault(true);  // Enter presses the button that has the focus
         connect(button, &QPushButton::clicked, this, b.handler);
     }
-    label1_ = new QLabel(this);
-    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_ = AddNamedLabel(*this, "Label1", QString());
     label1_->setAlignment(Qt::AlignCenter);
 
     PlaceControls();
@@ -79,7 +76,7 @@ void frmAspect::PlaceControls() {
     setFixedSize(window.size());
     const QScreen* screen = this->screen();
     move((screen ? screen->geometry().topLeft() : QPoint()) + window.topLeft());
-    const QFont font = ControlFont(QString::fromLatin1(kControlFamily), kFontOfScreenHeight * screenTwips.second);
+    const QFont font = ControlFont(kControlFamily, kFontOfScreenHeight * screenTwips.second);
     for (const Place& place : kPlaces) {
         QWidget* control = findChild<QWidget*>(QString::fromLatin1(place.name));
         control->setGeometry(ScreenFractionToPixels(*this, screenTwips, place.share));

@@ -17,7 +17,6 @@ namespace corvex {
 
 namespace {
 
-constexpr const char* kControlFamily = "Microsoft Sans Serif";
 constexpr double kFontOfScreenHeight = 0.0008;
 constexpr int kCaptionGap = 4;  // pixels between the frame's caption and its first button
 
@@ -55,16 +54,13 @@ constexpr LanguageOption kLanguages[] = {
 constexpr double kOptionWidth = 0.11, kOptionHeight = 0.03;
 
 QPushButton* AddButton(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
+    QPushButton* button = AddNamedButton(*parent, name, QString::fromLatin1(caption));
     button->setAutoDefault(true);  // Enter presses the button that has the focus
     return button;
 }
 
 QLabel* AddLabel(QWidget* parent, const char* name, const char* caption) {
-    auto* label = new QLabel(QString::fromLatin1(caption), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
+    return AddNamedLabel(*parent, name, QString::fromLatin1(caption));
 }
 
 }  // namespace
@@ -126,7 +122,7 @@ void frmOptions::PlaceControls() {
     const auto screen = platform_.ScreenSizeTwips();
     auto rect = [&screen, this](const ScreenFraction& share) { return ScreenFractionToPixels(*this, screen, share); };
     setFixedSize(rect(kWindow).size());
-    const QFont font = ControlFont(QString::fromLatin1(kControlFamily), kFontOfScreenHeight * screen.second);
+    const QFont font = ControlFont(kControlFamily, kFontOfScreenHeight * screen.second);
     for (const Place& place : kPlaces) {
         QWidget* control = findChild<QWidget*>(QString::fromLatin1(place.name));
         control->setGeometry(rect(place.share));

@@ -11,9 +11,8 @@
 namespace corvex {
 
 QPushButton* AddStationButton(QWidget& window, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), &window);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFont(ControlFont(QStringLiteral("Microsoft Sans Serif"), 8));
+    QPushButton* button = AddNamedButton(window, name, QString::fromLatin1(caption));
+    button->setFont(ControlFont(kControlFamily, 8));
     return button;
 }
 

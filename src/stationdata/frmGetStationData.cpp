@@ -56,7 +56,7 @@ frmGetStationData::frmGetStationData(const Session& session, StationBrowserState
     AddLabel("Label1", QStringLiteral("Look for"));
     txtGetData_ = new QLineEdit(this);
     txtGetData_->setObjectName(QStringLiteral("txtGetData"));
-    txtGetData_->setFont(ControlFont(QStringLiteral("Microsoft Sans Serif"), 8));
+    txtGetData_->setFont(ControlFont(kControlFamily, 8));
     AddLabel("Label2", QStringLiteral("in file"));
     cmdGetData_ = AddStationButton(*this, "cmdGetData", "Get data");
     label4_ = AddLabel("Label4", QStringLiteral("Click on a line in the list to see that station's pattern "));
@@ -120,9 +120,8 @@ frmGetStationData::frmGetStationData(const Session& session, StationBrowserState
 }
 
 QLabel* frmGetStationData::AddLabel(const char* name, const QString& text) {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(ControlFont(QStringLiteral("Microsoft Sans Serif"), 8));
+    QLabel* label = AddNamedLabel(*this, name, text);
+    label->setFont(ControlFont(kControlFamily, 8));
     return label;
 }
 
