@@ -95,16 +95,24 @@ Session DefaultSession() {
     return s;
 }
 
-void ReplotKeepingTheView(benchmark::State& state, bool busyChannel) {
-    Application();
-    DataFolder folder(busyChannel);
+// The main window's map of the default view, drawn once, as every command
+// finds it.
+struct DrawnDefaultView {
+    explicit DrawnDefaultView(bool busyChannel = false) : folder(busyChannel) {
+        Application();
+        Replot(session, surface, platform);
+    }
+    DataFolder folder;
     Session session = DefaultSession();
     ScriptedPlatform platform;
-    ImageSurface surface(kWide, kHigh);
-    Replot(session, surface, platform);
+    ImageSurface surface{kWide, kHigh};
+};
+
+void ReplotKeepingTheView(benchmark::State& state, bool busyChannel) {
+    DrawnDefaultView map(busyChannel);
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
-        Replot(session, surface, platform);
-        benchmark::DoNotOptimize(surface.Image().constBits());
+        Replot(map.session, map.surface, map.platform);
+        benchmark::DoNotOptimize(map.surface.Image().constBits());
     }
 }
 
@@ -117,12 +125,8 @@ BENCHMARK(BM_ReplotBusyChannel)->Unit(benchmark::kMillisecond);
 
 // "In" from the default view, then a new home: each a view not drawn before.
 void BM_ReplotNewView(benchmark::State& state) {
-    Application();
-    DataFolder folder;
-    Session session = DefaultSession();
-    ScriptedPlatform platform;
-    ImageSurface surface(kWide, kHigh);
-    Replot(session, surface, platform);
+    DrawnDefaultView map;
+    Session& session = map.session;
     const bool newHome = state.range(0) == 1;
     float step = 0;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
@@ -133,23 +137,18 @@ void BM_ReplotNewView(benchmark::State& state) {
         } else {
             session.ScaleFactor = ZoomIn(200.0f + step).ScaleFactor;
         }
-        Replot(session, surface, platform);
-        benchmark::DoNotOptimize(surface.Image().constBits());
+        Replot(session, map.surface, map.platform);
+        benchmark::DoNotOptimize(map.surface.Image().constBits());
     }
 }
 BENCHMARK(BM_ReplotNewView)->Arg(0)->Arg(1)->ArgNames({"new_home"})->Unit(benchmark::kMillisecond);
 
 void BM_AllStations(benchmark::State& state) {
-    Application();
-    DataFolder folder;
-    Session session = DefaultSession();
-    ScriptedPlatform platform;
-    ImageSurface surface(kWide, kHigh);
     // The window has drawn its map of this view before "All" is pressed.
-    Replot(session, surface, platform);
+    DrawnDefaultView map;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
-        ShowAllStations(session, surface, platform, {});
-        benchmark::DoNotOptimize(surface.Image().constBits());
+        ShowAllStations(map.session, map.surface, map.platform, {});
+        benchmark::DoNotOptimize(map.surface.Image().constBits());
     }
 }
 BENCHMARK(BM_AllStations)->Unit(benchmark::kMillisecond);
