@@ -1,13 +1,11 @@
 #include "datafiles/SessionFile.h"
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 #include "datafiles/FileLookup.h"
 #include "datafiles/LineReader.h"
+#include "datafiles/WholeFile.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "foundation/Text.h"
@@ -201,25 +199,10 @@ std::string SessionFileText(Session& s, const std::string& dateTimeText) {
 }
 
 bool WriteSessionFile(Session& session, Platform& platform) {
-    namespace fs = std::filesystem;
     const std::string text = SessionFileText(session, platform.LocalDateTimeText());
-    // Write beside the old file and rename over it, so that a failure can
-    // never leave a half-written file behind.
     const std::string target = FindFileIgnoringCase(kSessionFileName).value_or(kSessionFileName);
-    const std::string temporary = target + ".new";
-    bool ok = false;
-    if (std::FILE* file = std::fopen(temporary.c_str(), "wb")) {
-        ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        ok = (std::fflush(file) == 0) && ok;
-        ok = (std::fclose(file) == 0) && ok;
-    }
-    std::error_code error;
-    if (ok) {
-        fs::rename(temporary, target, error);
-        ok = !error;
-    }
+    const bool ok = WriteWholeFile(target, text).empty();
     if (!ok) {
-        fs::remove(temporary, error);
         platform.Beep();
         platform.ShowMessage("The Corvex last-session file was not written correctly.");
     }

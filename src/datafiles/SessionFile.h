@@ -20,9 +20,11 @@ void ReadSessionFile(Session& session);
 // not set) and the default colours (where zero).
 void ApplyFactorySettings(Session& session);
 
-// Corrects a few settings in the session and writes the whole file anew. The
-// old file is replaced only once the new one is complete; on failure the
-// beep sounds and a message is shown. Returns whether it was written.
+// Corrects a few settings in the session and writes the whole file anew
+// through WriteWholeFile: the old file is replaced only once the new one is
+// on the disk, and a Corvo.CFG that is a link has the file it points to
+// written. On failure the beep sounds and a message is shown. Returns
+// whether it was written.
 bool WriteSessionFile(Session& session, Platform& platform);
 
 // The file's text as WriteSessionFile writes it (after its corrections).

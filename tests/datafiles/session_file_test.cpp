@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
 #include "platform/ScriptedPlatform.h"
+#include "support/FileSizeLimit.h"
 #include "support/InDirectory.h"
 #include "support/RunCommand.h"
 
 namespace corvex {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::InTemporaryDirectory;
 using testing::ReadWholeFile;
 
@@ -159,6 +164,7 @@ TEST_F(SessionFileTest, AFileCutAfterAnyLine) {
         ReadSessionFile(s);
         EXPECT_EQ(s.CurrentFrequency, lines >= 4 ? 1230 : 620) << lines;
         EXPECT_EQ(s.HomeCity, lines >= 5 ? "Tulsa OK" : "Plano   TX") << lines;
+        EXPECT_EQ(s.HomeLat, lines >= 6 ? 36.15f : 33.24278f) << lines;
         EXPECT_EQ(s.HomeLon, lines >= 7 ? 95.99f : 96.54139f) << lines;
         EXPECT_EQ(s.PatternSize, lines >= 8 ? 0.25f : 0.5f) << lines;
         EXPECT_EQ(s.ScaleFactor, lines >= 9 ? 400 : 200) << lines;
@@ -258,19 +264,65 @@ TEST_F(SessionFileTest, WritingWithoutAFrequencyOrHomeWritesThePlanoDefaults) {
     EXPECT_EQ(s.HomeLat, 33.24278f);
 }
 
-TEST_F(SessionFileTest, AFailedWriteKeepsTheOldFileWhole) {
+// The names in the folder, sorted.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(SessionFileTest, AFailedWriteKeepsTheOldFileWholeAndLeavesNothingBehind) {
     WriteFile(FileWith("0.25", "400", "1"));
-    // A folder where the temporary file would go makes the write fail.
-    std::filesystem::create_directory(std::string(kSessionFileName) + ".new");
-    std::filesystem::create_directory(std::string(kSessionFileName) + ".new/x");
     Session s;
     ReadSessionFile(s);
     ScriptedPlatform platform;
-    EXPECT_FALSE(WriteSessionFile(s, platform));
+    {
+        // A file size limit below the file's fails the write as a full disk does.
+        FileSizeLimit limit(64);
+        EXPECT_FALSE(WriteSessionFile(s, platform));
+    }
     EXPECT_EQ(platform.beeps, 1);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0], "The Corvex last-session file was not written correctly.");
     EXPECT_EQ(ReadWholeFile(kSessionFileName), FileWith("0.25", "400", "1"));
+    EXPECT_EQ(FolderNames("."), std::vector<std::string>{kSessionFileName});
+}
+
+TEST_F(SessionFileTest, WritingNeverOpensAPlantedLink) {
+    namespace fs = std::filesystem;
+    fs::create_directory("elsewhere");
+    std::ofstream("elsewhere/victim") << "keep me";
+    for (const char* planted : {"Corvo.CFG.new", ".Corvo.CFG.new", "Corvo.CFG.tmp"}) {
+        fs::create_symlink("elsewhere/victim", planted);
+    }
+    Session s;
+    ReadSessionFile(s);
+    ScriptedPlatform platform;
+    ASSERT_TRUE(WriteSessionFile(s, platform));
+    EXPECT_EQ(ReadWholeFile("elsewhere/victim"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(kSessionFileName));
+    EXPECT_NE(ReadWholeFile(kSessionFileName).find("Frequency displayed: 620"), std::string::npos);
+}
+
+TEST_F(SessionFileTest, ASessionFileThatIsALinkHasItsTargetWritten) {
+    namespace fs = std::filesystem;
+    fs::create_directories("settings/corvex");
+    std::ofstream("settings/corvex/my.cfg", std::ios::binary) << FileWith("0.25", "400", "1");
+    fs::permissions("settings/corvex/my.cfg", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("settings/corvex/my.cfg", kSessionFileName);
+    Session s;
+    ReadSessionFile(s);
+    s.CurrentFrequency = 1490;
+    ScriptedPlatform platform;
+    ASSERT_TRUE(WriteSessionFile(s, platform));
+    EXPECT_TRUE(fs::is_symlink(kSessionFileName));
+    EXPECT_NE(ReadWholeFile("settings/corvex/my.cfg").find("Frequency displayed: 1490\r\n"), std::string::npos);
+    EXPECT_EQ(fs::status("settings/corvex/my.cfg").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    // The new file was made beside its target, not beside the link.
+    EXPECT_EQ(FolderNames("settings/corvex"), std::vector<std::string>{"my.cfg"});
+    EXPECT_EQ(FolderNames("."), (std::vector<std::string>{kSessionFileName, "settings"}));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "options/frmAspect.h"
 #include "options/frmOptions.h"
 #include "platform/ScriptedPlatform.h"
+#include "support/FileSizeLimit.h"
 #include "support/Operations.h"
 
 namespace corvex {
@@ -430,8 +431,8 @@ TEST_F(PlotWindowTest, ExitAndClosingTheFrameSaveTheSessionAndShowTheNotice) {
 
 TEST_F(PlotWindowTest, AFailedSaveIsNotFollowedByTheSavedNotice) {
     frmPlot& w = Open();
-    // A folder where the new file would be written makes the write fail.
-    std::filesystem::create_directories(std::string(kSessionFileName) + ".new/x");
+    // A file size limit fails the write as a full disk does.
+    FileSizeLimit limit(64);
     auto* notice = w.findChild<QLabel*>("Label1");
     ASSERT_NE(notice, nullptr);
     bool noticeShown = false;

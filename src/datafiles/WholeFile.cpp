@@ -1,0 +1,113 @@
+#include "datafiles/WholeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace corvex {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Links are followed this many times at most, as the system does.
+constexpr int kMostLinks = 40;
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// The file a chain of symbolic links ends at (which need not exist yet);
+// `path` itself when it is no link.
+bool FinalTarget(fs::path path, fs::path& target, std::string& reason) {
+    for (int i = 0; i < kMostLinks; ++i) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) {
+            target = path;
+            return true;
+        }
+        const fs::path next = fs::read_symlink(path, error);
+        if (error) {
+            reason = error.message();
+            return false;
+        }
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    reason = Reason(ELOOP);
+    return false;
+}
+
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool WriteAll(int fd, std::string_view bytes, std::string& reason) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            reason = Reason(errno);
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// The folder's own entry reaches the disk, so that the rename survives a
+// crash; a file system that cannot do this is no reason to fail.
+void SyncFolder(const fs::path& folder) {
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
+std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
+    std::string reason;
+    fs::path target;
+    if (!FinalTarget(path, target, reason)) return reason;
+    const fs::path folder = target.parent_path();
+
+    struct stat existing {};
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) return Reason(S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
+
+    // mkstemp creates the file exclusively: a name that exists, a link
+    // included, is never opened but passed over for another.
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return Reason(errno);
+
+    // mkstemp's owner-only permissions would not be what the user had; a
+    // file system without permissions refuses this, which does no harm.
+    fchmod(fd, exists ? (existing.st_mode & 07777) : NewFileMode());
+    bool ok = WriteAll(fd, bytes, reason);
+    if (ok && fsync(fd) != 0) {
+        reason = Reason(errno);
+        ok = false;
+    }
+    if (close(fd) != 0 && ok) {
+        reason = Reason(errno);
+        ok = false;
+    }
+    if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
+        reason = Reason(errno);
+        ok = false;
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        return reason;
+    }
+    SyncFolder(folder);
+    return {};
+}
+
+}  // namespace corvex

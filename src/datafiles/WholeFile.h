@@ -1,0 +1,27 @@
+#pragma once
+// Writing a whole file so that nothing else is touched and nothing half
+// written is left: the bytes go to a new file of their own beside the
+// target, reach the disk, and only then take the target's place.
+
+#include <string>
+#include <string_view>
+
+namespace corvex {
+
+// Writes `bytes` as the whole of the file `path`. Afterwards the file is
+// either exactly as it was or exactly `bytes`, also after a crash or on a
+// full disk.
+//
+// - The new contents are written to a fresh file created in the target's
+//   folder (created exclusively, so a file or link planted there is never
+//   opened), flushed to the disk, then renamed over the target.
+// - When `path` is a symbolic link, the file it points to is written, in
+//   that file's own folder, and the link stays a link.
+// - A file that exists keeps its permissions; a new one gets the usual
+//   read-write permissions less the process's umask.
+//
+// Returns an empty text when written; otherwise the system's reason
+// ("No space left on device"), and the target is as it was.
+std::string WriteWholeFile(const std::string& path, std::string_view bytes);
+
+}  // namespace corvex

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "datafiles/WholeFile.h"
+#include "support/FileSizeLimit.h"
+#include "support/InDirectory.h"
+#include "support/RunCommand.h"
+
+namespace corvex {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileSizeLimit;
+using testing::InTemporaryDirectory;
+using testing::ReadWholeFile;
+
+TEST(WholeFileTest, AFailureGivesTheSystemsReasonAndLeavesTheTargetAsItWas) {
+    InTemporaryDirectory here("corvex-whole-file");
+    std::ofstream("old.txt") << "old";
+    fs::create_directory("a-folder");
+    std::ofstream("not-a-folder") << "x";
+    const struct {
+        const char* path;
+        rlim_t sizeLimit;  // 0: none
+        const char* reason;
+    } cases[] = {
+        {"missing/file.txt", 0, "No such file or directory"},
+        {"not-a-folder/file.txt", 0, "Not a directory"},
+        {"a-folder", 0, "Is a directory"},
+        {"old.txt", 4, "File too large"},  // as a full disk
+    };
+    for (const auto& c : cases) {
+        std::optional<FileSizeLimit> limit;
+        if (c.sizeLimit > 0) limit.emplace(c.sizeLimit);
+        EXPECT_EQ(WriteWholeFile(c.path, "new contents"), c.reason) << c.path;
+    }
+    EXPECT_EQ(ReadWholeFile("old.txt"), "old");
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(".")) ++entries;
+    EXPECT_EQ(entries, 3u) << "a temporary file was left behind";
+}
+
+TEST(WholeFileTest, ANewFileGetsTheUsualPermissionsAndAnOldOneKeepsItsOwn) {
+    InTemporaryDirectory here("corvex-whole-file");
+    const mode_t mask = umask(022);
+    EXPECT_EQ(WriteWholeFile("new.txt", "a"), "");
+    std::ofstream("own.txt") << "b";
+    fs::permissions("own.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(WriteWholeFile("own.txt", "c"), "");
+    umask(mask);
+    EXPECT_EQ(fs::status("new.txt").permissions(), fs::perms(0644));
+    EXPECT_EQ(fs::status("own.txt").permissions(), fs::perms(0640));
+    EXPECT_EQ(ReadWholeFile("own.txt"), "c");
+}
+
+}  // namespace
+}  // namespace corvex
