@@ -75,6 +75,9 @@ bool RunStartupSequence(Session& session, Surface& surface, Platform& platform, 
     SetStartupConstants(session);
     if (!LoadLists(session, programDirectory)) {
         platform.ShowMessage(kListReadingError);
+        // The last session is read all the same: Exit writes the settings
+        // back, and must not put zeros over the user's own.
+        ReadSessionFile(session);
         return false;
     }
     if (fillControls) fillControls();

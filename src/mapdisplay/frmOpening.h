@@ -32,7 +32,7 @@ void MarkLocalChannelStations(Surface& surface, Platform& platform);
 // The load of the start-up window after it has been sized: gradient, fixed
 // values, the lists from `programDirectory`, `fillControls`, the last
 // session, the overview map. When the lists cannot be read the message is
-// shown and the rest is skipped; false then.
+// shown, the last session is read and the rest is skipped; false then.
 bool RunStartupSequence(Session& session, Surface& surface, Platform& platform, const std::string& programDirectory,
                         const std::function<void()>& fillControls);
 

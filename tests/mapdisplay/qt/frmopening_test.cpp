@@ -6,6 +6,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
@@ -81,23 +82,67 @@ TEST_F(OpeningWindowTest, TheDemoStationSetSaysSo) {
               "Demo stations, not real ones: import the FCC database with corvex-cli import (see the README)");
 }
 
-TEST_F(OpeningWindowTest, WithoutTheCityListTheRestOfTheLoadIsSkipped) {
+TEST_F(OpeningWindowTest, AListThatCannotBeReadSkipsTheRestOfTheLoadButTheLastSession) {
+    // The user's session, as a run before wrote it.
+    Session before;
+    ReadSessionFile(before);
+    before.CurrentFrequency = 1490;
+    before.HomeCity = "Tulsa OK";
+    before.HomeLat = 36.15f;
+    before.HomeLon = 95.99f;
+    before.ScaleFactor = 400;
+    before.DayColor = 12345;
+    before.AspectRatio = 1.2f;
+    const std::string saved = SessionFileText(before, "12/18/2026 4:00:00 PM");
+
     auto programDirectory = MakeTemporaryDirectory("corvex-program");
     std::filesystem::copy(kListFixtures + "/StationsCall.DAT", programDirectory);
-    Open(programDirectory.string());
-    std::filesystem::remove_all(programDirectory);
+    std::filesystem::copy(kListFixtures + "/Corvo.lst", programDirectory);
+    const struct {
+        const char* why;
+        std::function<void()> breakTheLists;
+        int16_t citiesKept;
+    } cases[] = {
+        {"no city list", [&] { std::filesystem::remove(programDirectory / "Corvo.lst"); }, 0},
+        {"a call list longer than its table",
+         [&] {
+             std::filesystem::copy(kListFixtures + "/Corvo.lst", programDirectory);
+             std::ofstream calls(programDirectory / "StationsCall.DAT", std::ios::binary);
+             for (int i = 0; i <= 9000; ++i) calls << "QAAA    line " << i << "\r\n";
+         },
+         4},
+    };
+    for (const auto& c : cases) {
+        c.breakTheLists();
+        for (bool firstRun : {false, true}) {
+            if (firstRun) {
+                std::filesystem::remove(kSessionFileName);
+            } else {
+                std::ofstream(kSessionFileName, std::ios::binary) << saved;
+            }
+            s_ = Session{};
+            recorded_.operations.clear();
+            platform_.messages.clear();
+            Open(programDirectory.string());
 
-    EXPECT_EQ(platform_.messages, std::vector<std::string>{kListReadingError});
-    EXPECT_EQ(s_.CityCount, 0);
-    EXPECT_EQ(s_.CallCount, 0);
-    EXPECT_EQ(LabelText("lblNorthAmerica"), "Showing Region II stations in the FCC database");
-    EXPECT_EQ(LabelText("lblVersion"), "Version");
-    EXPECT_EQ(s_.CurrentFrequency, 0);  // the last session was not read
-    EXPECT_EQ(s_.ScaleFactor, 0);
-    auto ops = Drawn();
-    EXPECT_TRUE(Select(ops, "circle").empty());
-    EXPECT_TRUE(Select(ops, "line", kOutlineColour).empty());
-    EXPECT_FALSE(Select(ops, "line").empty());  // the gradient is there
+            EXPECT_EQ(platform_.messages, std::vector<std::string>{kListReadingError}) << c.why;
+            EXPECT_EQ(LabelText("lblVersion"), "Version") << c.why;
+            EXPECT_EQ(s_.CityCount, c.citiesKept) << c.why;
+            auto ops = Drawn();
+            EXPECT_TRUE(Select(ops, "circle").empty()) << c.why;
+            EXPECT_TRUE(Select(ops, "line", kOutlineColour).empty()) << c.why;
+            // The session was read: a first run has the factory settings,
+            // and what Exit would write is what the user had.
+            Session written = s_;
+            if (firstRun) {
+                EXPECT_EQ(s_.CurrentFrequency, 620) << c.why;
+                EXPECT_EQ(s_.ScaleFactor, 200) << c.why;
+            } else {
+                EXPECT_EQ(SessionFileText(written, "12/18/2026 4:00:00 PM"), saved) << c.why;
+            }
+        }
+    }
+    std::filesystem::remove_all(programDirectory);
 }
 
 TEST_F(OpeningWindowTest, AChannelFileThatCannotBeReadEndsTheMarking) {
