@@ -28,6 +28,10 @@ void PlaceArgument(const std::string& name, const std::string& text, float& lat,
     if (comma == std::string::npos) throw UsageError{name + " needs LAT,LON"};
     lat = NumberArgument(name + " latitude", text.substr(0, comma));
     lon = NumberArgument(name + " longitude", text.substr(comma + 1));
+    if (std::fabs(lat) > 90) throw UsageError{name + " latitude must lie between -90 and 90, not \"" + text + "\""};
+    if (std::fabs(lon) > 180) {
+        throw UsageError{name + " longitude must lie between -180 and 180, not \"" + text + "\""};
+    }
 }
 
 double MomentArgument(const std::string& name, const std::string& text) {

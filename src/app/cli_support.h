@@ -19,7 +19,8 @@ struct UsageError {
 // A number argument, read strictly: the whole text must be a finite number.
 float NumberArgument(const std::string& name, const std::string& text);
 
-// "LAT,LON" (longitude positive west), each read as NumberArgument reads.
+// "LAT,LON" (longitude positive west), each read as NumberArgument reads; a
+// place off the earth (latitude beyond 90, longitude beyond 180) is refused.
 void PlaceArgument(const std::string& name, const std::string& text, float& lat, float& lon);
 
 // A moment "YYYY-MM-DDTHH:MMZ" (UTC) as seconds since 1970-01-01 00:00 UTC.

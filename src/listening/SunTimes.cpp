@@ -148,6 +148,8 @@ CivilDate LocalDateOf(double lonWest, UtcTime time) { return DateOf(time - 240.0
 std::string ClockSpanText(UtcTime from, UtcTime to) { return ClockText(from) + "-" + ClockText(to); }
 
 std::string ClockText(UtcTime time) {
+    // A place off the earth has no sun times; never a number made of NaN.
+    if (!std::isfinite(time)) return "--:--";
     const double minutes = std::floor(time / 60.0 + 0.5);
     const long inDay = static_cast<long>(minutes - 1440.0 * std::floor(minutes / 1440.0));
     char text[24];

@@ -23,7 +23,8 @@ CivilDate CivilFromDays(long days);
 std::optional<CivilDate> ParseDate(const std::string& text);
 // "YYYY-MM-DDTHH:MMZ"; nothing for anything else.
 std::optional<UtcTime> ParseMoment(const std::string& text);
-// "HH:MM" of a moment, rounded to the nearest minute.
+// "HH:MM" of a moment, rounded to the nearest minute; "--:--" for a time
+// that is not a number.
 std::string ClockText(UtcTime time);
 // "YYYY-MM-DD HH:MM" of a moment, rounded to the nearest minute.
 std::string MomentText(UtcTime time);

@@ -147,6 +147,8 @@ TEST_F(CliMap, BadArguments) {
         "map --ops --out x.png",
         "map --ops --hours 3",
         "map --ops --home 40",
+        "map --ops --home 91,0",
+        "map --ops --home 0,-181",
         "map --out x.jpg",
         "map --out x.png --size 10",
         "map --ops --scale big",

@@ -104,6 +104,8 @@ TEST(SunTimes, ClockTextRoundsToTheNearestMinuteAndWrapsTheDay) {
     EXPECT_EQ(ClockText(At("2024-06-21T23:59Z") + 29), "23:59");
     EXPECT_EQ(ClockText(At("2024-06-21T23:59Z") + 30), "00:00");
     EXPECT_EQ(ClockText(-60), "23:59");
+    // The sun times of a place off the earth are no numbers.
+    EXPECT_EQ(ClockText(SunTimes(33, 1e20, {2024, 6, 21}).Sunrise), "--:--");
     EXPECT_EQ(MomentText(At("2024-06-21T23:59Z") + 45), "2024-06-22 00:00");
 }
 
