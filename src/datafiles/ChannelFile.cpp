@@ -1,5 +1,6 @@
 #include "datafiles/ChannelFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -9,6 +10,25 @@
 #include "foundation/Text.h"
 
 namespace corvex {
+
+bool PlausibleRecordLine(const StationRecord& r) {
+    const bool finite = std::isfinite(r.Latitude) && std::isfinite(r.Longitude) && std::isfinite(r.Power);
+    return finite && std::fabs(r.Latitude) <= 90 && std::fabs(r.Longitude) <= 360 &&
+           std::fabs(r.Power) <= kLargestPower;
+}
+
+bool PlausibleRecord(const StationRecord& r) {
+    if (!PlausibleRecordLine(r)) return false;
+    const int count = std::clamp<int>(r.TowerCount, 0, kMaxTowers);
+    for (int i = 1; i <= count; ++i) {
+        const TowerEntry& t = r.Towers[i];
+        for (float value : {t.FieldRatio, t.Height, t.Phase, t.Spacing, t.Bearing}) {
+            if (!std::isfinite(value)) return false;
+        }
+        if (std::fabs(t.Spacing) > kLargestSpacing) return false;
+    }
+    return true;
+}
 
 std::string ChannelFileName(float frequency, const char* suffix) {
     return TrimBlanks(GeneralNumber(frequency)) + suffix;
@@ -121,7 +141,7 @@ ChannelReadResult ReadChannelRecords(float frequency, const std::function<void(S
             ParseTowerLine(line, record.Towers[i]);
         }
         if (!complete) break;
-        useRecord(record);
+        if (PlausibleRecord(record)) useRecord(record);
     }
     if (reader.Failed()) result.ok = false;
     return result;
@@ -152,13 +172,18 @@ ChannelReadResult LookupMatches(float frequency, const StationKey& key,
         bool usable = true;
         for (int i = 1; i <= candidate.TowerCount && usable; ++i) {
             if (!reader.Next(line)) {
-                usable = false;
-                break;
+                // The file ends inside the record it was asked for.
+                result.ok = false;
+                return result;
             }
             ParseTowerLine(line, candidate.Towers[i]);
             // A tower without field abandons the record; its remaining
             // tower lines are then read as ordinary lines.
             if (candidate.Towers[i].FieldRatio == 0) usable = false;
+        }
+        if (usable && !PlausibleRecord(candidate)) {
+            result.ok = false;
+            return result;
         }
         if (usable) {
             // The user may rewrite the tower table; the next record starts
@@ -227,7 +252,7 @@ ChannelReadResult ScanStationPositions(float frequency, const std::function<void
         if (reader.AtEnd()) break;
         if (IsRecordLine(line)) {
             SplitRecordLine(line, record);
-            useRecord(record);
+            if (PlausibleRecordLine(record)) useRecord(record);
         }
     }
     if (reader.Failed()) result.ok = false;

@@ -35,6 +35,22 @@ struct StationRecord {
     std::array<TowerEntry, kMaxTowers + 1> Towers{};
 };
 
+// Limits far beyond any station, within which every drawing of a record
+// (its pattern on the map or a page at the largest scale, its tower layout)
+// stays well inside the drawing range.
+constexpr float kLargestPower = 1e5f;    // kW
+constexpr float kLargestSpacing = 1e5f;  // electrical degrees
+
+// Whether a record line holds values a station can have: latitude,
+// longitude and power finite, the latitude within 90 degrees of the
+// equator, the longitude within 360 (files may count longitudes past 180),
+// the power within kLargestPower either way (a negative one is left to the
+// pattern computation to refuse).
+bool PlausibleRecordLine(const StationRecord& record);
+// The same, and every tower's values finite, its spacing within
+// kLargestSpacing.
+bool PlausibleRecord(const StationRecord& record);
+
 // "1230x.dat" for 1230 kHz; a frequency with a fraction gives a name that
 // no channel file has. Some messages name the file with the suffix "x.DAT".
 std::string ChannelFileName(float frequency, const char* suffix = "x.dat");
@@ -53,9 +69,10 @@ struct ChannelReadResult {
 };
 
 // Main-map reader: every record with all its tower lines, in file order.
-// The end of the file inside a record's tower lines ends the reading without
-// that record. A missing file, an unreadable line or a tower count above 12
-// is an error for the caller.
+// A record whose values no station can have (PlausibleRecord) is passed
+// over. The end of the file inside a record's tower lines ends the reading
+// without that record. A missing file, an unreadable line or a tower count
+// above 12 is an error for the caller.
 ChannelReadResult ReadChannelRecords(float frequency, const std::function<void(StationRecord&)>& useRecord);
 
 // What the station lookup searches for: the record picked in the browser.
@@ -68,6 +85,8 @@ struct StationKey {
 // Station lookup (browser, tower window, station printing): the records that
 // match `key` with every tower's field ratio above 0. Reads to the end of the
 // file, so when several match, `record` holds the last. `found` counts them.
+// A match whose tower lines the file cuts off, or whose values no station
+// can have, is a damaged file: the reading stops there with an error.
 // `useRecord`, when given, sees each match in `record` as it is found (it may
 // change it); when it returns false the reading stops there.
 ChannelReadResult LookupStation(float frequency, const StationKey& key, StationRecord& record, int& found,
@@ -87,7 +106,8 @@ ChannelReadResult ListStations(float frequency, const std::string& callSign,
 
 // Position scan (all-stations display, opening map): every record line
 // (starting with a digit 1 to 9, with more fields than a tower line) except
-// the file's last line, read without towers.
+// the file's last line, read without towers; one whose values no station
+// can have is passed over.
 ChannelReadResult ScanStationPositions(float frequency, const std::function<void(const StationRecord&)>& useRecord);
 
 // Splits a record line into the record's fields 2 to 12 (tower count

@@ -83,7 +83,8 @@ StationSearch GetStationData(const Session& session, StationBrowserState& state,
     auto result =
         ListStations(frequency, search.SearchCall, [&](const StationRecord& record, const RecordFields& fields) {
             auto line = BuildListLine(fields);
-            if (!line) return true;
+            // A station off the earth would reach the context map and the web address.
+            if (!line || !PlausibleRecordLine(record)) return true;
             if (search.Lines.size() == kMaxListLines) {
                 full = true;
                 return false;

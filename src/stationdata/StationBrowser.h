@@ -51,7 +51,8 @@ struct StationSearch {
 
 // "Get data" for `callBoxText` on the channel `session.CurrentFrequency`:
 // remembers the call in `state.LastSearchCall` when it is not empty and shows
-// the search's messages.
+// the search's messages. Records without a list line, and those whose record
+// line holds values no station can have, are not listed.
 StationSearch GetStationData(const Session& session, StationBrowserState& state, const std::string& callBoxText,
                              Platform& platform);
 

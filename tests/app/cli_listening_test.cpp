@@ -29,10 +29,10 @@ TEST(CliSun, PrintsTheFourLines) {
 }
 
 TEST(CliSun, BadArguments) {
-    for (const char* args : {" sun", " sun --at 33", " sun --at 33,x", " sun --at 33,96 --date 2024-02-30",
-                             " sun --at 33,96 --date today", " sun --at 33,96 extra", " sun --at 33,1e20",
-                             " sun --at 100,0", " sun --at -90.5,0", " sun --at 0,180.5", " sun --at nan,0",
-                             " sun --at 0,inf"}) {
+    for (const char* args :
+         {" sun", " sun --at 33", " sun --at 33,x", " sun --at 33,96 --date 2024-02-30", " sun --at 33,96 --date today",
+          " sun --at 33,96 extra", " sun --at 33,1e20", " sun --at 100,0", " sun --at -90.5,0", " sun --at 0,180.5",
+          " sun --at nan,0", " sun --at 0,inf"}) {
         auto r = RunCommand(kCli + args);
         EXPECT_EQ(r.exitCode, 1) << args;
         EXPECT_NE(r.err.find("usage"), std::string::npos) << args;

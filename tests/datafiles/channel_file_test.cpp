@@ -157,6 +157,37 @@ TEST_F(ChannelFiles, PositionScanTakesRecordLinesButNeverTheLastLine) {
     EXPECT_FALSE(ScanStationPositions(1000, [](const StationRecord&) {}).ok);
 }
 
+// damaged/700x.dat: a power of 1e38, a spacing of 1e30, a latitude of 1e308,
+// a longitude of 400, a good record, one at the largest values a record may
+// have, and one cut off by the end of the file.
+TEST(DamagedChannelFile, RecordsNoStationCanHaveArePassedOverOrAreReadErrors) {
+    InDirectory here(CORVEX_FIXTURES "/damaged");
+    std::vector<std::string> calls;
+    EXPECT_TRUE(ReadChannelRecords(700, [&](StationRecord& r) { calls.push_back(r.CallSign); }).ok);
+    EXPECT_EQ(calls, (std::vector<std::string>{"QGOOD", "QLIMIT"}));
+
+    // The scan reads no towers: only the record lines' values count.
+    calls.clear();
+    EXPECT_TRUE(ScanStationPositions(700, [&](const StationRecord& r) { calls.push_back(r.CallSign); }).ok);
+    EXPECT_EQ(calls, (std::vector<std::string>{"QSPACE", "QGOOD", "QLIMIT", "QCUT"}));
+
+    const struct {
+        StationKey key;
+        bool ok;
+        int found;
+    } lookups[] = {
+        {{"QGOOD", "D", 1}, true, 1},   {{"QLIMIT", "U", 12}, true, 1}, {{"QSPACE", "N", 2}, false, 0},
+        {{"QPOWER", "U", 1}, false, 0}, {{"QCOORD", "D", 1}, false, 0}, {{"QLON", "D", 1}, false, 0},
+        {{"QCUT", "N", 3}, false, 0},
+    };
+    for (const auto& c : lookups) {
+        StationRecord record;
+        int found = -1;
+        EXPECT_EQ(LookupStation(700, c.key, record, found).ok, c.ok) << c.key.CallSign;
+        EXPECT_EQ(found, c.found) << c.key.CallSign;
+    }
+}
+
 TEST(ChannelRecordLine, ShortLinesRepeatTheLastFieldAndNumbersReadLeadingDigits) {
     StationRecord r;
     ParseRecordLine("1,KSHT,TOWN", r);
