@@ -61,7 +61,7 @@ const ListedStation* SelectStation(StationCommand& c, StationSearch& search, std
 int Lookup(StationCommand& c, std::ostream& out) {
     RejectUnknown(c.args, {}, 0);
     StationSearch search = GetStationData(c.session, c.state, c.args.Required("--call"), c.platform);
-    for (const ListedStation& line : search.Lines) out << QuotedText(line.Line) << "\n";
+    for (const ListedStation& line : search.Lines) out << Utf8FromWindows1252(QuotedText(line.Line)) << "\n";
     return 0;
 }
 

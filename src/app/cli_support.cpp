@@ -10,6 +10,7 @@
 #include "datafiles/ChannelFile.h"
 #include "datafiles/SessionFile.h"
 #include "foundation/NumberForms.h"
+#include "foundation/Text.h"
 #include "listening/SunTimes.h"
 
 namespace corvex {
@@ -119,7 +120,9 @@ std::string StationLine(const Session& session, const StationRecord& r) {
                   r.CallSign.c_str(), r.HoursCode.c_str(), r.City.c_str(), r.State.c_str(), r.Country.c_str(),
                   GeneralNumber(r.Latitude).c_str(), GeneralNumber(r.Longitude).c_str(), GeneralNumber(r.Power).c_str(),
                   r.TowerCount, GeneralNumber(course.Distance).c_str(), GeneralNumber(course.Bearing).c_str());
-    return line;
+    // Padded in the file's one byte per letter, so that the columns stay
+    // aligned once the accents take two.
+    return Utf8FromWindows1252(line);
 }
 
 Session LoadSession() {

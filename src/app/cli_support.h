@@ -65,7 +65,7 @@ private:
 };
 struct StationRecord;
 // The stations listing's line of a record: its fields, then the distance and
-// bearing from home.
+// bearing from home; UTF-8, as a terminal shows it.
 std::string StationLine(const Session& session, const StationRecord& r);
 
 // The settings as the program has them at start: its constants, then

@@ -4,6 +4,7 @@
 
 #include "app/cli_listening.h"
 #include "app/cli_onair.h"
+#include "foundation/Text.h"
 #include "listening/TowardHome.h"
 
 namespace corvex {
@@ -34,7 +35,7 @@ int RunTowardHomeCommand(const std::vector<std::string>& args, std::ostream& out
         std::snprintf(line, sizeof line, "%-8s %-2s %-24s %-4s %-10s %8.0f km %5.1f deg %9.4f %6s dB",
                       r.CallSign.c_str(), r.HoursCode.c_str(), r.City.c_str(), r.State.c_str(), r.Country.c_str(),
                       row.Distance, row.BearingFromHome, row.Value, db);
-        out << line << "\n";
+        out << Utf8FromWindows1252(line) << "\n";
     }
     return 0;
 }

@@ -26,8 +26,8 @@ std::string Cli(const std::string& words) { return std::string(CORVEX_CLI) + " -
 std::string FirstOutOfRange(const std::string& text) {
     // How many of an operation's numbers are coordinates and sizes (its
     // colour follows them).
-    const std::map<std::string, int> kMeasures = {{"line", 4}, {"lineto", 2}, {"box", 4},  {"circle", 3},
-                                                  {"point", 2}, {"font", 1},  {"width", 1}};
+    const std::map<std::string, int> kMeasures = {{"line", 4},  {"lineto", 2}, {"box", 4},  {"circle", 3},
+                                                  {"point", 2}, {"font", 1},   {"width", 1}};
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);

@@ -95,5 +95,20 @@ TEST(CliStation, StationPictureIsWritten) {
     EXPECT_GT(std::filesystem::file_size(folder.Path() / "s.png"), 1000u);
 }
 
+TEST(CliText, ListingsShowTheFilesLettersInUtf8) {
+    // accents/1490x.dat holds MONTRÉAL in the files' own single bytes.
+    const std::string data = std::string(CORVEX_FIXTURES) + "/accents";
+    for (const char* command : {"stations --frequency 1490", "stations --frequency 1490 --at 2026-12-21T12:00Z",
+                                "lookup --frequency 1490 --call QMTL", "toward-home --frequency 1490"}) {
+        auto r = RunCommand(kCli + " --data " + data + " " + command);
+        ASSERT_EQ(r.exitCode, 0) << command << ": " << r.err;
+        EXPECT_NE(r.out.find("MONTR\xc3\x89"
+                             "AL "),
+                  std::string::npos)
+            << command << ": " << r.out;
+        EXPECT_EQ(r.out.find('\xc9'), std::string::npos) << command;
+    }
+}
+
 }  // namespace
 }  // namespace corvex
