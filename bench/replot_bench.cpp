@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "BenchApplication.h"
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
 #include "mapdisplay/ImageSurface.h"
@@ -24,22 +25,11 @@
 namespace {
 
 using namespace corvex;
+using corvex::bench::Application;
 namespace fs = std::filesystem;
 
 constexpr int kWide = 1920;
 constexpr int kHigh = 1080;
-
-// One application for every benchmark, on the offscreen platform.
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "corvex_bench";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *application;
-}
 
 // A working folder holding the bundled data; `busyChannel` replaces 620 kHz
 // by 250 records, a third of them directional (as a local channel of the
