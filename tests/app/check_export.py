@@ -12,6 +12,8 @@ EXPECTED = {
     'KONE D': (-96.6989, 33.0198, 'PLANO, TX, USA; 1 kW; hours D; 1 tower; 1510 kHz', 1.0 * 0.5 * 1.98 * 75,
                1.0 * 0.5 * 1.98 * 75),
 }
+# The factory pattern colours of the two records' hours, as red, green, blue.
+COLOURS = {'K&<"1> U': 'ff0000', 'KONE D': '00ff00'}
 problems = []
 
 def check(name, site, ring, description):
@@ -46,6 +48,10 @@ if kind == 'geojson':
     polygons = {f['properties']['name']: f for f in doc['features'] if f['geometry']['type'] == 'Polygon'}
     for name, f in points.items():
         ring = [tuple(p) for p in polygons[name]['geometry']['coordinates'][0]] if name in polygons else []
+        for feature in [f] + ([polygons[name]] if name in polygons else []):
+            for key in ('marker-color', 'stroke', 'fill'):
+                if key in feature['properties'] and feature['properties'][key] != '#' + COLOURS.get(name, ''):
+                    problems.append(f"{name}: {key} {feature['properties'][key]}")
         check(name, f['geometry']['coordinates'], ring, f['properties']['description'])
 else:
     ns = {'k': 'http://www.opengis.net/kml/2.2'}
@@ -56,8 +62,18 @@ else:
         ring_text = placemark.find('.//k:LinearRing/k:coordinates', ns)
         ring = [tuple(float(v) for v in p.split(',')) for p in ring_text.text.split()] if ring_text is not None else []
         style = placemark.find('k:styleUrl', ns).text
-        if root.find(f".//k:Style[@id='{style[1:]}']", ns) is None:
+        found = root.find(f".//k:Style[@id='{style[1:]}']", ns)
+        if found is None:
             problems.append(f'{name}: no style {style}')
+        else:
+            # KML writes alpha, blue, green, red.
+            rgb = COLOURS.get(name, '')
+            bgr = rgb[4:6] + rgb[2:4] + rgb[0:2]
+            for path, alpha in (('k:LineStyle/k:color', 'ff'), ('k:IconStyle/k:color', 'ff'),
+                                ('k:PolyStyle/k:color', '40')):
+                colour = found.find(path, ns)
+                if colour is None or colour.text != alpha + bgr:
+                    problems.append(f'{name}: {path} {None if colour is None else colour.text}')
         check(name, site, ring, placemark.find('k:description', ns).text)
 problems += ['missing ' + n for n in EXPECTED]
 print('\n'.join(problems) if problems else 'ok')

@@ -14,15 +14,16 @@ StationRecord OneTower(const char* hours, float power) {
     return s;
 }
 
-// The two-tower cardioid: a quarter wave apart on a north line, the second
-// tower 90 degrees behind, so the null points south.
-StationRecord Cardioid() {
+// The two-tower cardioid: a quarter wave apart on a line toward `bearing`,
+// the second tower 90 degrees behind, so the lobe points toward `bearing`
+// and the null away from it.
+StationRecord Cardioid(float bearing = 0) {
     StationRecord s;
     s.HoursCode = "U";
     s.Power = 1;
     s.TowerCount = 2;
     s.Towers[1] = {"0", 1.0f, 60.0f, 0, 0, 0};
-    s.Towers[2] = {"0", 1.0f, 60.0f, -90.0f, 90.0f, 0};
+    s.Towers[2] = {"0", 1.0f, 60.0f, -90.0f, 90.0f, bearing};
     return s;
 }
 
@@ -51,11 +52,18 @@ TEST(ComputePattern, TwoTowerCardioid) {
     ASSERT_TRUE(ComputePattern(map, p));
     EXPECT_NEAR(map.Towers[1].FieldRatio, 1.42836f, 1e-5);
     EXPECT_NEAR(map.Towers[2].FieldRatio, 1.42836f, 1e-5);
-    EXPECT_NEAR(p[0], 2.85671f, 1e-5);
-    EXPECT_NEAR(p[90], 2.02f, 1e-5);
-    EXPECT_NEAR(p[270], 2.02f, 1e-5);
-    EXPECT_NEAR(p[180], 0.0f, 1e-5);
     EXPECT_NEAR(p[0], p[360], 1e-5);
+
+    // Azimuths are clockwise from north: an array facing east has its lobe
+    // at 90 and its null at 270, not the other way round.
+    for (int facing : {0, 90, 225}) {
+        StationRecord s = Cardioid(static_cast<float>(facing));
+        ASSERT_TRUE(ComputePattern(s, p));
+        EXPECT_NEAR(p[facing], 2.85671f, 1e-5) << facing;
+        EXPECT_NEAR(p[(facing + 180) % 360], 0.0f, 1e-5) << facing;
+        EXPECT_NEAR(p[(facing + 90) % 360], 2.02f, 1e-5) << facing;
+        EXPECT_NEAR(p[(facing + 270) % 360], 2.02f, 1e-5) << facing;
+    }
 
     StationRecord single = Cardioid();
     ASSERT_TRUE(CSweepHorizontal(single, p));
