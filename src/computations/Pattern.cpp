@@ -1,6 +1,7 @@
 #include "computations/Pattern.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "foundation/Session.h"
@@ -67,13 +68,32 @@ bool Compute(StationRecord& station, HorizontalPattern& pattern, const Variant& 
         towers[i].Spacing = p.Spacing;
     }
 
+    // A tower at the reference point (most one-tower stations, the first
+    // tower of most arrays) has the same phase toward every azimuth: its
+    // terms are the same numbers for all of them, worked out once.
+    struct Terms {
+        bool same = false;
+        double sin = 0, cos = 0;
+    };
+    std::array<Terms, kMaxTowers + 1> fixed{};
+    for (int i = 1; i <= n; ++i) {
+        const TowerEntry& t = towers[i];
+        if (t.Spacing != 0 || !std::isfinite(t.Bearing)) continue;
+        const float psi = static_cast<float>((t.Spacing / k) * std::cos(t.Bearing / k) + t.Phase / k);
+        fixed[i] = {true, std::sin(static_cast<double>(psi)), std::cos(static_cast<double>(psi))};
+    }
     for (int az = 0; az <= 360; ++az) {
         float x = 0, y = 0;
         for (int i = 1; i <= n; ++i) {
             const TowerEntry& t = towers[i];
-            float psi = static_cast<float>((t.Spacing / k) * std::cos(t.Bearing / k - az / k) + t.Phase / k);
-            x = static_cast<float>(t.FieldRatio * std::sin(static_cast<double>(psi)) + x);
-            y = static_cast<float>(t.FieldRatio * std::cos(static_cast<double>(psi)) + y);
+            double sinPsi = fixed[i].sin, cosPsi = fixed[i].cos;
+            if (!fixed[i].same) {
+                const float psi = static_cast<float>((t.Spacing / k) * std::cos(t.Bearing / k - az / k) + t.Phase / k);
+                sinPsi = std::sin(static_cast<double>(psi));
+                cosPsi = std::cos(static_cast<double>(psi));
+            }
+            x = static_cast<float>(t.FieldRatio * sinPsi + x);
+            y = static_cast<float>(t.FieldRatio * cosPsi + y);
         }
         pattern[az] = static_cast<float>(std::sqrt(static_cast<double>(y) * y + static_cast<double>(x) * x));
     }
