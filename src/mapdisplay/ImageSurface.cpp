@@ -23,6 +23,8 @@ constexpr double kUnitsPerPoint = 20;
 
 QColor ToQColor(Colour colour) { return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff); }
 
+std::uint32_t PixelValue(Colour colour) { return qRgb(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff); }
+
 ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background, UnitExtent extent)
     : image_(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32), background_(background) {
     mapping_ = MappingFor(image_.width(), image_.height(), extent);
@@ -87,7 +89,7 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
         const QPointF to = mapping_.ToPixels(x2, y2);
         const PixelRows rows{reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
                              image_.bytesPerLine() / 4};
-        DrawPixelLine(rows, from.x(), from.y(), to.x(), to.y(), ToQColor(colour).rgb());
+        DrawPixelLine(rows, from.x(), from.y(), to.x(), to.y(), PixelValue(colour));
         cleared_ = false;
         return;
     }
