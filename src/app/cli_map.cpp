@@ -1,6 +1,5 @@
 #include "app/cli_map.h"
 
-#include <QString>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -103,11 +102,7 @@ int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::
     OffscreenGui gui;
     ImageSurface surface(options.width, options.height);
     Draw(session, surface, platform, options);
-    if (!surface.Save(QString::fromStdString(options.outPath))) {
-        err << "corvex-cli: cannot write " << options.outPath << "\n";
-        return 1;
-    }
-    return 0;
+    return WritePngFile(options.outPath, surface.Image(), err);
 }
 
 }  // namespace corvex

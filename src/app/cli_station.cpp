@@ -1,6 +1,5 @@
 #include "app/cli_station.h"
 
-#include <QString>
 #include <cmath>
 #include <ostream>
 
@@ -83,11 +82,7 @@ int Station(StationCommand& c, std::ostream& out, std::ostream& err) {
     OffscreenGui gui;
     ImageSurface surface(kImageWide, kImageHigh);
     SelectAndDraw(c.session, c.state, *line, surface, c.platform);
-    if (!surface.Save(QString::fromStdString(*path))) {
-        err << "corvex-cli: cannot write " << *path << "\n";
-        return 1;
-    }
-    return 0;
+    return WritePngFile(*path, surface.Image(), err);
 }
 
 int Towers(StationCommand& c, std::ostream& out, std::ostream& err) {

@@ -159,6 +159,55 @@ TEST_F(CliMap, BadArguments) {
     }
 }
 
+// The names in a folder, sorted.
+std::vector<std::string> Listing(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(CliMap, AnOutputThatCannotBeWrittenSaysWhyAndLeavesNoFile) {
+    // Each kind of file corvex-cli writes (the output option comes last).
+    const struct {
+        const char* words;
+        const char* name;
+    } outputs[] = {
+        {"map --size 400x300 --out", "map.png"},
+        {"station --frequency 620 --call KCRD --out", "station.png"},
+        {"export --frequency 620 --kml", "sites.kml"},
+        {"export --frequency 620 --geojson", "sites.json"},
+    };
+    // Where each cannot go: below a plain file there is no folder; on a full
+    // disk (8 blocks of 512 bytes, less than any of the files) the write
+    // fails part way.
+    std::ofstream(folder_ / "plain") << "a plain file\n";
+    const struct {
+        const char* place;
+        const char* shell;
+        std::filesystem::path folder;
+        const char* reason;
+    } places[] = {
+        {"below a plain file", "", folder_ / "plain", "Not a directory"},
+        {"on a full disk", "trap '' XFSZ; ulimit -f 8; exec ", folder_, "File too large"},
+    };
+    for (const auto& place : places) {
+        for (const auto& output : outputs) {
+            const std::string what = std::string(output.words) + " " + place.place;
+            // A file of the name was there before and stays as it was.
+            std::ofstream(folder_ / output.name) << "before\n";
+            const auto before = Listing(folder_);
+            const std::string path = (place.folder / output.name).string();
+            auto r = RunCommand(place.shell + Cli(std::string(output.words) + " " + path));
+            EXPECT_EQ(r.exitCode, 1) << what;
+            EXPECT_NE(r.err.find("cannot write " + path + ": " + place.reason + "\n"), std::string::npos)
+                << what << ": " << r.err;
+            EXPECT_TRUE(testing::ReadWholeFile(folder_ / output.name) == "before\n") << what;
+            EXPECT_EQ(Listing(folder_), before) << what;  // nothing cut left beside it
+        }
+    }
+}
+
 // The page size written in a PDF's first MediaBox: width and height in points.
 std::pair<double, double> MediaBox(const std::string& pdf) {
     size_t at = pdf.find("/MediaBox");
