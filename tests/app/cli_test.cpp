@@ -159,24 +159,23 @@ TEST_F(CliMap, BadArguments) {
     }
 }
 
-// The names in a folder, sorted.
-std::vector<std::string> Listing(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_F(CliMap, AnOutputThatCannotBeWrittenSaysWhyAndLeavesNoFile) {
-    // Each kind of file corvex-cli writes (the output option comes last).
+    // Each kind of file corvex-cli writes (the output option comes last),
+    // and how its failure begins; a printed page fails as a printout does.
+    const char* cannotWrite = "corvex-cli: cannot write ";
+    const char* pageNotWritten = "Printer Error: The page could not be written to ";
     const struct {
         const char* words;
         const char* name;
+        const char* says;
     } outputs[] = {
-        {"map --size 400x300 --out", "map.png"},
-        {"station --frequency 620 --call KCRD --out", "station.png"},
-        {"export --frequency 620 --kml", "sites.kml"},
-        {"export --frequency 620 --geojson", "sites.json"},
+        {"map --size 400x300 --out", "map.png", cannotWrite},
+        {"station --frequency 620 --call KCRD --out", "station.png", cannotWrite},
+        {"export --frequency 620 --kml", "sites.kml", cannotWrite},
+        {"export --frequency 620 --geojson", "sites.json", cannotWrite},
+        {"map --out", "map.pdf", pageNotWritten},
+        {"print-map --out", "page.pdf", pageNotWritten},
+        {"print-station --frequency 620 --call KCRD --out", "station.pdf", pageNotWritten},
     };
     // Where each cannot go: below a plain file there is no folder; on a full
     // disk (8 blocks of 512 bytes, less than any of the files) the write
@@ -196,14 +195,14 @@ TEST_F(CliMap, AnOutputThatCannotBeWrittenSaysWhyAndLeavesNoFile) {
             const std::string what = std::string(output.words) + " " + place.place;
             // A file of the name was there before and stays as it was.
             std::ofstream(folder_ / output.name) << "before\n";
-            const auto before = Listing(folder_);
+            const auto before = testing::FolderListing(folder_);
             const std::string path = (place.folder / output.name).string();
             auto r = RunCommand(place.shell + Cli(std::string(output.words) + " " + path));
             EXPECT_EQ(r.exitCode, 1) << what;
-            EXPECT_NE(r.err.find("cannot write " + path + ": " + place.reason + "\n"), std::string::npos)
+            EXPECT_NE(r.err.find(output.says + path + ": " + place.reason + "\n"), std::string::npos)
                 << what << ": " << r.err;
             EXPECT_TRUE(testing::ReadWholeFile(folder_ / output.name) == "before\n") << what;
-            EXPECT_EQ(Listing(folder_), before) << what;  // nothing cut left beside it
+            EXPECT_EQ(testing::FolderListing(folder_), before) << what;  // nothing cut left beside it
         }
     }
 }
