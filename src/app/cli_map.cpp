@@ -12,7 +12,6 @@
 #include "mapdisplay/ImageSurface.h"
 #include "mapdisplay/MapPlot.h"
 #include "mapdisplay/RecordingSurface.h"
-#include "platform/ScriptedPlatform.h"
 
 namespace corvex {
 
@@ -89,8 +88,7 @@ int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // A PDF is the printed page.
     if (HasExtension(options.outPath, ".pdf")) return PrintMapToPdf(session, options, err);
 
-    ScriptedPlatform platform;
-    platform.onMessage = [&](const std::string& message) { err << message << "\n"; };
+    CliPlatform platform(err);
 
     if (options.ops) {
         RecordingSurface surface;

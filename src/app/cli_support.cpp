@@ -15,6 +15,7 @@
 #include "datafiles/WholeFile.h"
 #include "foundation/NumberForms.h"
 #include "listening/SunTimes.h"
+#include "platform/QtLocalTime.h"
 
 namespace corvex {
 
@@ -97,6 +98,12 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 void RequirePngPath(const std::string& path) {
     if (!HasExtension(path, ".png")) throw UsageError{"--out writes a PNG image; give a file name ending in .png"};
 }
+
+CliPlatform::CliPlatform(std::ostream& err) {
+    onMessage = [&err](const std::string& message) { err << message << "\n"; };
+}
+
+std::string CliPlatform::LocalDateTimeText() { return LocaleDateTimeText(); }
 
 int WriteOutputFile(const std::string& path, std::string_view bytes, std::ostream& err) {
     const std::string reason = WriteWholeFile(path, bytes);

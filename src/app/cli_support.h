@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/Session.h"
+#include "platform/ScriptedPlatform.h"
 
 class QImage;
 
@@ -59,6 +60,14 @@ void RequirePngPath(const std::string& path);
 int WriteOutputFile(const std::string& path, std::string_view bytes, std::ostream& err);
 // The same for a picture, as a PNG file.
 int WritePngFile(const std::string& path, const QImage& image, std::ostream& err);
+
+// The platform of every corvex-cli command: messages go to `err`, and the
+// date and time (on a printed page) are the locale's, as in the program.
+class CliPlatform : public ScriptedPlatform {
+public:
+    explicit CliPlatform(std::ostream& err);
+    std::string LocalDateTimeText() override;
+};
 
 // Fonts and images need a Gui application; this one uses no display. It
 // lives as long as the object.

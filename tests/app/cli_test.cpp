@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "support/RunCommand.h"
@@ -249,6 +251,38 @@ TEST_F(CliMap, PrintedPagesAsOperationsAndAsLandscapePdf) {
         EXPECT_EQ(bytes.substr(0, 5), "%PDF-") << words;
         auto [width, height] = MediaBox(bytes);
         EXPECT_GT(width, height) << words;  // landscape
+    }
+}
+
+// A time zone in which it is now the evening (18:00, give or take the
+// turn of an hour), so that a 12-hour clock cannot pass for a 24-hour one.
+std::string EveningTimeZone() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    int hoursEast = (18 - utc.tm_hour + 24) % 24;
+    if (hoursEast > 12) hoursEast -= 24;
+    // POSIX counts the offset westward.
+    return "CVX" + std::to_string(-hoursEast);
+}
+
+TEST_F(CliMap, ThePrintedFooterHasTheDateAndTimeOfTheLocale) {
+    const struct {
+        const char* locale;
+        const char* dateAndTime;
+    } locales[] = {
+        {"de_DE.UTF-8", R"( on \d\d\.\d\d\.\d\d (1[3-9]|2[0-3]):\d\d:\d\d )"},
+        {"en_US.UTF-8", R"( on \d\d?/\d\d?/\d\d \d\d?:\d\d:\d\d PM )"},
+    };
+    const std::string zone = EveningTimeZone();
+    for (const auto& l : locales) {
+        const std::string env = std::string("LC_ALL=") + l.locale + " LANG=" + l.locale + " TZ=" + zone + " ";
+        auto r = RunCommand(env + Cli("print-map --ops"));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const size_t footer = r.out.find("print \"Printed by Corvex ");
+        ASSERT_NE(footer, std::string::npos) << l.locale;
+        const std::string line = r.out.substr(footer, r.out.find('\n', footer) - footer);
+        EXPECT_TRUE(std::regex_search(line, std::regex(l.dateAndTime))) << l.locale << ", " << zone << ": " << line;
     }
 }
 
