@@ -7,7 +7,6 @@
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "mapdisplay/RecordingSurface.h"
-#include "platform/ScriptedPlatform.h"
 
 namespace corvex {
 
@@ -25,8 +24,7 @@ int RunPickMapCommand(const std::vector<std::string>& args, std::ostream& out, s
         pointed = true;
     }
     Session session = LoadSession();
-    ScriptedPlatform platform;
-    platform.onMessage = [&](const std::string& message) { err << message << "\n"; };
+    CliPlatform platform(err);
     RecordingSurface surface;
     DrawPickMap(surface, platform);
     if (pointed) ShowMouseReadout(surface, session, x, y);

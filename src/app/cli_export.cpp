@@ -1,8 +1,8 @@
-#include <fstream>
 #include <ostream>
 
 #include "app/cli_listening.h"
 #include "app/cli_onair.h"
+#include "app/cli_support.h"
 #include "listening/Export.h"
 
 namespace corvex {
@@ -25,15 +25,8 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& /*out*/
         err << "corvex-cli: cannot read the channel file " << result.fileName << "\n";
         return 1;
     }
-    const std::string& path = kml ? *kml : *geojson;
-    std::ofstream file(path, std::ios::binary);
-    file << (kml ? KmlDocument(session, frequency, records) : GeoJsonDocument(frequency, records));
-    file.close();
-    if (!file) {
-        err << "corvex-cli: cannot write " << path << "\n";
-        return 1;
-    }
-    return 0;
+    return WriteOutputFile(kml ? *kml : *geojson,
+                           kml ? KmlDocument(session, frequency, records) : GeoJsonDocument(frequency, records), err);
 }
 
 }  // namespace corvex

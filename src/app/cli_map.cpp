@@ -1,6 +1,5 @@
 #include "app/cli_map.h"
 
-#include <QString>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -13,7 +12,6 @@
 #include "mapdisplay/ImageSurface.h"
 #include "mapdisplay/MapPlot.h"
 #include "mapdisplay/RecordingSurface.h"
-#include "platform/ScriptedPlatform.h"
 
 namespace corvex {
 
@@ -90,8 +88,7 @@ int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // A PDF is the printed page.
     if (HasExtension(options.outPath, ".pdf")) return PrintMapToPdf(session, options, err);
 
-    ScriptedPlatform platform;
-    platform.onMessage = [&](const std::string& message) { err << message << "\n"; };
+    CliPlatform platform(err);
 
     if (options.ops) {
         RecordingSurface surface;
@@ -103,11 +100,7 @@ int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::
     OffscreenGui gui;
     ImageSurface surface(options.width, options.height);
     Draw(session, surface, platform, options);
-    if (!surface.Save(QString::fromStdString(options.outPath))) {
-        err << "corvex-cli: cannot write " << options.outPath << "\n";
-        return 1;
-    }
-    return 0;
+    return WritePngFile(options.outPath, surface.Image(), err);
 }
 
 }  // namespace corvex

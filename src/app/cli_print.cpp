@@ -27,8 +27,7 @@ using PrintProcedure = std::function<void(Platform&, PrinterDevice&)>;
 // Records the page (--ops) or prints it to a PDF file (--out). A message
 // goes to standard error; a PDF that could not be printed is an error.
 int PrintWith(const PrintProcedure& print, bool ops, const std::string& outPath, std::ostream& out, std::ostream& err) {
-    ScriptedPlatform platform;
-    platform.onMessage = [&](const std::string& message) { err << message << "\n"; };
+    CliPlatform platform(err);
     if (ops) {
         RecordingPrinter printer;
         print(platform, printer);
@@ -80,8 +79,7 @@ int RunPrintStationCommand(const std::vector<std::string>& args, std::ostream& o
     if (!ops && !HasExtension(outPath, ".pdf"))
         throw UsageError{"--out prints to a PDF file; give a name ending in .pdf"};
 
-    ScriptedPlatform listing;
-    listing.onMessage = [&](const std::string& message) { err << message << "\n"; };
+    CliPlatform listing(err);
     const std::optional<SelectedStation> station = SelectStationFromArguments(a, session, listing, err);
     if (!station) return 1;
     return PrintWith(

@@ -1,6 +1,5 @@
 #include "app/cli_station.h"
 
-#include <QString>
 #include <cmath>
 #include <ostream>
 
@@ -9,7 +8,6 @@
 #include "foundation/Text.h"
 #include "mapdisplay/ImageSurface.h"
 #include "mapdisplay/RecordingSurface.h"
-#include "platform/ScriptedPlatform.h"
 #include "stationdata/ContextMap.h"
 #include "stationdata/StationBrowser.h"
 #include "stationdata/TowerTable.h"
@@ -25,10 +23,11 @@ constexpr int kImageWide = 1600;
 constexpr int kImageHigh = 1260;
 
 struct StationCommand {
+    explicit StationCommand(std::ostream& err) : platform(err) {}
     Arguments args;
     Session session;
     StationBrowserState state;
-    ScriptedPlatform platform;
+    CliPlatform platform;
 };
 
 // Reads the station options, runs "Get data" for the call and selects the
@@ -83,11 +82,7 @@ int Station(StationCommand& c, std::ostream& out, std::ostream& err) {
     OffscreenGui gui;
     ImageSurface surface(kImageWide, kImageHigh);
     SelectAndDraw(c.session, c.state, *line, surface, c.platform);
-    if (!surface.Save(QString::fromStdString(*path))) {
-        err << "corvex-cli: cannot write " << *path << "\n";
-        return 1;
-    }
-    return 0;
+    return WritePngFile(*path, surface.Image(), err);
 }
 
 int Towers(StationCommand& c, std::ostream& out, std::ostream& err) {
@@ -139,11 +134,10 @@ bool IsStationCommand(const std::string& command) {
 
 int RunStationCommand(const std::string& command, const std::vector<std::string>& args, std::ostream& out,
                       std::ostream& err) {
-    StationCommand c;
+    StationCommand c(err);
     c.args = SplitArguments(args, 0, {"--frequency", "--call", "--hours", "--towers", "--out", "--zoom"});
     c.session = LoadSession();
     c.session.CurrentFrequency = NumberArgument("--frequency", c.args.Required("--frequency"));
-    c.platform.onMessage = [&err](const std::string& message) { err << message << "\n"; };
     if (command == "lookup") return Lookup(c, out);
     if (command == "station") return Station(c, out, err);
     if (command == "towers") return Towers(c, out, err);

@@ -1,17 +1,22 @@
 #include "app/cli_support.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 
 #include "computations/GreatCircle.h"
 #include "datafiles/ChannelFile.h"
 #include "datafiles/SessionFile.h"
+#include "datafiles/WholeFile.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Text.h"
 #include "listening/SunTimes.h"
+#include "platform/QtLocalTime.h"
 
 namespace corvex {
 
@@ -97,6 +102,32 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 
 void RequirePngPath(const std::string& path) {
     if (!HasExtension(path, ".png")) throw UsageError{"--out writes a PNG image; give a file name ending in .png"};
+}
+
+CliPlatform::CliPlatform(std::ostream& err) {
+    onMessage = [&err](const std::string& message) { err << message << "\n"; };
+}
+
+std::string CliPlatform::LocalDateTimeText() { return LocaleDateTimeText(); }
+
+int WriteOutputFile(const std::string& path, std::string_view bytes, std::ostream& err) {
+    const std::string reason = WriteWholeFile(path, bytes);
+    if (reason.empty()) return 0;
+    err << "corvex-cli: cannot write " << path << ": " << reason << "\n";
+    return 1;
+}
+
+int WritePngFile(const std::string& path, const QImage& image, std::ostream& err) {
+    // Encoded in memory first: QImage::save to a file does not tell a full
+    // disk.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        err << "corvex-cli: cannot write " << path << ": the picture could not be encoded as PNG\n";
+        return 1;
+    }
+    return WriteOutputFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), err);
 }
 
 struct OffscreenGui::Application {

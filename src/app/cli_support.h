@@ -1,13 +1,18 @@
 #pragma once
 // Argument handling shared by the subcommands of corvex-cli.
 
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/Session.h"
+#include "platform/ScriptedPlatform.h"
+
+class QImage;
 
 namespace corvex {
 
@@ -49,6 +54,21 @@ bool HasExtension(const std::string& path, const std::string& extension);
 
 // Throws unless `path` names a PNG file (ends in ".png", any case).
 void RequirePngPath(const std::string& path);
+
+// Writes `bytes` as the whole file `path` (WriteWholeFile: a file that was
+// there stays as it was when the write fails). Returns the exit code: 0, or
+// 1 after "corvex-cli: cannot write PATH: REASON" on `err`.
+int WriteOutputFile(const std::string& path, std::string_view bytes, std::ostream& err);
+// The same for a picture, as a PNG file.
+int WritePngFile(const std::string& path, const QImage& image, std::ostream& err);
+
+// The platform of every corvex-cli command: messages go to `err`, and the
+// date and time (on a printed page) are the locale's, as in the program.
+class CliPlatform : public ScriptedPlatform {
+public:
+    explicit CliPlatform(std::ostream& err);
+    std::string LocalDateTimeText() override;
+};
 
 // Fonts and images need a Gui application; this one uses no display. It
 // lives as long as the object.

@@ -47,7 +47,6 @@ public:
     void DrawEachOperation(bool plain) { plain_ = plain; }
 
     int LineWidth() const { return lineWidth_; }
-    bool Save(const QString& path) const { return Image().save(path); }
 
     void Clear() override;
     void Line(double x1, double y1, double x2, double y2, Colour colour) override;

@@ -4,13 +4,13 @@
 #include <QColorDialog>
 #include <QDateTime>
 #include <QDesktopServices>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QScreen>
 #include <QUrl>
 
 #include "mapdisplay/ImageSurface.h"
+#include "platform/QtLocalTime.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedPlatform.h"
 #include "printing/QtPrinterPage.h"
@@ -75,12 +75,6 @@ double QtPlatform::SecondsSinceMidnight() { return SystemSecondsSinceMidnight();
 
 double QtPlatform::UtcSeconds() { return static_cast<double>(QDateTime::currentSecsSinceEpoch()); }
 
-std::string QtPlatform::LocalDateTimeText() {
-    // The user's own short date and long time, as the desktop writes them.
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    return ToFileText(locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                      locale.toString(now.time(), QLocale::LongFormat));
-}
+std::string QtPlatform::LocalDateTimeText() { return LocaleDateTimeText(); }
 
 }  // namespace corvex

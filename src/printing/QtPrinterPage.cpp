@@ -1,11 +1,14 @@
 #include "printing/QtPrinterPage.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <algorithm>
+#include <string_view>
 
+#include "datafiles/WholeFile.h"
 #include "mapdisplay/ImageSurface.h"
 #include "platform/QtText.h"
 
@@ -25,8 +28,15 @@ QtPrinterPage::QtPrinterPage() : printer_(QPrinter::HighResolution) {}
 
 void QtPrinterPage::DiscardJob() {
     if (!painter_.isActive()) return;
-    printer_.abort();
+    if (!pdf_) printer_.abort();
     painter_.end();
+    DropPdf();
+}
+
+void QtPrinterPage::DropPdf() {
+    pdf_.reset();
+    pdfBuffer_.close();
+    pdfBytes_.clear();
 }
 
 void QtPrinterPage::SetLandscape(bool landscape) {
@@ -42,7 +52,21 @@ void QtPrinterPage::SetOutputFile(const std::string& pdfPath) {
 }
 
 bool QtPrinterPage::BeginPage(std::string& failure) {
-    if (!painter_.begin(&printer_)) {
+    QPaintDevice* device = &printer_;
+    // A file name on the printer means a PDF file, however it was chosen.
+    if (!printer_.outputFileName().isEmpty()) {
+        DropPdf();
+        pdfBuffer_.open(QIODevice::WriteOnly);
+        pdf_ = std::make_unique<QPdfWriter>(&pdfBuffer_);
+        pdf_->setPdfVersion(printer_.pdfVersion());
+        pdf_->setTitle(printer_.docName());
+        pdf_->setCreator(printer_.creator());
+        pdf_->setResolution(printer_.resolution());
+        pdf_->setPageLayout(printer_.pageLayout());
+        device = pdf_.get();
+    }
+    if (!painter_.begin(device)) {
+        DropPdf();
         const QString where = printer_.outputFileName().isEmpty() ? printer_.printerName() : printer_.outputFileName();
         failure = "The printer could not start: " + ToFileText(where);
         return false;
@@ -55,6 +79,16 @@ bool QtPrinterPage::BeginPage(std::string& failure) {
 
 bool QtPrinterPage::EndDocument(std::string& failure) {
     painter_.end();
+    if (pdf_) {
+        const QString file = printer_.outputFileName();
+        const std::string reason =
+            WriteWholeFile(QFile::encodeName(file).toStdString(),
+                           std::string_view(pdfBytes_.constData(), static_cast<size_t>(pdfBytes_.size())));
+        DropPdf();
+        if (reason.empty()) return true;
+        failure = "The page could not be written to " + ToFileText(file) + ": " + reason;
+        return false;
+    }
     if (printer_.printerState() == QPrinter::Error) {
         failure = "The printer reported an error.";
         return false;
@@ -122,7 +156,7 @@ void QtPrinterPage::Print(const std::string& text) {
     font.setPointSizeF(std::max(1.0, fontPoints_));
     painter_.setFont(font);
     painter_.setPen(ToQColor(textColour_));
-    const QFontMetricsF metrics(font, &printer_);
+    const QFontMetricsF metrics(font, painter_.device());
     const QPointF topLeft = Dots(textX_, textY_);
     painter_.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), FromFileText(text));
     textX_ = 0;

@@ -2,8 +2,11 @@
 // The printer device of the program: a QPrinter page painted in twips on a
 // landscape page, line widths in printer dots, fonts in points.
 
+#include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <memory>
 
 #include "printing/PrinterDevice.h"
 
@@ -13,6 +16,11 @@ namespace corvex {
 // (pen-up points, text positions, the enlarged view outside its box), and on
 // paper they would rub out what lies beneath. White boxes are masks and are
 // painted.
+//
+// A page printed to a file (SetOutputFile, or the printer dialog's "Print
+// to File (PDF)") is painted into memory with the printer's page layout and
+// resolution, and written whole when the document ends: QPrinter's own PDF
+// output loses write errors and leaves a cut file.
 class QtPrinterPage : public PrinterDevice, private Surface {
 public:
     QtPrinterPage();
@@ -26,6 +34,8 @@ public:
     void SetOutputFile(const std::string& pdfPath) override;
     bool BeginPage(std::string& failure) override;
     Surface& Page() override { return *this; }
+    // A file that cannot be written fails with the system's reason and is
+    // left as it was.
     bool EndDocument(std::string& failure) override;
 
 private:
@@ -43,8 +53,13 @@ private:
     QPointF Dots(double x, double y) const { return QPointF(x * dotsPerTwip_, y * dotsPerTwip_); }
     void Dot(double x, double y, Colour colour);
     QPen Pen(Colour colour) const;
+    void DropPdf();
 
     QPrinter printer_;
+    // The page printed to a file, while it is painted.
+    QByteArray pdfBytes_;
+    QBuffer pdfBuffer_{&pdfBytes_};
+    std::unique_ptr<QPdfWriter> pdf_;
     QPainter painter_;
     double dotsPerTwip_ = 1;
     int lineWidth_ = 1;

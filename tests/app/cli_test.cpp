@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "support/RunCommand.h"
@@ -161,6 +163,54 @@ TEST_F(CliMap, BadArguments) {
     }
 }
 
+TEST_F(CliMap, AnOutputThatCannotBeWrittenSaysWhyAndLeavesNoFile) {
+    // Each kind of file corvex-cli writes (the output option comes last),
+    // and how its failure begins; a printed page fails as a printout does.
+    const char* cannotWrite = "corvex-cli: cannot write ";
+    const char* pageNotWritten = "Printer Error: The page could not be written to ";
+    const struct {
+        const char* words;
+        const char* name;
+        const char* says;
+    } outputs[] = {
+        {"map --size 400x300 --out", "map.png", cannotWrite},
+        {"station --frequency 620 --call KCRD --out", "station.png", cannotWrite},
+        {"export --frequency 620 --kml", "sites.kml", cannotWrite},
+        {"export --frequency 620 --geojson", "sites.json", cannotWrite},
+        {"map --out", "map.pdf", pageNotWritten},
+        {"print-map --out", "page.pdf", pageNotWritten},
+        {"print-station --frequency 620 --call KCRD --out", "station.pdf", pageNotWritten},
+    };
+    // Where each cannot go: below a plain file there is no folder; on a full
+    // disk (8 blocks of 512 bytes, less than any of the files) the write
+    // fails part way.
+    std::ofstream(folder_ / "plain") << "a plain file\n";
+    const struct {
+        const char* place;
+        const char* shell;
+        std::filesystem::path folder;
+        const char* reason;
+    } places[] = {
+        {"below a plain file", "", folder_ / "plain", "Not a directory"},
+        {"on a full disk", "trap '' XFSZ; ulimit -f 8; exec ", folder_, "File too large"},
+    };
+    for (const auto& place : places) {
+        for (const auto& output : outputs) {
+            const std::string what = std::string(output.words) + " " + place.place;
+            // A file of the name was there before and stays as it was.
+            std::ofstream(folder_ / output.name) << "before\n";
+            const auto before = testing::FolderListing(folder_);
+            const std::string path = (place.folder / output.name).string();
+            auto r = RunCommand(place.shell + Cli(std::string(output.words) + " " + path));
+            EXPECT_EQ(r.exitCode, 1) << what;
+            EXPECT_NE(r.err.find(output.says + path + ": " + place.reason + "\n"), std::string::npos)
+                << what << ": " << r.err;
+            EXPECT_TRUE(testing::ReadWholeFile(folder_ / output.name) == "before\n") << what;
+            EXPECT_EQ(testing::FolderListing(folder_), before) << what;  // nothing cut left beside it
+        }
+    }
+}
+
 // The page size written in a PDF's first MediaBox: width and height in points.
 std::pair<double, double> MediaBox(const std::string& pdf) {
     size_t at = pdf.find("/MediaBox");
@@ -203,6 +253,38 @@ TEST_F(CliMap, PrintedPagesAsOperationsAndAsLandscapePdf) {
         EXPECT_EQ(bytes.substr(0, 5), "%PDF-") << words;
         auto [width, height] = MediaBox(bytes);
         EXPECT_GT(width, height) << words;  // landscape
+    }
+}
+
+// A time zone in which it is now the evening (18:00, give or take the
+// turn of an hour), so that a 12-hour clock cannot pass for a 24-hour one.
+std::string EveningTimeZone() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    int hoursEast = (18 - utc.tm_hour + 24) % 24;
+    if (hoursEast > 12) hoursEast -= 24;
+    // POSIX counts the offset westward.
+    return "CVX" + std::to_string(-hoursEast);
+}
+
+TEST_F(CliMap, ThePrintedFooterHasTheDateAndTimeOfTheLocale) {
+    const struct {
+        const char* locale;
+        const char* dateAndTime;
+    } locales[] = {
+        {"de_DE.UTF-8", R"( on \d\d\.\d\d\.\d\d (1[3-9]|2[0-3]):\d\d:\d\d )"},
+        {"en_US.UTF-8", R"( on \d\d?/\d\d?/\d\d \d\d?:\d\d:\d\d PM )"},
+    };
+    const std::string zone = EveningTimeZone();
+    for (const auto& l : locales) {
+        const std::string env = std::string("LC_ALL=") + l.locale + " LANG=" + l.locale + " TZ=" + zone + " ";
+        auto r = RunCommand(env + Cli("print-map --ops"));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const size_t footer = r.out.find("print \"Printed by Corvex ");
+        ASSERT_NE(footer, std::string::npos) << l.locale;
+        const std::string line = r.out.substr(footer, r.out.find('\n', footer) - footer);
+        EXPECT_TRUE(std::regex_search(line, std::regex(l.dateAndTime))) << l.locale << ", " << zone << ": " << line;
     }
 }
 

@@ -2,18 +2,46 @@
 
 #include <QPushButton>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
 #include "mapdisplay/frmPlot.h"
 #include "mapdisplay/qt/WindowTestSupport.h"
 #include "platform/ScriptedPlatform.h"
+#include "printing/QtPrinterPage.h"
+#include "support/FileSizeLimit.h"
 #include "support/RunCommand.h"
 
 namespace corvex {
 namespace {
 
 using namespace corvex::testing;
+
+// Where the page goes to a file: by SetOutputFile (as corvex-cli prints),
+// or named on the printer itself, as the printer dialog's "Print to File
+// (PDF)" does.
+enum class ToFile { kSetOutputFile, kPrinterDialog };
+
+class PrintToFilePlatform : public ScriptedPlatform {
+public:
+    ToFile route = ToFile::kSetOutputFile;
+
+    bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override {
+        if (route == ToFile::kSetOutputFile) return ScriptedPlatform::ChoosePrinter(printer, failure);
+        ++printerDialogs;
+        QPrinter& chosen = dynamic_cast<QtPrinterPage&>(printer).Printer();
+        chosen.setPrinterName({});
+        chosen.setOutputFormat(QPrinter::PdfFormat);
+        chosen.setOutputFileName(QString::fromStdString(printerPdfFile));
+        return true;
+    }
+};
+
+constexpr ToFile kRoutes[] = {ToFile::kSetOutputFile, ToFile::kPrinterDialog};
+
+const char* RouteName(ToFile route) { return route == ToFile::kSetOutputFile ? "SetOutputFile" : "dialog"; }
 
 class PrintFromWindowTest : public ::testing::Test {
 protected:
@@ -27,7 +55,7 @@ protected:
 
     WorkingFolder folder_;
     Session s_;
-    ScriptedPlatform platform_;
+    PrintToFilePlatform platform_;
     std::unique_ptr<frmPlot> window_;
 };
 
@@ -42,15 +70,56 @@ TEST_F(PrintFromWindowTest, CancelledPrinterDialogShowsPrinterError) {
 }
 
 TEST_F(PrintFromWindowTest, PrintToFileWritesTheMapPage) {
-    const auto pdf = folder_.Path() / "map.pdf";
-    platform_.printerPdfFile = pdf.string();
-    Click(*window_, "cmdPrint");
-    EXPECT_TRUE(platform_.titledMessages.empty());
-    const std::string bytes = ReadWholeFile(pdf);
-    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
-    const size_t page = bytes.find("/Type /Page\n");
-    ASSERT_NE(page, std::string::npos);
-    EXPECT_EQ(bytes.find("/Type /Page\n", page + 1), std::string::npos);  // one page
+    for (const ToFile route : kRoutes) {
+        const auto pdf = folder_.Path() / "map.pdf";
+        std::filesystem::remove(pdf);
+        platform_.route = route;
+        platform_.printerPdfFile = pdf.string();
+        Click(*window_, "cmdPrint");
+        EXPECT_TRUE(platform_.titledMessages.empty()) << RouteName(route);
+        const std::string bytes = ReadWholeFile(pdf);
+        EXPECT_EQ(bytes.substr(0, 5), "%PDF-") << RouteName(route);
+        const size_t page = bytes.find("/Type /Page\n");
+        ASSERT_NE(page, std::string::npos) << RouteName(route);
+        EXPECT_EQ(bytes.find("/Type /Page\n", page + 1), std::string::npos) << RouteName(route);  // one page
+    }
+}
+
+TEST_F(PrintFromWindowTest, AFileThatCannotBeWrittenShowsPrinterErrorWithTheReasonAndStaysAsItWas) {
+    std::ofstream(folder_.Path() / "plain") << "a plain file\n";
+    // Below a plain file there is no folder; on a full disk the page stops
+    // part way (it is larger than 4 KB).
+    const struct {
+        const char* place;
+        std::filesystem::path folder;
+        rlim_t sizeLimit;  // 0: none
+        const char* reason;
+    } places[] = {
+        {"below a plain file", folder_.Path() / "plain", 0, "Not a directory"},
+        {"on a full disk", folder_.Path(), 4096, "File too large"},
+    };
+    for (const ToFile route : kRoutes) {
+        for (const auto& place : places) {
+            const std::string what = std::string(RouteName(route)) + ", " + place.place;
+            std::ofstream(folder_.Path() / "map.pdf") << "before\n";
+            const auto before = FolderListing(folder_.Path());
+            const std::string pdf = (place.folder / "map.pdf").string();
+            platform_.route = route;
+            platform_.printerPdfFile = pdf;
+            platform_.titledMessages.clear();
+            {
+                std::optional<FileSizeLimit> limit;
+                if (place.sizeLimit) limit.emplace(place.sizeLimit);
+                Click(*window_, "cmdPrint");
+            }
+            ASSERT_EQ(platform_.titledMessages.size(), 1u) << what;
+            EXPECT_EQ(platform_.titledMessages[0].title, "Printer Error") << what;
+            EXPECT_EQ(platform_.titledMessages[0].text, "The page could not be written to " + pdf + ": " + place.reason)
+                << what;
+            EXPECT_EQ(ReadWholeFile(folder_.Path() / "map.pdf"), "before\n") << what;
+            EXPECT_EQ(FolderListing(folder_.Path()), before) << what;  // nothing cut left beside it
+        }
+    }
 }
 
 }  // namespace
