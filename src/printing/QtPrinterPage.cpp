@@ -46,6 +46,7 @@ void QtPrinterPage::SetLandscape(bool landscape) {
 void QtPrinterPage::SetOutputFile(const std::string& pdfPath) {
     printer_.setOutputFormat(QPrinter::PdfFormat);
     printer_.setOutputFileName(QString::fromStdString(pdfPath));
+    outputPath_ = pdfPath;
     printer_.setResolution(kPdfDotsPerInch);
     printer_.setPageMargins(QMarginsF(kPdfMarginInches, kPdfMarginInches, kPdfMarginInches, kPdfMarginInches),
                             QPageLayout::Inch);
@@ -81,9 +82,12 @@ bool QtPrinterPage::EndDocument(std::string& failure) {
     painter_.end();
     if (pdf_) {
         const QString file = printer_.outputFileName();
+        // The name as it was given, byte for byte, unless the dialog chose another.
+        const std::string path = !outputPath_.empty() && QString::fromStdString(outputPath_) == file
+                                     ? outputPath_
+                                     : QFile::encodeName(file).toStdString();
         const std::string reason =
-            WriteWholeFile(QFile::encodeName(file).toStdString(),
-                           std::string_view(pdfBytes_.constData(), static_cast<size_t>(pdfBytes_.size())));
+            WriteWholeFile(path, std::string_view(pdfBytes_.constData(), static_cast<size_t>(pdfBytes_.size())));
         DropPdf();
         if (reason.empty()) return true;
         failure = "The page could not be written to " + ToFileText(file) + ": " + reason;

@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <memory>
+#include <string>
 
 #include "printing/PrinterDevice.h"
 
@@ -56,6 +57,7 @@ private:
     void DropPdf();
 
     QPrinter printer_;
+    std::string outputPath_;  // as SetOutputFile was given it
     // The page printed to a file, while it is painted.
     QByteArray pdfBytes_;
     QBuffer pdfBuffer_{&pdfBytes_};

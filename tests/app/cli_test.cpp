@@ -211,6 +211,18 @@ TEST_F(CliMap, AnOutputThatCannotBeWrittenSaysWhyAndLeavesNoFile) {
     }
 }
 
+TEST_F(CliMap, AnOutputNameThatIsNotUtf8IsKeptAsGiven) {
+    for (const char* words : {"map --size 400x300 --out", "export --frequency 620 --kml", "print-map --out"}) {
+        const std::string kind = std::string(words).find("kml") != std::string::npos     ? ".kml"
+                                 : std::string(words).find("print") != std::string::npos ? ".pdf"
+                                                                                         : ".png";
+        const std::string name = "caf\xe9 r\xe9sum\xe9" + kind;  // Latin-1 bytes
+        auto r = RunCommand(Cli(std::string(words) + " '" + (folder_ / name).string() + "'"));
+        EXPECT_EQ(r.exitCode, 0) << words << ": " << r.err;
+        EXPECT_TRUE(std::filesystem::exists(folder_ / name)) << words;
+    }
+}
+
 // The page size written in a PDF's first MediaBox: width and height in points.
 std::pair<double, double> MediaBox(const std::string& pdf) {
     size_t at = pdf.find("/MediaBox");
