@@ -276,6 +276,12 @@ private:
         return FccTableReader(path, table, inputs_.source);
     }
     void Done(const FccTableReader& reader, long unreadable) {
+        // A table without records is a cut download, never a database without stations.
+        if (reader.Records() == 0) {
+            throw ImportFailure(reader.Path() + (inputs_.source == FccSource::Lms
+                                                     ? " holds its header line but no records"
+                                                     : " is empty: it holds no records"));
+        }
         progress_ << reader.Records() << " records";
         if (unreadable > 0) progress_ << " (" << unreadable << " without a readable id, not used)";
         progress_ << "\n";
@@ -781,6 +787,10 @@ FccImportResult ImportFccData(const std::string& fromDir, const std::string& out
         importer.ReadAll();
         midLine = false;  // NOLINT(clang-analyzer-deadcode.DeadStores)
         const std::vector<Station> stations = importer.DrawableStations();
+        if (stations.empty()) {
+            throw ImportFailure("the tables in " + fromDir + " yield no station that can be drawn (" +
+                                std::to_string(importer.GetCounts().systemsRead) + " antenna systems read)");
+        }
 
         staging = FreeSibling(out, "import-new", true);
         const size_t channels = WriteChannels(stations, staging);

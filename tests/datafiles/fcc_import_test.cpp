@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -334,6 +335,69 @@ TEST(FccImport, FailsNamingTheFileAndLeavesNothingBehind) {
     }
 }
 
+// Every file below `folder` with its bytes, and every folder, by relative path.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        contents[name] = entry.is_directory() ? "(folder)" : ReadBytes(entry.path());
+    }
+    return contents;
+}
+
+// A data folder as an earlier import and the program leave it.
+void MakeDataFolder(const fs::path& folder) {
+    fs::create_directory(folder);
+    WriteBytes(folder / "1230x.dat", "old\r\n");
+    WriteBytes(folder / "StationsCall.DAT", "KOLD\r\n");
+    WriteBytes(folder / "Corvo.CFG", "settings\r\n");
+}
+
+TEST(FccImport, EmptyTablesAndImportsWithoutStationsFailAndKeepTheDataFolder) {
+    struct Case {
+        fs::path set;
+        const char* file;
+        std::string bytes;
+        std::string message;
+    };
+    auto header = [](const char* file) {
+        const std::string bytes = ReadBytes(kLms / file);
+        return bytes.substr(0, bytes.find('\n') + 1);
+    };
+    const std::string archiveOnly =
+        "ND1|3051|2051|0||||||||U|35|N|0|0|90|W|0|0|||1||||1|A||||L|||N||||01/15/2020|^|\r\n";
+    const Case cases[] = {
+        {kCdbs, "am_ant_sys.dat", "", "am_ant_sys.dat is empty"},
+        {kCdbs, "am_towers.dat", "", "am_towers.dat is empty"},
+        {kCdbs, "application.dat", "\r\n\r\n", "application.dat is empty"},
+        {kCdbs, "facility.dat", "", "facility.dat is empty"},
+        {kLms, "gis_am_ant_sys.dat", header("gis_am_ant_sys.dat"),
+         "gis_am_ant_sys.dat holds its header line but no records"},
+        {kLms, "gis_am_towers.dat", header("gis_am_towers.dat"),
+         "gis_am_towers.dat holds its header line but no records"},
+        {kLms, "gis_application.dat", header("gis_application.dat"),
+         "gis_application.dat holds its header line but no records"},
+        {kLms, "gis_facility.dat", header("gis_facility.dat"), "gis_facility.dat holds its header line but no records"},
+        // Without even the header it is an empty file, not a header that lacks columns.
+        {kLms, "gis_am_towers.dat", "", "gis_am_towers.dat: is empty"},
+        // Every table has records, but none of them makes a station.
+        {kCdbs, "am_ant_sys.dat", archiveOnly, "yield no station"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        fs::copy(c.set, folder / "in");
+        WriteBytes(folder / "in" / c.file, c.bytes);
+        MakeDataFolder(folder / "out");
+        const auto before = Snapshot(folder / "out");
+        ImportRun run = Import(folder / "in", folder / "out");
+        EXPECT_FALSE(run.result.ok) << c.message;
+        EXPECT_NE(run.result.error.find(c.message), std::string::npos) << c.message << ": " << run.result.error;
+        EXPECT_EQ(run.result.error.find("has no column"), std::string::npos) << run.result.error;
+        EXPECT_EQ(Snapshot(folder / "out"), before) << c.message;
+        EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"in", "out"})) << c.message;
+    }
+}
+
 // Every record line has its 12 fields, none empty, and its towers follow.
 void ExpectWellFormedChannel(const fs::path& path) {
     const std::vector<std::string> lines = CrLfLines(path);
@@ -525,7 +589,11 @@ TEST(FccImportCli, ImportsAFixtureSetEndToEnd) {
 
 TEST(FccImportCli, ReportsFailuresOnStandardErrorWithExitCode1) {
     TempFolder folder;
+    fs::copy(kCdbs, folder / "cut");
+    WriteBytes(folder / "cut" / "am_towers.dat", "");
     const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"import", "--from", (folder / "cut").string(), "--out", (folder / "out").string()},
+         "corvex-cli: import failed: " + (folder / "cut" / "am_towers.dat").string() + " is empty"},
         {{"import", "--from", (folder / "nowhere").string(), "--out", (folder / "out").string()},
          "corvex-cli: import failed: the folder " + (folder / "nowhere").string() + " does not exist\n"},
         {{"import", "--from", kCdbs.string()}, "corvex-cli: import needs --from DIR"},
