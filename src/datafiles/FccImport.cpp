@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <unordered_map>
@@ -18,6 +19,7 @@
 #include "datafiles/DataFolder.h"
 #include "datafiles/FccTables.h"
 #include "datafiles/FileLookup.h"
+#include "datafiles/LineReader.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Text.h"
 
@@ -573,11 +575,30 @@ const std::string& Filled(const std::string& text) {
 std::string Coordinate(double degrees) { return PlainNumber(static_cast<float>(std::round(degrees * 1e4) / 1e4)); }
 std::string Value(double value) { return PlainNumber(static_cast<float>(std::round(value * 1e6) / 1e6)); }
 
+// `text` cut to at most `most` bytes, without a blank at its end.
+std::string CutText(const std::string& text, size_t most) {
+    if (text.size() <= most) return text;
+    return TrimBlanks(text.substr(0, most));
+}
+
+// The record line of `s`, with its line end. The readers cut a line at
+// their limit and would take the rest of the record for records of its
+// own, so the text fields share what room the numbers leave below it.
+std::string RecordLine(const Station& s) {
+    const std::string head = std::to_string(s.antSysId) + ",";
+    std::ostringstream tail;
+    tail << ',' << s.hours << ',' << Coordinate(s.latitude) << ',' << Coordinate(s.longitude) << ',' << Value(s.power)
+         << ',' << s.facilityId << ',' << s.applicationId << ',' << s.towers.size() << kLineEnd;
+    const std::string texts[] = {Filled(s.callSign), Filled(s.city), Filled(s.state), Filled(s.country)};
+    constexpr size_t kTexts = std::size(texts);
+    const size_t room = LineReader::kMaxLineLength - 1 - head.size() - tail.str().size() - (kTexts - 1);
+    std::string line = head;
+    for (size_t i = 0; i < kTexts; ++i) line += (i > 0 ? "," : "") + CutText(texts[i], room / kTexts);
+    return line + tail.str();
+}
+
 void WriteStation(std::ostream& file, const Station& s) {
-    file << s.antSysId << ',' << Filled(s.callSign) << ',' << Filled(s.city) << ',' << Filled(s.state) << ','
-         << Filled(s.country) << ',' << s.hours << ',' << Coordinate(s.latitude) << ',' << Coordinate(s.longitude)
-         << ',' << Value(s.power) << ',' << s.facilityId << ',' << s.applicationId << ',' << s.towers.size()
-         << kLineEnd;
+    file << RecordLine(s);
     for (const Tower& t : s.towers) {
         file << (t.fromPrevious ? '1' : '0') << ',' << Value(t.fieldRatio) << ',' << Value(t.height) << ','
              << Value(t.phase) << ',' << Value(t.spacing) << ',' << Value(t.bearing) << kLineEnd;

@@ -15,8 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/ChannelFile.h"
 #include "datafiles/FccImport.h"
 #include "datafiles/FccTables.h"
+#include "datafiles/LineReader.h"
+#include "support/InDirectory.h"
 
 extern char** environ;
 
@@ -476,6 +479,34 @@ TEST(FccImport, ReplacesTheOutFolderOnlyOnSuccessAndKeepsOtherFiles) {
     EXPECT_EQ(ReadBytes(folder / "out" / "Corvo.CFG"), "settings\r\n");
     EXPECT_EQ(ReadBytes(folder / "out" / "maps" / "coast.dat"), "coast\r\n");
     EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"in", "out"}));
+}
+
+TEST(FccImport, CutsLongNamesSoThatEveryLineReadsBackWhole) {
+    TempFolder folder;
+    fs::copy(kCdbs, folder / "in");
+    const std::string city(5000, 'D');
+    std::string applications = ReadBytes(kCdbs / "application.dat");
+    applications.replace(applications.find("|DALLAS|"), 8, "|" + city + "|");
+    WriteBytes(folder / "in" / "application.dat", applications);
+    ImportRun run = Import(folder / "in", folder / "out");
+    ASSERT_TRUE(run.result.ok) << run.result.error;
+
+    for (const std::string& line : CrLfLines(folder / "out" / "1230x.dat")) {
+        EXPECT_LT(line.size() + 2, LineReader::kMaxLineLength);
+    }
+    testing::InDirectory here(folder / "out");
+    std::vector<std::string> records;
+    std::string dallas;
+    const ChannelReadResult read = ReadChannelRecords(1230, [&](StationRecord& r) {
+        // Cut short, so that a phantom record made of a long name stays readable in a failure.
+        records.push_back(r.CallSign.substr(0, 8) + " " + r.HoursCode.substr(0, 2) + " " +
+                          std::to_string(r.TowerCount));
+        if (r.CallSign == "KAAA") dallas = r.City;
+    });
+    EXPECT_TRUE(read.ok);
+    EXPECT_EQ(records, (std::vector<std::string>{"KAAA D 1", "KAAA N 3", "KBBB N 1", "KBBB N 1"}));
+    EXPECT_GT(dallas.size(), 100u);
+    EXPECT_EQ(city.rfind(dallas, 0), 0u) << "the city keeps its beginning";
 }
 
 TEST(FccImport, RefusesAnOutPathThatIsAFile) {
