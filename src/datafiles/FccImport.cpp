@@ -20,6 +20,7 @@
 #include "datafiles/FccTables.h"
 #include "datafiles/FileLookup.h"
 #include "datafiles/LineReader.h"
+#include "datafiles/Lists.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Text.h"
 
@@ -630,8 +631,9 @@ size_t WriteChannels(const std::vector<Station>& stations, const fs::path& folde
     return channels.size();
 }
 
-// One line per call sign and site, in fixed columns.
-void WriteCallList(const std::vector<Station>& stations, const fs::path& folder) {
+// One line per call sign and site, in fixed columns, in call-sign order and
+// no more than the program reads; returns how many lines were left out.
+size_t WriteCallList(const std::vector<Station>& stations, const fs::path& folder) {
     std::vector<const Station*> sorted;
     sorted.reserve(stations.size());
     for (const Station& s : stations) sorted.push_back(&s);
@@ -640,15 +642,20 @@ void WriteCallList(const std::vector<Station>& stations, const fs::path& folder)
         if (a->latitude != b->latitude) return a->latitude < b->latitude;
         return a->longitude < b->longitude;
     });
-    const fs::path path = folder / "StationsCall.DAT";
+    const fs::path path = folder / kCallListFile;
     std::ofstream file(path, std::ios::binary);
-    size_t callStart = 0;
+    size_t callStart = 0, written = 0, leftOut = 0;
     for (size_t i = 0; i < sorted.size(); ++i) {
         const Station& s = *sorted[i];
         if (s.callSign != sorted[callStart]->callSign) callStart = i;
         bool listed = false;
         for (size_t k = callStart; k < i && !listed; ++k) listed = SameSite(*sorted[k], s);
         if (listed) continue;
+        if (written == static_cast<size_t>(kMaxCallEntries)) {
+            ++leftOut;
+            continue;
+        }
+        ++written;
         const std::string place = s.state.empty() ? s.city : s.city + " " + s.state;
         char line[128];
         std::snprintf(line, sizeof line, "%-8.8s%6s%-25.25s%14s%9.4f %9.4f", Filled(s.callSign).c_str(), "",
@@ -656,6 +663,7 @@ void WriteCallList(const std::vector<Station>& stations, const fs::path& folder)
         file << line << kLineEnd;
     }
     Close(file, path);
+    return leftOut;
 }
 
 // ---- The out folder ----
@@ -742,8 +750,8 @@ void SwapIn(const fs::path& staging, const fs::path& out, std::ostream& progress
     if (error) progress << "the previous contents could not all be removed; they are in " << old.string() << "\n";
 }
 
-void PrintSummary(const Importer& importer, const std::vector<Station>& stations, size_t channels, const fs::path& out,
-                  std::ostream& progress) {
+void PrintSummary(const Importer& importer, const std::vector<Station>& stations, size_t channels,
+                  size_t callLinesLeftOut, const fs::path& out, std::ostream& progress) {
     const Counts& c = importer.GetCounts();
     long selected = c.systemsRead;
     for (long n : c.skipped) selected -= n;
@@ -767,6 +775,10 @@ void PrintSummary(const Importer& importer, const std::vector<Station>& stations
     progress << "stations: " << distinct << "\n";
     progress << "records: " << stations.size() << "\n";
     progress << "channels: " << channels << "\n";
+    if (callLinesLeftOut > 0) {
+        progress << kCallListFile << ": " << callLinesLeftOut << " lines left out, as the program reads at most "
+                 << kMaxCallEntries << "; it holds the first " << kMaxCallEntries << " in call-sign order\n";
+    }
     const SwitchCheck& check = importer.GetSwitchCheck();
     if (check.otherValues > 0) {
         progress << "check: " << importer.SwitchLabel() << " holds values other than blank, 0 or 1 in "
@@ -815,12 +827,12 @@ FccImportResult ImportFccData(const std::string& fromDir, const std::string& out
 
         staging = FreeSibling(out, "import-new", true);
         const size_t channels = WriteChannels(stations, staging);
-        WriteCallList(stations, staging);
+        const size_t callLinesLeftOut = WriteCallList(stations, staging);
         std::error_code error;
         if (fs::is_directory(out, error)) CarryOver(out, staging);
         SwapIn(staging, out, progress);
         staging.clear();
-        PrintSummary(importer, stations, channels, out, progress);
+        PrintSummary(importer, stations, channels, callLinesLeftOut, out, progress);
         result.ok = true;
     } catch (const FccTableError& e) {
         result.error = e.what();

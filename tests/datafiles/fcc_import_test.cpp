@@ -19,6 +19,8 @@
 #include "datafiles/FccImport.h"
 #include "datafiles/FccTables.h"
 #include "datafiles/LineReader.h"
+#include "datafiles/Lists.h"
+#include "foundation/Session.h"
 #include "support/InDirectory.h"
 
 extern char** environ;
@@ -200,6 +202,7 @@ TEST_F(CdbsImport, SummarySaysHowManyAndWhy) {
         EXPECT_NE(run_->progress.find(std::string(table) + " ... "), std::string::npos) << table;
     }
     EXPECT_EQ(run_->progress.find("check:"), std::string::npos) << "the switch column holds only blank, 0 and 1";
+    EXPECT_EQ(run_->progress.find("lines left out"), std::string::npos) << "the call list is short";
 }
 
 TEST_F(CdbsImport, CallListHasOneLinePerCallAndSiteInFixedColumns) {
@@ -239,14 +242,74 @@ TEST(FccImport, ReadsTheLmsCopiesByTheirHeaderNames) {
     EXPECT_NE(run.progress.find("gis_am_towers.dat ... 3 records"), std::string::npos) << run.progress;
 }
 
+// A CDBS line of `count` fields, blank but for `values` (by position).
+std::string CdbsLine(size_t count, const std::map<size_t, std::string>& values) {
+    std::string line;
+    for (size_t i = 0; i < count; ++i) {
+        auto value = values.find(i);
+        line += (value == values.end() ? "" : value->second) + "|";
+    }
+    return line + "^|\r\n";
+}
+
 // A CDBS am_towers line: ant_sys_id, height, field ratio, bearing, phase, spacing, tower number, switch.
 std::string CdbsTower(int antSys, int number, const std::string& refSwitch, const std::string& ratio = "1") {
-    std::vector<std::string> f(25);
-    f[0] = std::to_string(antSys), f[2] = "90", f[3] = ratio, f[8] = "45", f[9] = "10", f[11] = "90";
-    f[17] = std::to_string(number), f[19] = refSwitch;
-    std::string line;
-    for (const auto& field : f) line += field + "|";
-    return line + "^|\r\n";
+    return CdbsLine(25, {{0, std::to_string(antSys)},
+                         {2, "90"},
+                         {3, ratio},
+                         {8, "45"},
+                         {9, "10"},
+                         {11, "90"},
+                         {17, std::to_string(number)},
+                         {19, refSwitch}});
+}
+
+// CDBS tables of `count` licensed non-directional US stations, K10000, K10001, ...
+void WriteManyStations(const fs::path& in, int count) {
+    std::ofstream systems(in / "am_ant_sys.dat", std::ios::binary), applications(in / "application.dat"),
+        facilities(in / "facility.dat");
+    for (int i = 0; i < count; ++i) {
+        const std::string system = std::to_string(100000 + i), application = std::to_string(200000 + i),
+                          facility = std::to_string(300000 + i), call = "K" + std::to_string(10000 + i),
+                          frequency = std::to_string(530 + 10 * (i % 117));
+        systems << CdbsLine(39, {{0, "ND1"},
+                                 {1, system},
+                                 {2, application},
+                                 {11, "U"},
+                                 {12, "35"},
+                                 {13, "N"},
+                                 {16, "90"},
+                                 {17, "W"},
+                                 {22, "1"},
+                                 {26, "1"},
+                                 {27, "C"},
+                                 {31, "L"},
+                                 {34, "N"}});
+        applications << CdbsLine(25, {{2, application}, {3, facility}, {5, "MEMPHIS"}, {6, "TN"}, {7, frequency}});
+        facilities << CdbsLine(29, {{5, call}, {8, "US"}, {9, frequency}, {14, facility}});
+    }
+    WriteBytes(in / "am_towers.dat", CdbsTower(100000, 1, "0"));
+}
+
+TEST(FccImport, CallListHoldsNoMoreLinesThanTheProgramReads) {
+    TempFolder folder;
+    fs::create_directory(folder / "in");
+    WriteManyStations(folder / "in", kMaxCallEntries + 3);
+    ImportRun run = Import(folder / "in", folder / "out");
+    ASSERT_TRUE(run.result.ok) << run.result.error;
+    EXPECT_NE(run.progress.find("StationsCall.DAT: 3 lines left out, as the program reads at most 9000; it holds the "
+                                "first 9000 in call-sign order\n"),
+              std::string::npos)
+        << run.progress;
+
+    const std::vector<std::string> lines = CrLfLines(folder / "out" / "StationsCall.DAT");
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kMaxCallEntries));
+    EXPECT_EQ(lines.front().substr(0, 8), "K10000  ");
+    EXPECT_EQ(lines.back().substr(0, 8), "K18999  ");
+    WriteBytes(folder / "out" / "Corvo.lst", "a city line\r\n");
+    Session session;
+    EXPECT_TRUE(LoadLists(session, (folder / "out").string()));
+    EXPECT_EQ(session.CallCount, kMaxCallEntries);
 }
 
 TEST(FccImport, ChecksThatTheSwitchColumnHoldsOnlySwitches) {
