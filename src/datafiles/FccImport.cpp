@@ -1,8 +1,15 @@
 #include "datafiles/FccImport.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -731,6 +738,82 @@ void CarryOver(const fs::path& old, const fs::path& staging) {
     }
 }
 
+// Where an entry lies: its device and, where the system tells, its mount. A
+// file system mounted inside a folder differs from it in one of them, a
+// second mount of the same disk (a bind mount) in the mount alone.
+struct Place {
+    unsigned major = 0, minor = 0;
+    uint64_t mount = 0;  // 0 where the system does not tell
+    bool operator==(const Place&) const = default;
+};
+
+// Whether the entry `name` of the open folder `parent` is a folder, and
+// where it lies; a link is not followed. False with errno when it cannot be seen.
+bool Inspect(int parent, const char* name, int flags, bool& isFolder, Place& place) {
+    struct statx status {};
+    if (statx(parent, name, flags | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MNT_ID, &status) != 0) return false;
+    isFolder = S_ISDIR(status.stx_mode);
+    place = {status.stx_dev_major, status.stx_dev_minor, (status.stx_mask & STATX_MNT_ID) ? status.stx_mnt_id : 0};
+    return true;
+}
+
+struct Removal {
+    Place home;                    // where the folder being removed lies
+    std::vector<fs::path> mounts;  // file systems mounted inside it, left in place
+};
+
+// Removes the entry `name` of the open folder `parent` (at `path`), and all
+// below it that lies where the removal started. Links go as links. A
+// mounted file system stays, and so do the folders above it; false then or
+// on any failure.
+bool RemoveEntry(int parent, const char* name, const fs::path& path, Removal& removal) {
+    bool isFolder = false;
+    Place place;
+    if (!Inspect(parent, name, 0, isFolder, place)) return false;
+    if (!isFolder) return unlinkat(parent, name, 0) == 0;
+    if (place != removal.home) {
+        removal.mounts.push_back(path);
+        return false;
+    }
+    const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Seen again as opened: a mount or link may have taken the folder's place meanwhile.
+    if (!Inspect(fd, "", AT_EMPTY_PATH, isFolder, place) || place != removal.home) {
+        close(fd);
+        return false;
+    }
+    DIR* folder = fdopendir(fd);
+    if (folder == nullptr) {
+        close(fd);
+        return false;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string entryName = entry->d_name;
+        if (entryName != "." && entryName != "..") names.push_back(entryName);
+    }
+    bool all = true;
+    for (const std::string& entryName : names) {
+        all = RemoveEntry(dirfd(folder), entryName.c_str(), path / entryName, removal) && all;
+    }
+    closedir(folder);
+    return all && unlinkat(parent, name, AT_REMOVEDIR) == 0;
+}
+
+// Removes a folder the import set aside, never crossing into a file system
+// mounted inside it nor following a link out of it. Says in `progress`
+// which mounted folders stay; false when anything stays.
+bool RemoveSetAside(const fs::path& folder, std::ostream& progress) {
+    Removal removal;
+    bool isFolder = false;
+    if (!Inspect(AT_FDCWD, folder.c_str(), 0, isFolder, removal.home)) return errno == ENOENT;
+    const bool removed = RemoveEntry(AT_FDCWD, folder.c_str(), folder, removal);
+    for (const fs::path& mount : removal.mounts) {
+        progress << "left in place, as another file system is mounted there: " << mount.string() << "\n";
+    }
+    return removed;
+}
+
 // Puts the finished `staging` folder in the place of `out`.
 void SwapIn(const fs::path& staging, const fs::path& out, std::ostream& progress) {
     std::error_code error;
@@ -746,8 +829,9 @@ void SwapIn(const fs::path& staging, const fs::path& out, std::ostream& progress
         fs::rename(old, out, error);
         throw;
     }
-    fs::remove_all(old, error);
-    if (error) progress << "the previous contents could not all be removed; they are in " << old.string() << "\n";
+    if (!RemoveSetAside(old, progress)) {
+        progress << "the previous contents could not all be removed; they are in " << old.string() << "\n";
+    }
 }
 
 void PrintSummary(const Importer& importer, const std::vector<Station>& stations, size_t channels,
@@ -844,10 +928,7 @@ FccImportResult ImportFccData(const std::string& fromDir, const std::string& out
         result.error = "out of memory while importing from " + fromDir;
     }
     if (midLine && !result.ok) progress << "failed\n";
-    if (!staging.empty()) {
-        std::error_code error;
-        fs::remove_all(staging, error);
-    }
+    if (!staging.empty()) RemoveSetAside(staging, progress);
     return result;
 }
 

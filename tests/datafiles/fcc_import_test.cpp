@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -570,6 +573,90 @@ TEST(FccImport, CutsLongNamesSoThatEveryLineReadsBackWhole) {
     EXPECT_EQ(records, (std::vector<std::string>{"KAAA D 1", "KAAA N 3", "KBBB N 1", "KBBB N 1"}));
     EXPECT_GT(dallas.size(), 100u);
     EXPECT_EQ(city.rfind(dallas, 0), 0u) << "the city keeps its beginning";
+}
+
+TEST(FccImport, RemovesLinksInThePreviousFolderAsLinksAndKeepsTheirTargets) {
+    TempFolder folder;
+    MakeDataFolder(folder / "out");
+    fs::create_directory(folder / "outside");
+    WriteBytes(folder / "outside" / "keep.txt", "kept\r\n");
+    fs::create_directory_symlink(folder / "outside", folder / "out" / "linked folder");
+    fs::create_symlink(folder / "outside" / "keep.txt", folder / "out" / "linked file");
+    fs::create_directory(folder / "out" / "maps");
+    fs::create_directory_symlink(folder / "outside", folder / "out" / "maps" / "deeper");
+
+    ImportRun run = Import(kCdbs, folder / "out");
+    ASSERT_TRUE(run.result.ok) << run.result.error;
+    EXPECT_EQ(Snapshot(folder / "outside"), (std::map<std::string, std::string>{{"keep.txt", "kept\r\n"}}));
+    EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"out", "outside"})) << run.progress;
+    // The new folder has the links, still links.
+    EXPECT_EQ(fs::read_symlink(folder / "out" / "linked folder"), folder / "outside");
+    EXPECT_EQ(fs::read_symlink(folder / "out" / "maps" / "deeper"), folder / "outside");
+}
+
+// A file system mounted for the test, unmounted at the end wherever the
+// import has moved it: it is reached through a folder held open at its top.
+class TestMount {
+public:
+    // Mounts a small memory file system at `where`, or the folder `source` there.
+    explicit TestMount(const fs::path& where, const fs::path& source = {}) {
+        const int mounted = source.empty() ? mount("tmpfs", where.c_str(), "tmpfs", 0, "size=1m")
+                                           : mount(source.c_str(), where.c_str(), nullptr, MS_BIND, nullptr);
+        if (mounted != 0) {
+            error_ = errno;
+            return;
+        }
+        top_ = open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    ~TestMount() {
+        if (top_ < 0) return;
+        umount2(("/proc/self/fd/" + std::to_string(top_)).c_str(), MNT_DETACH);
+        close(top_);
+    }
+    TestMount(const TestMount&) = delete;
+    TestMount& operator=(const TestMount&) = delete;
+
+    int Error() const { return error_; }
+    // The bytes of the file `name` at the mount's top; empty when it is gone.
+    std::string Read(const char* name) const {
+        const int fd = openat(top_, name, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return "";
+        char bytes[64];
+        const ssize_t n = read(fd, bytes, sizeof bytes);
+        close(fd);
+        return n > 0 ? std::string(bytes, static_cast<size_t>(n)) : "";
+    }
+
+private:
+    int top_ = -1;
+    int error_ = 0;
+};
+
+TEST(FccImport, LeavesAFileSystemMountedInThePreviousFolderInPlace) {
+    for (bool bind : {false, true}) {
+        TempFolder folder;
+        MakeDataFolder(folder / "out");
+        fs::create_directory(folder / "out" / "mounted");
+        fs::create_directory(folder / "disk");  // the bind mount's source: the same file system as the folder
+        TestMount mounted(folder / "out" / "mounted", bind ? folder / "disk" : fs::path());
+        if (mounted.Error() == EPERM) GTEST_SKIP() << "this process may not mount";
+        ASSERT_EQ(mounted.Error(), 0) << std::strerror(mounted.Error());
+        WriteBytes(folder / "out" / "mounted" / "keep.txt", "kept\r\n");
+
+        ImportRun run = Import(kCdbs, folder / "out");
+        ASSERT_TRUE(run.result.ok) << run.result.error;
+        const char* what = bind ? "bind mount" : "tmpfs";
+        EXPECT_EQ(mounted.Read("keep.txt"), "kept\r\n") << what;
+        // The progress says where the mount is now.
+        const std::string left = "left in place, as another file system is mounted there: ";
+        const size_t at = run.progress.find(left);
+        ASSERT_NE(at, std::string::npos) << what << ": " << run.progress;
+        const size_t start = at + left.size();
+        const fs::path reported = run.progress.substr(start, run.progress.find('\n', start) - start);
+        EXPECT_EQ(reported.filename(), "mounted") << what;
+        EXPECT_EQ(ReadBytes(reported / "keep.txt"), "kept\r\n") << what;
+        EXPECT_EQ(ReadBytes(folder / "out" / "1230x.dat").rfind("3001,KAAA,", 0), 0u) << what;
+    }
 }
 
 TEST(FccImport, RefusesAnOutPathThatIsAFile) {
