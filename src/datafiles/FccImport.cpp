@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>  // SYS_renameat2, where the C library has no renameat2
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <cstdio>  // renameat2, on glibc 2.28 and later
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -49,6 +50,8 @@ constexpr int kHighestFrequency = 1700;
 constexpr double kSameSite = 0.01;
 // Beyond this a tower or power value is no measurement but a damaged field.
 constexpr double kLargestValue = 1e6;
+// Links are followed this many times at most, as the system does.
+constexpr int kMostLinks = 40;
 
 struct CountryName {
     const char* code;
@@ -682,7 +685,10 @@ fs::path OutFolder(const std::string& outDir) {
     if (!out.has_filename()) out = out.parent_path();
     if (out == out.root_path() || out.empty()) throw ImportFailure("cannot use " + outDir + " as the out folder");
     std::error_code error;
-    if (fs::is_symlink(out, error)) out = fs::canonical(out);
+    // A link stands for its folder, also while an interrupted import has left that folder aside.
+    for (int hop = 0; hop < kMostLinks && fs::is_symlink(out, error); ++hop) {
+        out = fs::weakly_canonical(out.parent_path() / fs::read_symlink(out));
+    }
     const auto status = fs::status(out, error);
     if (fs::exists(status) && !fs::is_directory(status)) throw ImportFailure(outDir + " is no folder");
     if (!fs::is_directory(out.parent_path(), error)) {
@@ -691,20 +697,34 @@ fs::path OutFolder(const std::string& outDir) {
     return out;
 }
 
-// A name next to `folder` that is not taken: "<folder>.<tag>", "<folder>.<tag>-2", ...
-fs::path FreeSibling(const fs::path& folder, const std::string& tag, bool create) {
+// A new folder next to `folder` under a name not taken: "<folder>.<tag>", "<folder>.<tag>-2", ...
+fs::path NewSibling(const fs::path& folder, const std::string& tag) {
     for (int i = 1; i < 1000; ++i) {
         fs::path candidate = folder;
         candidate += "." + tag + (i > 1 ? "-" + std::to_string(i) : "");
         std::error_code error;
-        if (create) {
-            if (fs::create_directory(candidate, error)) return candidate;
-            if (error) throw ImportFailure("cannot create " + candidate.string() + ": " + error.message());
-        } else if (!fs::exists(fs::symlink_status(candidate, error))) {
-            return candidate;
-        }
+        if (fs::create_directory(candidate, error)) return candidate;
+        if (error) throw ImportFailure("cannot create " + candidate.string() + ": " + error.message());
     }
     throw ImportFailure("no free name next to " + folder.string());
+}
+
+// Where the previous contents of `out` wait while the new ones are renamed
+// into its place, on a file system that cannot exchange two folders.
+fs::path SetAsidePath(const fs::path& out) {
+    fs::path old = out;
+    old += ".import-old";
+    return old;
+}
+
+// Stopped between those two renames, an import leaves no `out` and its
+// contents at the set-aside path: they go back first.
+void RecoverSetAside(const fs::path& out, std::ostream& progress) {
+    std::error_code error;
+    const fs::path old = SetAsidePath(out);
+    if (fs::exists(fs::symlink_status(out, error)) || !fs::is_directory(fs::symlink_status(old, error))) return;
+    fs::rename(old, out);
+    progress << "moved " << old.string() << ", left by an interrupted import, back to " << out.string() << "\n";
 }
 
 bool IsImportProduct(const std::string& name) {
@@ -814,20 +834,42 @@ bool RemoveSetAside(const fs::path& folder, std::ostream& progress) {
     return removed;
 }
 
-// Puts the finished `staging` folder in the place of `out`.
+// Exchanges the folders at `a` and `b` in one step; false, with errno,
+// where the system or the file system cannot.
+bool Exchange(const fs::path& a, const fs::path& b) {
+#ifdef RENAME_EXCHANGE
+    return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+#else
+    constexpr unsigned kRenameExchange = 1U << 1;  // <linux/fs.h>
+    return syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), kRenameExchange) == 0;
+#endif
+}
+
+// Puts the finished `staging` folder in the place of `out`, so that there is
+// a data folder at `out` at every moment: the two are exchanged, and the
+// previous contents, then at `staging`, are removed there. Where the file
+// system cannot exchange, `out` is renamed to the set-aside path and
+// `staging` into its place.
 void SwapIn(const fs::path& staging, const fs::path& out, std::ostream& progress) {
     std::error_code error;
     if (!fs::exists(out, error)) {
         fs::rename(staging, out);
         return;
     }
-    const fs::path old = FreeSibling(out, "import-old", false);
-    fs::rename(out, old);
-    try {
-        fs::rename(staging, out);
-    } catch (...) {
-        fs::rename(old, out, error);
-        throw;
+    fs::path old = staging;
+    if (!Exchange(staging, out)) {
+        old = SetAsidePath(out);
+        // With `out` there, a folder at the set-aside path is one whose removal was stopped.
+        if (!RemoveSetAside(old, progress)) {
+            throw ImportFailure("cannot set the previous contents aside: " + old.string() + " is in the way");
+        }
+        fs::rename(out, old);
+        try {
+            fs::rename(staging, out);
+        } catch (...) {
+            fs::rename(old, out, error);
+            throw;
+        }
     }
     if (!RemoveSetAside(old, progress)) {
         progress << "the previous contents could not all be removed; they are in " << old.string() << "\n";
@@ -894,6 +936,7 @@ FccImportResult ImportFccData(const std::string& fromDir, const std::string& out
     bool midLine = false;
     try {
         const fs::path out = OutFolder(outDir);
+        RecoverSetAside(out, progress);
         const InputFiles inputs = FindInputs(fromDir);
         progress << (inputs.source == FccSource::Lms ? "LMS copies of the CDBS tables" : "CDBS tables") << " in "
                  << fromDir << "\n";
@@ -909,7 +952,7 @@ FccImportResult ImportFccData(const std::string& fromDir, const std::string& out
                                 std::to_string(importer.GetCounts().systemsRead) + " antenna systems read)");
         }
 
-        staging = FreeSibling(out, "import-new", true);
+        staging = NewSibling(out, "import-new");
         const size_t channels = WriteChannels(stations, staging);
         const size_t callLinesLeftOut = WriteCallList(stations, staging);
         std::error_code error;

@@ -575,6 +575,28 @@ TEST(FccImport, CutsLongNamesSoThatEveryLineReadsBackWhole) {
     EXPECT_EQ(city.rfind(dallas, 0), 0u) << "the city keeps its beginning";
 }
 
+TEST(FccImport, FirstPutsBackADataFolderThatAnInterruptedImportLeftAside) {
+    for (bool throughLink : {false, true}) {
+        TempFolder folder;
+        // Stopped between its renames, an import leaves DATA.import-old and no DATA.
+        MakeDataFolder(folder / "real.import-old");
+        if (throughLink) fs::create_directory_symlink(folder / "real", folder / "link");
+        const fs::path out = folder / (throughLink ? "link" : "real");
+
+        ImportRun run = Import(kCdbs, out);
+        ASSERT_TRUE(run.result.ok) << run.result.error;
+        EXPECT_NE(run.progress.find("moved " + (folder / "real.import-old").string() +
+                                    ", left by an interrupted import, back to " + (folder / "real").string() + "\n"),
+                  std::string::npos)
+            << run.progress;
+        EXPECT_EQ(ReadBytes(folder / "real" / "Corvo.CFG"), "settings\r\n");
+        EXPECT_EQ(ReadBytes(folder / "real" / "1230x.dat").rfind("3001,KAAA,", 0), 0u);
+        const std::set<std::string> left =
+            throughLink ? std::set<std::string>{"link", "real"} : std::set<std::string>{"real"};
+        EXPECT_EQ(Entries(folder.Path()), left);
+    }
+}
+
 TEST(FccImport, RemovesLinksInThePreviousFolderAsLinksAndKeepsTheirTargets) {
     TempFolder folder;
     MakeDataFolder(folder / "out");
