@@ -14,6 +14,7 @@
 #include <cstdio>  // renameat2, on glibc 2.28 and later
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -820,10 +821,11 @@ bool RemoveEntry(int parent, const char* name, const fs::path& path, Removal& re
     return all && unlinkat(parent, name, AT_REMOVEDIR) == 0;
 }
 
-// Removes a folder the import set aside, never crossing into a file system
-// mounted inside it nor following a link out of it. Says in `progress`
-// which mounted folders stay; false when anything stays.
-bool RemoveSetAside(const fs::path& folder, std::ostream& progress) {
+// Removes one of the import's folders beside the data folder (the staging
+// folder, or the previous contents set aside), never crossing into a file
+// system mounted inside it nor following a link out of it. Says in
+// `progress` which mounted folders stay; false when anything stays.
+bool RemoveImportFolder(const fs::path& folder, std::ostream& progress) {
     Removal removal;
     bool isFolder = false;
     if (!Inspect(AT_FDCWD, folder.c_str(), 0, isFolder, removal.home)) return errno == ENOENT;
@@ -860,7 +862,7 @@ void SwapIn(const fs::path& staging, const fs::path& out, std::ostream& progress
     if (!Exchange(staging, out)) {
         old = SetAsidePath(out);
         // With `out` there, a folder at the set-aside path is one whose removal was stopped.
-        if (!RemoveSetAside(old, progress)) {
+        if (!RemoveImportFolder(old, progress)) {
             throw ImportFailure("cannot set the previous contents aside: " + old.string() + " is in the way");
         }
         fs::rename(out, old);
@@ -871,7 +873,7 @@ void SwapIn(const fs::path& staging, const fs::path& out, std::ostream& progress
             throw;
         }
     }
-    if (!RemoveSetAside(old, progress)) {
+    if (!RemoveImportFolder(old, progress)) {
         progress << "the previous contents could not all be removed; they are in " << old.string() << "\n";
     }
 }
@@ -971,7 +973,7 @@ FccImportResult ImportFccData(const std::string& fromDir, const std::string& out
         result.error = "out of memory while importing from " + fromDir;
     }
     if (midLine && !result.ok) progress << "failed\n";
-    if (!staging.empty()) RemoveSetAside(staging, progress);
+    if (!staging.empty()) RemoveImportFolder(staging, progress);
     return result;
 }
 
