@@ -1,14 +1,24 @@
 #include "datafiles/FccImport.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>  // SYS_renameat2, where the C library has no renameat2
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <cstdio>  // renameat2, on glibc 2.28 and later
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <unordered_map>
@@ -18,6 +28,8 @@
 #include "datafiles/DataFolder.h"
 #include "datafiles/FccTables.h"
 #include "datafiles/FileLookup.h"
+#include "datafiles/LineReader.h"
+#include "datafiles/Lists.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Text.h"
 
@@ -39,6 +51,8 @@ constexpr int kHighestFrequency = 1700;
 constexpr double kSameSite = 0.01;
 // Beyond this a tower or power value is no measurement but a damaged field.
 constexpr double kLargestValue = 1e6;
+// Links are followed this many times at most, as the system does.
+constexpr int kMostLinks = 40;
 
 struct CountryName {
     const char* code;
@@ -276,6 +290,12 @@ private:
         return FccTableReader(path, table, inputs_.source);
     }
     void Done(const FccTableReader& reader, long unreadable) {
+        // A table without records is a cut download, never a database without stations.
+        if (reader.Records() == 0) {
+            throw ImportFailure(reader.Path() + (inputs_.source == FccSource::Lms
+                                                     ? " holds its header line but no records"
+                                                     : " is empty: it holds no records"));
+        }
         progress_ << reader.Records() << " records";
         if (unreadable > 0) progress_ << " (" << unreadable << " without a readable id, not used)";
         progress_ << "\n";
@@ -567,11 +587,30 @@ const std::string& Filled(const std::string& text) {
 std::string Coordinate(double degrees) { return PlainNumber(static_cast<float>(std::round(degrees * 1e4) / 1e4)); }
 std::string Value(double value) { return PlainNumber(static_cast<float>(std::round(value * 1e6) / 1e6)); }
 
+// `text` cut to at most `most` bytes, without a blank at its end.
+std::string CutText(const std::string& text, size_t most) {
+    if (text.size() <= most) return text;
+    return TrimBlanks(text.substr(0, most));
+}
+
+// The record line of `s`, with its line end. The readers cut a line at
+// their limit and would take the rest of the record for records of its
+// own, so the text fields share what room the numbers leave below it.
+std::string RecordLine(const Station& s) {
+    const std::string head = std::to_string(s.antSysId) + ",";
+    std::ostringstream tail;
+    tail << ',' << s.hours << ',' << Coordinate(s.latitude) << ',' << Coordinate(s.longitude) << ',' << Value(s.power)
+         << ',' << s.facilityId << ',' << s.applicationId << ',' << s.towers.size() << kLineEnd;
+    const std::string texts[] = {Filled(s.callSign), Filled(s.city), Filled(s.state), Filled(s.country)};
+    constexpr size_t kTexts = std::size(texts);
+    const size_t room = LineReader::kMaxLineLength - 1 - head.size() - tail.str().size() - (kTexts - 1);
+    std::string line = head;
+    for (size_t i = 0; i < kTexts; ++i) line += (i > 0 ? "," : "") + CutText(texts[i], room / kTexts);
+    return line + tail.str();
+}
+
 void WriteStation(std::ostream& file, const Station& s) {
-    file << s.antSysId << ',' << Filled(s.callSign) << ',' << Filled(s.city) << ',' << Filled(s.state) << ','
-         << Filled(s.country) << ',' << s.hours << ',' << Coordinate(s.latitude) << ',' << Coordinate(s.longitude)
-         << ',' << Value(s.power) << ',' << s.facilityId << ',' << s.applicationId << ',' << s.towers.size()
-         << kLineEnd;
+    file << RecordLine(s);
     for (const Tower& t : s.towers) {
         file << (t.fromPrevious ? '1' : '0') << ',' << Value(t.fieldRatio) << ',' << Value(t.height) << ','
              << Value(t.phase) << ',' << Value(t.spacing) << ',' << Value(t.bearing) << kLineEnd;
@@ -603,8 +642,9 @@ size_t WriteChannels(const std::vector<Station>& stations, const fs::path& folde
     return channels.size();
 }
 
-// One line per call sign and site, in fixed columns.
-void WriteCallList(const std::vector<Station>& stations, const fs::path& folder) {
+// One line per call sign and site, in fixed columns, in call-sign order and
+// no more than the program reads; returns how many lines were left out.
+size_t WriteCallList(const std::vector<Station>& stations, const fs::path& folder) {
     std::vector<const Station*> sorted;
     sorted.reserve(stations.size());
     for (const Station& s : stations) sorted.push_back(&s);
@@ -613,15 +653,20 @@ void WriteCallList(const std::vector<Station>& stations, const fs::path& folder)
         if (a->latitude != b->latitude) return a->latitude < b->latitude;
         return a->longitude < b->longitude;
     });
-    const fs::path path = folder / "StationsCall.DAT";
+    const fs::path path = folder / kCallListFile;
     std::ofstream file(path, std::ios::binary);
-    size_t callStart = 0;
+    size_t callStart = 0, written = 0, leftOut = 0;
     for (size_t i = 0; i < sorted.size(); ++i) {
         const Station& s = *sorted[i];
         if (s.callSign != sorted[callStart]->callSign) callStart = i;
         bool listed = false;
         for (size_t k = callStart; k < i && !listed; ++k) listed = SameSite(*sorted[k], s);
         if (listed) continue;
+        if (written == static_cast<size_t>(kMaxCallEntries)) {
+            ++leftOut;
+            continue;
+        }
+        ++written;
         const std::string place = s.state.empty() ? s.city : s.city + " " + s.state;
         char line[128];
         std::snprintf(line, sizeof line, "%-8.8s%6s%-25.25s%14s%9.4f %9.4f", Filled(s.callSign).c_str(), "",
@@ -629,6 +674,7 @@ void WriteCallList(const std::vector<Station>& stations, const fs::path& folder)
         file << line << kLineEnd;
     }
     Close(file, path);
+    return leftOut;
 }
 
 // ---- The out folder ----
@@ -640,7 +686,10 @@ fs::path OutFolder(const std::string& outDir) {
     if (!out.has_filename()) out = out.parent_path();
     if (out == out.root_path() || out.empty()) throw ImportFailure("cannot use " + outDir + " as the out folder");
     std::error_code error;
-    if (fs::is_symlink(out, error)) out = fs::canonical(out);
+    // A link stands for its folder, also while an interrupted import has left that folder aside.
+    for (int hop = 0; hop < kMostLinks && fs::is_symlink(out, error); ++hop) {
+        out = fs::weakly_canonical(out.parent_path() / fs::read_symlink(out));
+    }
     const auto status = fs::status(out, error);
     if (fs::exists(status) && !fs::is_directory(status)) throw ImportFailure(outDir + " is no folder");
     if (!fs::is_directory(out.parent_path(), error)) {
@@ -649,20 +698,34 @@ fs::path OutFolder(const std::string& outDir) {
     return out;
 }
 
-// A name next to `folder` that is not taken: "<folder>.<tag>", "<folder>.<tag>-2", ...
-fs::path FreeSibling(const fs::path& folder, const std::string& tag, bool create) {
+// A new folder next to `folder` under a name not taken: "<folder>.<tag>", "<folder>.<tag>-2", ...
+fs::path NewSibling(const fs::path& folder, const std::string& tag) {
     for (int i = 1; i < 1000; ++i) {
         fs::path candidate = folder;
         candidate += "." + tag + (i > 1 ? "-" + std::to_string(i) : "");
         std::error_code error;
-        if (create) {
-            if (fs::create_directory(candidate, error)) return candidate;
-            if (error) throw ImportFailure("cannot create " + candidate.string() + ": " + error.message());
-        } else if (!fs::exists(fs::symlink_status(candidate, error))) {
-            return candidate;
-        }
+        if (fs::create_directory(candidate, error)) return candidate;
+        if (error) throw ImportFailure("cannot create " + candidate.string() + ": " + error.message());
     }
     throw ImportFailure("no free name next to " + folder.string());
+}
+
+// Where the previous contents of `out` wait while the new ones are renamed
+// into its place, on a file system that cannot exchange two folders.
+fs::path SetAsidePath(const fs::path& out) {
+    fs::path old = out;
+    old += ".import-old";
+    return old;
+}
+
+// Stopped between those two renames, an import leaves no `out` and its
+// contents at the set-aside path: they go back first.
+void RecoverSetAside(const fs::path& out, std::ostream& progress) {
+    std::error_code error;
+    const fs::path old = SetAsidePath(out);
+    if (fs::exists(fs::symlink_status(out, error)) || !fs::is_directory(fs::symlink_status(old, error))) return;
+    fs::rename(old, out);
+    progress << "moved " << old.string() << ", left by an interrupted import, back to " << out.string() << "\n";
 }
 
 bool IsImportProduct(const std::string& name) {
@@ -696,27 +759,127 @@ void CarryOver(const fs::path& old, const fs::path& staging) {
     }
 }
 
-// Puts the finished `staging` folder in the place of `out`.
+// Where an entry lies: its device and, where the system tells, its mount. A
+// file system mounted inside a folder differs from it in one of them, a
+// second mount of the same disk (a bind mount) in the mount alone.
+struct Place {
+    unsigned major = 0, minor = 0;
+    uint64_t mount = 0;  // 0 where the system does not tell
+    bool operator==(const Place&) const = default;
+};
+
+// Whether the entry `name` of the open folder `parent` is a folder, and
+// where it lies; a link is not followed. False with errno when it cannot be seen.
+bool Inspect(int parent, const char* name, int flags, bool& isFolder, Place& place) {
+    struct statx status {};
+    if (statx(parent, name, flags | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MNT_ID, &status) != 0) return false;
+    isFolder = S_ISDIR(status.stx_mode);
+    place = {status.stx_dev_major, status.stx_dev_minor, (status.stx_mask & STATX_MNT_ID) ? status.stx_mnt_id : 0};
+    return true;
+}
+
+struct Removal {
+    Place home;                    // where the folder being removed lies
+    std::vector<fs::path> mounts;  // file systems mounted inside it, left in place
+};
+
+// Removes the entry `name` of the open folder `parent` (at `path`), and all
+// below it that lies where the removal started. Links go as links. A
+// mounted file system stays, and so do the folders above it; false then or
+// on any failure.
+bool RemoveEntry(int parent, const char* name, const fs::path& path, Removal& removal) {
+    bool isFolder = false;
+    Place place;
+    if (!Inspect(parent, name, 0, isFolder, place)) return false;
+    if (!isFolder) return unlinkat(parent, name, 0) == 0;
+    if (place != removal.home) {
+        removal.mounts.push_back(path);
+        return false;
+    }
+    const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Seen again as opened: a mount or link may have taken the folder's place meanwhile.
+    if (!Inspect(fd, "", AT_EMPTY_PATH, isFolder, place) || place != removal.home) {
+        close(fd);
+        return false;
+    }
+    DIR* folder = fdopendir(fd);
+    if (folder == nullptr) {
+        close(fd);
+        return false;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string entryName = entry->d_name;
+        if (entryName != "." && entryName != "..") names.push_back(entryName);
+    }
+    bool all = true;
+    for (const std::string& entryName : names) {
+        all = RemoveEntry(dirfd(folder), entryName.c_str(), path / entryName, removal) && all;
+    }
+    closedir(folder);
+    return all && unlinkat(parent, name, AT_REMOVEDIR) == 0;
+}
+
+// Removes one of the import's folders beside the data folder (the staging
+// folder, or the previous contents set aside), never crossing into a file
+// system mounted inside it nor following a link out of it. Says in
+// `progress` which mounted folders stay; false when anything stays.
+bool RemoveImportFolder(const fs::path& folder, std::ostream& progress) {
+    Removal removal;
+    bool isFolder = false;
+    if (!Inspect(AT_FDCWD, folder.c_str(), 0, isFolder, removal.home)) return errno == ENOENT;
+    const bool removed = RemoveEntry(AT_FDCWD, folder.c_str(), folder, removal);
+    for (const fs::path& mount : removal.mounts) {
+        progress << "left in place, as another file system is mounted there: " << mount.string() << "\n";
+    }
+    return removed;
+}
+
+// Exchanges the folders at `a` and `b` in one step; false, with errno,
+// where the system or the file system cannot.
+bool Exchange(const fs::path& a, const fs::path& b) {
+#ifdef RENAME_EXCHANGE
+    return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+#else
+    constexpr unsigned kRenameExchange = 1U << 1;  // <linux/fs.h>
+    return syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), kRenameExchange) == 0;
+#endif
+}
+
+// Puts the finished `staging` folder in the place of `out`, so that there is
+// a data folder at `out` at every moment: the two are exchanged, and the
+// previous contents, then at `staging`, are removed there. Where the file
+// system cannot exchange, `out` is renamed to the set-aside path and
+// `staging` into its place.
 void SwapIn(const fs::path& staging, const fs::path& out, std::ostream& progress) {
     std::error_code error;
     if (!fs::exists(out, error)) {
         fs::rename(staging, out);
         return;
     }
-    const fs::path old = FreeSibling(out, "import-old", false);
-    fs::rename(out, old);
-    try {
-        fs::rename(staging, out);
-    } catch (...) {
-        fs::rename(old, out, error);
-        throw;
+    fs::path old = staging;
+    if (!Exchange(staging, out)) {
+        old = SetAsidePath(out);
+        // With `out` there, a folder at the set-aside path is one whose removal was stopped.
+        if (!RemoveImportFolder(old, progress)) {
+            throw ImportFailure("cannot set the previous contents aside: " + old.string() + " is in the way");
+        }
+        fs::rename(out, old);
+        try {
+            fs::rename(staging, out);
+        } catch (...) {
+            fs::rename(old, out, error);
+            throw;
+        }
     }
-    fs::remove_all(old, error);
-    if (error) progress << "the previous contents could not all be removed; they are in " << old.string() << "\n";
+    if (!RemoveImportFolder(old, progress)) {
+        progress << "the previous contents could not all be removed; they are in " << old.string() << "\n";
+    }
 }
 
-void PrintSummary(const Importer& importer, const std::vector<Station>& stations, size_t channels, const fs::path& out,
-                  std::ostream& progress) {
+void PrintSummary(const Importer& importer, const std::vector<Station>& stations, size_t channels,
+                  size_t callLinesLeftOut, const fs::path& out, std::ostream& progress) {
     const Counts& c = importer.GetCounts();
     long selected = c.systemsRead;
     for (long n : c.skipped) selected -= n;
@@ -740,6 +903,10 @@ void PrintSummary(const Importer& importer, const std::vector<Station>& stations
     progress << "stations: " << distinct << "\n";
     progress << "records: " << stations.size() << "\n";
     progress << "channels: " << channels << "\n";
+    if (callLinesLeftOut > 0) {
+        progress << kCallListFile << ": " << callLinesLeftOut << " lines left out, as the program reads at most "
+                 << kMaxCallEntries << "; it holds the first " << kMaxCallEntries << " in call-sign order\n";
+    }
     const SwitchCheck& check = importer.GetSwitchCheck();
     if (check.otherValues > 0) {
         progress << "check: " << importer.SwitchLabel() << " holds values other than blank, 0 or 1 in "
@@ -771,6 +938,7 @@ FccImportResult ImportFccData(const std::string& fromDir, const std::string& out
     bool midLine = false;
     try {
         const fs::path out = OutFolder(outDir);
+        RecoverSetAside(out, progress);
         const InputFiles inputs = FindInputs(fromDir);
         progress << (inputs.source == FccSource::Lms ? "LMS copies of the CDBS tables" : "CDBS tables") << " in "
                  << fromDir << "\n";
@@ -781,15 +949,19 @@ FccImportResult ImportFccData(const std::string& fromDir, const std::string& out
         importer.ReadAll();
         midLine = false;  // NOLINT(clang-analyzer-deadcode.DeadStores)
         const std::vector<Station> stations = importer.DrawableStations();
+        if (stations.empty()) {
+            throw ImportFailure("the tables in " + fromDir + " yield no station that can be drawn (" +
+                                std::to_string(importer.GetCounts().systemsRead) + " antenna systems read)");
+        }
 
-        staging = FreeSibling(out, "import-new", true);
+        staging = NewSibling(out, "import-new");
         const size_t channels = WriteChannels(stations, staging);
-        WriteCallList(stations, staging);
+        const size_t callLinesLeftOut = WriteCallList(stations, staging);
         std::error_code error;
         if (fs::is_directory(out, error)) CarryOver(out, staging);
         SwapIn(staging, out, progress);
         staging.clear();
-        PrintSummary(importer, stations, channels, out, progress);
+        PrintSummary(importer, stations, channels, callLinesLeftOut, out, progress);
         result.ok = true;
     } catch (const FccTableError& e) {
         result.error = e.what();
@@ -801,10 +973,7 @@ FccImportResult ImportFccData(const std::string& fromDir, const std::string& out
         result.error = "out of memory while importing from " + fromDir;
     }
     if (midLine && !result.ok) progress << "failed\n";
-    if (!staging.empty()) {
-        std::error_code error;
-        fs::remove_all(staging, error);
-    }
+    if (!staging.empty()) RemoveImportFolder(staging, progress);
     return result;
 }
 

@@ -17,8 +17,9 @@ struct FccImportResult {
 // StationsCall.DAT into `outDir`, which is created when missing. An existing
 // `outDir` is replaced only after everything has been written, as a whole:
 // its old channel files and StationsCall.DAT go, its other files are kept.
-// On failure it is left as it was. A line per table read and the summary go
-// to `progress`.
+// On failure it is left as it was. A missing `outDir` whose contents an
+// interrupted import left at "<outDir>.import-old" gets them back first. A
+// line per table read and the summary go to `progress`.
 FccImportResult ImportFccData(const std::string& fromDir, const std::string& outDir, std::ostream& progress);
 
 // The upper-case country name written for an FCC country code ("CA" ->

@@ -2,20 +2,29 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "datafiles/ChannelFile.h"
 #include "datafiles/FccImport.h"
 #include "datafiles/FccTables.h"
+#include "datafiles/LineReader.h"
+#include "datafiles/Lists.h"
+#include "foundation/Session.h"
+#include "support/InDirectory.h"
 
 extern char** environ;
 
@@ -196,6 +205,7 @@ TEST_F(CdbsImport, SummarySaysHowManyAndWhy) {
         EXPECT_NE(run_->progress.find(std::string(table) + " ... "), std::string::npos) << table;
     }
     EXPECT_EQ(run_->progress.find("check:"), std::string::npos) << "the switch column holds only blank, 0 and 1";
+    EXPECT_EQ(run_->progress.find("lines left out"), std::string::npos) << "the call list is short";
 }
 
 TEST_F(CdbsImport, CallListHasOneLinePerCallAndSiteInFixedColumns) {
@@ -235,14 +245,74 @@ TEST(FccImport, ReadsTheLmsCopiesByTheirHeaderNames) {
     EXPECT_NE(run.progress.find("gis_am_towers.dat ... 3 records"), std::string::npos) << run.progress;
 }
 
+// A CDBS line of `count` fields, blank but for `values` (by position).
+std::string CdbsLine(size_t count, const std::map<size_t, std::string>& values) {
+    std::string line;
+    for (size_t i = 0; i < count; ++i) {
+        auto value = values.find(i);
+        line += (value == values.end() ? "" : value->second) + "|";
+    }
+    return line + "^|\r\n";
+}
+
 // A CDBS am_towers line: ant_sys_id, height, field ratio, bearing, phase, spacing, tower number, switch.
 std::string CdbsTower(int antSys, int number, const std::string& refSwitch, const std::string& ratio = "1") {
-    std::vector<std::string> f(25);
-    f[0] = std::to_string(antSys), f[2] = "90", f[3] = ratio, f[8] = "45", f[9] = "10", f[11] = "90";
-    f[17] = std::to_string(number), f[19] = refSwitch;
-    std::string line;
-    for (const auto& field : f) line += field + "|";
-    return line + "^|\r\n";
+    return CdbsLine(25, {{0, std::to_string(antSys)},
+                         {2, "90"},
+                         {3, ratio},
+                         {8, "45"},
+                         {9, "10"},
+                         {11, "90"},
+                         {17, std::to_string(number)},
+                         {19, refSwitch}});
+}
+
+// CDBS tables of `count` licensed non-directional US stations, K10000, K10001, ...
+void WriteManyStations(const fs::path& in, int count) {
+    std::ofstream systems(in / "am_ant_sys.dat", std::ios::binary), applications(in / "application.dat"),
+        facilities(in / "facility.dat");
+    for (int i = 0; i < count; ++i) {
+        const std::string system = std::to_string(100000 + i), application = std::to_string(200000 + i),
+                          facility = std::to_string(300000 + i), call = "K" + std::to_string(10000 + i),
+                          frequency = std::to_string(530 + 10 * (i % 117));
+        systems << CdbsLine(39, {{0, "ND1"},
+                                 {1, system},
+                                 {2, application},
+                                 {11, "U"},
+                                 {12, "35"},
+                                 {13, "N"},
+                                 {16, "90"},
+                                 {17, "W"},
+                                 {22, "1"},
+                                 {26, "1"},
+                                 {27, "C"},
+                                 {31, "L"},
+                                 {34, "N"}});
+        applications << CdbsLine(25, {{2, application}, {3, facility}, {5, "MEMPHIS"}, {6, "TN"}, {7, frequency}});
+        facilities << CdbsLine(29, {{5, call}, {8, "US"}, {9, frequency}, {14, facility}});
+    }
+    WriteBytes(in / "am_towers.dat", CdbsTower(100000, 1, "0"));
+}
+
+TEST(FccImport, CallListHoldsNoMoreLinesThanTheProgramReads) {
+    TempFolder folder;
+    fs::create_directory(folder / "in");
+    WriteManyStations(folder / "in", kMaxCallEntries + 3);
+    ImportRun run = Import(folder / "in", folder / "out");
+    ASSERT_TRUE(run.result.ok) << run.result.error;
+    EXPECT_NE(run.progress.find("StationsCall.DAT: 3 lines left out, as the program reads at most 9000; it holds the "
+                                "first 9000 in call-sign order\n"),
+              std::string::npos)
+        << run.progress;
+
+    const std::vector<std::string> lines = CrLfLines(folder / "out" / "StationsCall.DAT");
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kMaxCallEntries));
+    EXPECT_EQ(lines.front().substr(0, 8), "K10000  ");
+    EXPECT_EQ(lines.back().substr(0, 8), "K18999  ");
+    WriteBytes(folder / "out" / "Corvo.lst", "a city line\r\n");
+    Session session;
+    EXPECT_TRUE(LoadLists(session, (folder / "out").string()));
+    EXPECT_EQ(session.CallCount, kMaxCallEntries);
 }
 
 TEST(FccImport, ChecksThatTheSwitchColumnHoldsOnlySwitches) {
@@ -334,6 +404,69 @@ TEST(FccImport, FailsNamingTheFileAndLeavesNothingBehind) {
     }
 }
 
+// Every file below `folder` with its bytes, and every folder, by relative path.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        contents[name] = entry.is_directory() ? "(folder)" : ReadBytes(entry.path());
+    }
+    return contents;
+}
+
+// A data folder as an earlier import and the program leave it.
+void MakeDataFolder(const fs::path& folder) {
+    fs::create_directory(folder);
+    WriteBytes(folder / "1230x.dat", "old\r\n");
+    WriteBytes(folder / "StationsCall.DAT", "KOLD\r\n");
+    WriteBytes(folder / "Corvo.CFG", "settings\r\n");
+}
+
+TEST(FccImport, EmptyTablesAndImportsWithoutStationsFailAndKeepTheDataFolder) {
+    struct Case {
+        fs::path set;
+        const char* file;
+        std::string bytes;
+        std::string message;
+    };
+    auto header = [](const char* file) {
+        const std::string bytes = ReadBytes(kLms / file);
+        return bytes.substr(0, bytes.find('\n') + 1);
+    };
+    const std::string archiveOnly =
+        "ND1|3051|2051|0||||||||U|35|N|0|0|90|W|0|0|||1||||1|A||||L|||N||||01/15/2020|^|\r\n";
+    const Case cases[] = {
+        {kCdbs, "am_ant_sys.dat", "", "am_ant_sys.dat is empty"},
+        {kCdbs, "am_towers.dat", "", "am_towers.dat is empty"},
+        {kCdbs, "application.dat", "\r\n\r\n", "application.dat is empty"},
+        {kCdbs, "facility.dat", "", "facility.dat is empty"},
+        {kLms, "gis_am_ant_sys.dat", header("gis_am_ant_sys.dat"),
+         "gis_am_ant_sys.dat holds its header line but no records"},
+        {kLms, "gis_am_towers.dat", header("gis_am_towers.dat"),
+         "gis_am_towers.dat holds its header line but no records"},
+        {kLms, "gis_application.dat", header("gis_application.dat"),
+         "gis_application.dat holds its header line but no records"},
+        {kLms, "gis_facility.dat", header("gis_facility.dat"), "gis_facility.dat holds its header line but no records"},
+        // Without even the header it is an empty file, not a header that lacks columns.
+        {kLms, "gis_am_towers.dat", "", "gis_am_towers.dat: is empty"},
+        // Every table has records, but none of them makes a station.
+        {kCdbs, "am_ant_sys.dat", archiveOnly, "yield no station"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        fs::copy(c.set, folder / "in");
+        WriteBytes(folder / "in" / c.file, c.bytes);
+        MakeDataFolder(folder / "out");
+        const auto before = Snapshot(folder / "out");
+        ImportRun run = Import(folder / "in", folder / "out");
+        EXPECT_FALSE(run.result.ok) << c.message;
+        EXPECT_NE(run.result.error.find(c.message), std::string::npos) << c.message << ": " << run.result.error;
+        EXPECT_EQ(run.result.error.find("has no column"), std::string::npos) << run.result.error;
+        EXPECT_EQ(Snapshot(folder / "out"), before) << c.message;
+        EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"in", "out"})) << c.message;
+    }
+}
+
 // Every record line has its 12 fields, none empty, and its towers follow.
 void ExpectWellFormedChannel(const fs::path& path) {
     const std::vector<std::string> lines = CrLfLines(path);
@@ -412,6 +545,140 @@ TEST(FccImport, ReplacesTheOutFolderOnlyOnSuccessAndKeepsOtherFiles) {
     EXPECT_EQ(ReadBytes(folder / "out" / "Corvo.CFG"), "settings\r\n");
     EXPECT_EQ(ReadBytes(folder / "out" / "maps" / "coast.dat"), "coast\r\n");
     EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"in", "out"}));
+}
+
+TEST(FccImport, CutsLongNamesSoThatEveryLineReadsBackWhole) {
+    TempFolder folder;
+    fs::copy(kCdbs, folder / "in");
+    const std::string city(5000, 'D');
+    std::string applications = ReadBytes(kCdbs / "application.dat");
+    applications.replace(applications.find("|DALLAS|"), 8, "|" + city + "|");
+    WriteBytes(folder / "in" / "application.dat", applications);
+    ImportRun run = Import(folder / "in", folder / "out");
+    ASSERT_TRUE(run.result.ok) << run.result.error;
+
+    for (const std::string& line : CrLfLines(folder / "out" / "1230x.dat")) {
+        EXPECT_LT(line.size() + 2, LineReader::kMaxLineLength);
+    }
+    testing::InDirectory here(folder / "out");
+    std::vector<std::string> records;
+    std::string dallas;
+    const ChannelReadResult read = ReadChannelRecords(1230, [&](StationRecord& r) {
+        // Cut short, so that a phantom record made of a long name stays readable in a failure.
+        records.push_back(r.CallSign.substr(0, 8) + " " + r.HoursCode.substr(0, 2) + " " +
+                          std::to_string(r.TowerCount));
+        if (r.CallSign == "KAAA") dallas = r.City;
+    });
+    EXPECT_TRUE(read.ok);
+    EXPECT_EQ(records, (std::vector<std::string>{"KAAA D 1", "KAAA N 3", "KBBB N 1", "KBBB N 1"}));
+    EXPECT_GT(dallas.size(), 100u);
+    EXPECT_EQ(city.rfind(dallas, 0), 0u) << "the city keeps its beginning";
+}
+
+TEST(FccImport, FirstPutsBackADataFolderThatAnInterruptedImportLeftAside) {
+    for (bool throughLink : {false, true}) {
+        TempFolder folder;
+        // Stopped between its renames, an import leaves DATA.import-old and no DATA.
+        MakeDataFolder(folder / "real.import-old");
+        if (throughLink) fs::create_directory_symlink(folder / "real", folder / "link");
+        const fs::path out = folder / (throughLink ? "link" : "real");
+
+        ImportRun run = Import(kCdbs, out);
+        ASSERT_TRUE(run.result.ok) << run.result.error;
+        EXPECT_NE(run.progress.find("moved " + (folder / "real.import-old").string() +
+                                    ", left by an interrupted import, back to " + (folder / "real").string() + "\n"),
+                  std::string::npos)
+            << run.progress;
+        EXPECT_EQ(ReadBytes(folder / "real" / "Corvo.CFG"), "settings\r\n");
+        EXPECT_EQ(ReadBytes(folder / "real" / "1230x.dat").rfind("3001,KAAA,", 0), 0u);
+        const std::set<std::string> left =
+            throughLink ? std::set<std::string>{"link", "real"} : std::set<std::string>{"real"};
+        EXPECT_EQ(Entries(folder.Path()), left);
+    }
+}
+
+TEST(FccImport, RemovesLinksInThePreviousFolderAsLinksAndKeepsTheirTargets) {
+    TempFolder folder;
+    MakeDataFolder(folder / "out");
+    fs::create_directory(folder / "outside");
+    WriteBytes(folder / "outside" / "keep.txt", "kept\r\n");
+    fs::create_directory_symlink(folder / "outside", folder / "out" / "linked folder");
+    fs::create_symlink(folder / "outside" / "keep.txt", folder / "out" / "linked file");
+    fs::create_directory(folder / "out" / "maps");
+    fs::create_directory_symlink(folder / "outside", folder / "out" / "maps" / "deeper");
+
+    ImportRun run = Import(kCdbs, folder / "out");
+    ASSERT_TRUE(run.result.ok) << run.result.error;
+    EXPECT_EQ(Snapshot(folder / "outside"), (std::map<std::string, std::string>{{"keep.txt", "kept\r\n"}}));
+    EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"out", "outside"})) << run.progress;
+    // The new folder has the links, still links.
+    EXPECT_EQ(fs::read_symlink(folder / "out" / "linked folder"), folder / "outside");
+    EXPECT_EQ(fs::read_symlink(folder / "out" / "maps" / "deeper"), folder / "outside");
+}
+
+// A file system mounted for the test, unmounted at the end wherever the
+// import has moved it: it is reached through a folder held open at its top.
+class TestMount {
+public:
+    // Mounts a small memory file system at `where`, or the folder `source` there.
+    explicit TestMount(const fs::path& where, const fs::path& source = {}) {
+        const int mounted = source.empty() ? mount("tmpfs", where.c_str(), "tmpfs", 0, "size=1m")
+                                           : mount(source.c_str(), where.c_str(), nullptr, MS_BIND, nullptr);
+        if (mounted != 0) {
+            error_ = errno;
+            return;
+        }
+        top_ = open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    ~TestMount() {
+        if (top_ < 0) return;
+        umount2(("/proc/self/fd/" + std::to_string(top_)).c_str(), MNT_DETACH);
+        close(top_);
+    }
+    TestMount(const TestMount&) = delete;
+    TestMount& operator=(const TestMount&) = delete;
+
+    int Error() const { return error_; }
+    // The bytes of the file `name` at the mount's top; empty when it is gone.
+    std::string Read(const char* name) const {
+        const int fd = openat(top_, name, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return "";
+        char bytes[64];
+        const ssize_t n = read(fd, bytes, sizeof bytes);
+        close(fd);
+        return n > 0 ? std::string(bytes, static_cast<size_t>(n)) : "";
+    }
+
+private:
+    int top_ = -1;
+    int error_ = 0;
+};
+
+TEST(FccImport, LeavesAFileSystemMountedInThePreviousFolderInPlace) {
+    for (bool bind : {false, true}) {
+        TempFolder folder;
+        MakeDataFolder(folder / "out");
+        fs::create_directory(folder / "out" / "mounted");
+        fs::create_directory(folder / "disk");  // the bind mount's source: the same file system as the folder
+        TestMount mounted(folder / "out" / "mounted", bind ? folder / "disk" : fs::path());
+        if (mounted.Error() == EPERM) GTEST_SKIP() << "this process may not mount";
+        ASSERT_EQ(mounted.Error(), 0) << std::strerror(mounted.Error());
+        WriteBytes(folder / "out" / "mounted" / "keep.txt", "kept\r\n");
+
+        ImportRun run = Import(kCdbs, folder / "out");
+        ASSERT_TRUE(run.result.ok) << run.result.error;
+        const char* what = bind ? "bind mount" : "tmpfs";
+        EXPECT_EQ(mounted.Read("keep.txt"), "kept\r\n") << what;
+        // The progress says where the mount is now.
+        const std::string left = "left in place, as another file system is mounted there: ";
+        const size_t at = run.progress.find(left);
+        ASSERT_NE(at, std::string::npos) << what << ": " << run.progress;
+        const size_t start = at + left.size();
+        const fs::path reported = run.progress.substr(start, run.progress.find('\n', start) - start);
+        EXPECT_EQ(reported.filename(), "mounted") << what;
+        EXPECT_EQ(ReadBytes(reported / "keep.txt"), "kept\r\n") << what;
+        EXPECT_EQ(ReadBytes(folder / "out" / "1230x.dat").rfind("3001,KAAA,", 0), 0u) << what;
+    }
 }
 
 TEST(FccImport, RefusesAnOutPathThatIsAFile) {
@@ -525,7 +792,11 @@ TEST(FccImportCli, ImportsAFixtureSetEndToEnd) {
 
 TEST(FccImportCli, ReportsFailuresOnStandardErrorWithExitCode1) {
     TempFolder folder;
+    fs::copy(kCdbs, folder / "cut");
+    WriteBytes(folder / "cut" / "am_towers.dat", "");
     const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"import", "--from", (folder / "cut").string(), "--out", (folder / "out").string()},
+         "corvex-cli: import failed: " + (folder / "cut" / "am_towers.dat").string() + " is empty"},
         {{"import", "--from", (folder / "nowhere").string(), "--out", (folder / "out").string()},
          "corvex-cli: import failed: the folder " + (folder / "nowhere").string() + " does not exist\n"},
         {{"import", "--from", kCdbs.string()}, "corvex-cli: import needs --from DIR"},
