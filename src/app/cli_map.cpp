@@ -91,9 +91,8 @@ int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::
     CliPlatform platform(err);
 
     if (options.ops) {
-        RecordingSurface surface;
+        RecordingSurface surface(out);
         Draw(session, surface, platform, options);
-        out << surface.Text();
         return 0;
     }
 

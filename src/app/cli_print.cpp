@@ -29,9 +29,8 @@ using PrintProcedure = std::function<void(Platform&, PrinterDevice&)>;
 int PrintWith(const PrintProcedure& print, bool ops, const std::string& outPath, std::ostream& out, std::ostream& err) {
     CliPlatform platform(err);
     if (ops) {
-        RecordingPrinter printer;
+        RecordingPrinter printer(out);
         print(platform, printer);
-        out << printer.page.Text();
         return 0;
     }
     platform.printerPdfFile = outPath;

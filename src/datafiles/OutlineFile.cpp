@@ -1,8 +1,12 @@
 #include "datafiles/OutlineFile.h"
 
+#include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <system_error>
 
 #include "datafiles/FileLookup.h"
 #include "datafiles/LineReader.h"
@@ -12,8 +16,9 @@ namespace corvex {
 
 namespace {
 
-// Parses the open file; false when reading failed on the way.
-bool ParseOutlineFile(LineReader& reader, bool skipUnnumbered, std::vector<OutlineItem>& items) {
+// Parses the open file, handing each item to `use`; false when reading
+// failed on the way.
+bool ParseOutlineFile(LineReader& reader, bool skipUnnumbered, const std::function<void(const OutlineItem&)>& use) {
     // Views of the line read: a file holds hundreds of thousands of lines.
     std::string read;
     std::string_view token;
@@ -30,9 +35,18 @@ bool ParseOutlineFile(LineReader& reader, bool skipUnnumbered, std::vector<Outli
         NextSpaceField(line, token);
         item.Lon = LeadingFloat(token);
         item.Separator = item.Lat == -100 && item.Lon == -100;
-        items.push_back(item);
+        use(item);
     }
     return !reader.Failed();
+}
+
+std::optional<std::uintmax_t> FileSize(const std::string& fileName) {
+    auto path = FindFileIgnoringCase(fileName);
+    if (!path) return std::nullopt;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(*path, error);
+    if (error) return std::nullopt;
+    return size;
 }
 
 struct CachedOutline {
@@ -46,12 +60,17 @@ constexpr size_t kCachedOutlines = 4;
 
 }  // namespace
 
+bool IsLargeOutlineFile(const std::string& fileName) {
+    const auto size = FileSize(fileName);
+    return size && *size > kLargestKeptOutlineBytes;
+}
+
 std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName, bool skipUnnumbered) {
     static std::mutex mutex;
     static std::deque<CachedOutline> cache;
 
     auto path = FindFileIgnoringCase(fileName);
-    if (!path) return nullptr;
+    if (!path || IsLargeOutlineFile(fileName)) return nullptr;
     const std::string stamp = FileStamp(*path);
     if (!stamp.empty()) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -63,7 +82,14 @@ std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName
     if (!reader.IsOpen()) return nullptr;
     auto points = std::make_shared<OutlinePoints>();
     points->path = *path;
-    points->complete = ParseOutlineFile(reader, skipUnnumbered, points->items);
+    try {
+        points->complete =
+            ParseOutlineFile(reader, skipUnnumbered, [&](const OutlineItem& item) { points->items.push_back(item); });
+    } catch (const std::bad_alloc&) {
+        // Reported as the file's failure, with nothing of it to draw.
+        points->items = {};
+        points->complete = false;
+    }
     // A file changed while it was read is not kept: its stamp may not
     // describe what was read.
     if (points->complete && !stamp.empty() && FileStamp(*path) == stamp) {
@@ -81,6 +107,12 @@ std::string OutlineFileStamp(const std::string& fileName) {
 
 bool ReadOutlineFile(const std::string& fileName, const std::function<void(const OutlineItem&)>& use,
                      bool skipUnnumbered) {
+    if (IsLargeOutlineFile(fileName)) {
+        const auto path = FindFileIgnoringCase(fileName);
+        if (!path) return false;
+        LineReader reader(*path);
+        return reader.IsOpen() && ParseOutlineFile(reader, skipUnnumbered, use);
+    }
     const auto points = LoadOutlineFile(fileName, skipUnnumbered);
     if (!points) return false;
     for (const OutlineItem& item : points->items) use(item);

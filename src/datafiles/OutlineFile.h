@@ -3,6 +3,7 @@
 // east longitude (0 to 360) points, "-100 -100" between polylines, "-2000"
 // at the end.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,12 @@ struct OutlineItem {
     float Lon = 0;  // as in the file: east, 0 to 360
 };
 
+// A file larger than this is never kept: each drawing reads it anew as it
+// streams (the bundled files are a few megabytes; a kept point takes many
+// times its line's bytes).
+inline constexpr std::uintmax_t kLargestKeptOutlineBytes = 32u << 20;
+bool IsLargeOutlineFile(const std::string& fileName);
+
 // Streams the file's separators and points to `use`, up to the end marker or
 // the end of the file. With `skipUnnumbered` (the map pick's reading), a
 // line whose leading number is 0 (a comment, or anything that does not start
@@ -32,7 +39,9 @@ bool ReadOutlineFile(const std::string& fileName, const std::function<void(const
 // parsed once and kept while it stays as it was: a file whose size or time
 // of change differs is read again. Null when the file cannot be opened; a
 // file that fails while it is read gives what was read before the failure
-// and is not kept.
+// and is not kept; so does one too large to hold in memory, with nothing
+// read. Null too for a large file (IsLargeOutlineFile): ReadOutlineFile
+// streams it.
 struct OutlinePoints {
     std::string path;  // the file the points came from
     std::vector<OutlineItem> items;

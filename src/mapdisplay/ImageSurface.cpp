@@ -174,13 +174,25 @@ void ImageSurface::Circle(double x, double y, double radius, Colour colour) {
     lastY_ = y;
 }
 
+bool ImageSurface::OutsideImage(double left, double top, double right, double bottom) const {
+    if (plain_) return false;
+    const double margin = CullMarginPixels();
+    return right < -margin || left > image_.width() + margin || bottom < -margin || top > image_.height() + margin;
+}
+
 void ImageSurface::Point(double x, double y, Colour colour) {
     const double size = PenPixels();
     QPointF centre = mapping_.ToPixels(x, y);
-    QPainter& painter = Painter();
-    painter.fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), ToQColor(colour));
     textX_ = x;
     textY_ = y;
+    // Text positions far off the map (a busy channel's distant stations)
+    // set no pixel.
+    if (OutsideImage(centre.x() - size, centre.y() - size, centre.x() + size, centre.y() + size)) {
+        cleared_ = false;
+        return;
+    }
+    QPainter& painter = Painter();
+    painter.fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), ToQColor(colour));
 }
 
 void ImageSurface::Print(const std::string& text) {
@@ -195,13 +207,20 @@ void ImageSurface::Print(const std::string& text) {
         fontHeight_ = metrics.height();
         fontPixels_ = pixels;
     }
+    const QPointF topLeft = mapping_.ToPixels(textX_, textY_);
+    textX_ = 0;
+    textY_ += fontHeight_ / mapping_.pixelsPerUnit;
+    // No letter is wider than two of the font's sizes, nor reaches beyond
+    // twice its line's height.
+    const double widest = 2.0 * pixels * static_cast<double>(text.size());
+    if (OutsideImage(topLeft.x(), topLeft.y() - fontHeight_, topLeft.x() + widest, topLeft.y() + 2 * fontHeight_)) {
+        cleared_ = false;
+        return;
+    }
     QPainter& painter = Painter();
     painter.setFont(font_);
     painter.setPen(ToQColor(textColour_));
-    QPointF topLeft = mapping_.ToPixels(textX_, textY_);
     painter.drawText(QPointF(topLeft.x(), topLeft.y() + fontAscent_), FromFileText(text));
-    textX_ = 0;
-    textY_ += fontHeight_ / mapping_.pixelsPerUnit;
 }
 
 void ImageSurface::SetLineWidth(int width) { lineWidth_ = width; }

@@ -74,6 +74,9 @@ private:
     // How far beyond the image a line's geometry may lie and still set a
     // pixel (its width and square caps, with room to spare).
     double CullMarginPixels() const { return PenPixels() + 2; }
+    // Whether the pixel rectangle lies wholly beyond the image and its cull
+    // margin (never in the plain drawing, which draws everything).
+    bool OutsideImage(double left, double top, double right, double bottom) const;
     static double PenPixels(int width);
 
     QImage image_;

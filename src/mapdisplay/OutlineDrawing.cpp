@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,58 +36,105 @@ constexpr OutlineStyle kOpeningBorders{kStateBordersFile, kStatesMessage, Outlin
 
 }  // namespace
 
-bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surface, Platform& platform) {
-    if (style.lineWidthAtStart > 0) surface.SetLineWidth(style.lineWidthAtStart);
-    bool penUp = true;
-    float previousX = 0, previousY = 0;
-    MapView unclamped = view;
-    unclamped.Clamp = false;
+namespace {
 
+// Draws the points of one outline file in turn, as the style says.
+class OutlinePen {
+public:
+    OutlinePen(const OutlineStyle& style, Surface& surface) : style_(style), surface_(surface) {}
+
+    void Separator() {
+        penUp_ = true;
+        if (style_.bordersRule) previousX_ = previousY_ = 0;
+    }
+    // The line after a point passed over starts anew.
+    void PassOver() { penUp_ = true; }
+
+    void Point(MapPoint p) {
+        float x = p.X, y = p.Y;
+        if (style_.clamp == OutlineClamp::kBeforeJumpTest) {
+            x = ClampCoordinate(x);
+            y = ClampCoordinate(y);
+        }
+        if (style_.ignoreOutside && !style_.ignoreOutside->Contains(x, y)) return;
+        // A long gap between two points is never bridged: the second
+        // starts a new polyline.
+        if (std::fabs(x - previousX_) > kJump || std::fabs(y - previousY_) > kJump) penUp_ = true;
+        if (style_.liftOutside && !style_.liftOutside->Contains(x, y)) penUp_ = true;
+        if (style_.clamp == OutlineClamp::kAfterJumpTest) {
+            x = ClampCoordinate(x);
+            y = ClampCoordinate(y);
+        }
+        if (penUp_) {
+            surface_.Line(x, y, x, y, style_.penUpColour);
+            penUp_ = false;
+        } else if (!style_.bordersRule || (previousX_ != 0 && previousY_ != 0)) {
+            surface_.Line(previousX_, previousY_, x, y, style_.segmentColour);
+        }
+        previousX_ = x;
+        previousY_ = y;
+    }
+
+private:
+    const OutlineStyle& style_;
+    Surface& surface_;
+    bool penUp_ = true;
+    float previousX_ = 0, previousY_ = 0;
+};
+
+// A file kept in memory, with the courses of its points kept for the next
+// maps; false when it could not be read completely.
+bool DrawKeptOutline(const MapView& unclamped, const OutlineStyle& style, Surface& surface) {
     const auto points = LoadOutlineFile(style.fileName);
-    if (points) {
-        // A point passed over keeps the previous point, so with that rule
-        // every point counts.
-        const FarPoints far(unclamped, style.ignoreOutside ? std::nullopt : surface.ShownArea(), kJump,
-                            style.clamp == OutlineClamp::kNone ? 0 : kClampLimit);
-        OutlineCourses courses(unclamped, points, far);
-        for (size_t i = 0; i < points->items.size(); ++i) {
-            if (points->items[i].Separator) {
-                penUp = true;
-                if (style.bordersRule) previousX = previousY = 0;
-                continue;
-            }
-            // Nothing drawn to, at or from a point passed over can show; the
-            // line after it would start there, so it starts anew.
-            if (!courses.MayShow(i)) {
-                penUp = true;
-                continue;
-            }
-            MapPoint p = PlaceOutlineCourse(unclamped, courses.Course(i));
-            float x = p.X, y = p.Y;
-            if (style.clamp == OutlineClamp::kBeforeJumpTest) {
-                x = ClampCoordinate(x);
-                y = ClampCoordinate(y);
-            }
-            if (style.ignoreOutside && !style.ignoreOutside->Contains(x, y)) continue;
-            // A long gap between two points is never bridged: the second
-            // starts a new polyline.
-            if (std::fabs(x - previousX) > kJump || std::fabs(y - previousY) > kJump) penUp = true;
-            if (style.liftOutside && !style.liftOutside->Contains(x, y)) penUp = true;
-            if (style.clamp == OutlineClamp::kAfterJumpTest) {
-                x = ClampCoordinate(x);
-                y = ClampCoordinate(y);
-            }
-            if (penUp) {
-                surface.Line(x, y, x, y, style.penUpColour);
-                penUp = false;
-            } else if (!style.bordersRule || (previousX != 0 && previousY != 0)) {
-                surface.Line(previousX, previousY, x, y, style.segmentColour);
-            }
-            previousX = x;
-            previousY = y;
+    if (!points) return false;
+    OutlinePen pen(style, surface);
+    // A point passed over keeps the previous point, so with that rule
+    // every point counts.
+    const FarPoints far(unclamped, style.ignoreOutside ? std::nullopt : surface.ShownArea(), kJump,
+                        style.clamp == OutlineClamp::kNone ? 0 : kClampLimit);
+    OutlineCourses courses(unclamped, points, far);
+    for (size_t i = 0; i < points->items.size(); ++i) {
+        if (points->items[i].Separator) {
+            pen.Separator();
+        } else if (!courses.MayShow(i)) {
+            // Nothing drawn to, at or from a point passed over can show.
+            pen.PassOver();
+        } else {
+            pen.Point(PlaceOutlineCourse(unclamped, courses.Course(i)));
         }
     }
-    if (!points || !points->complete) {
+    return points->complete;
+}
+
+// A file too large to keep, drawn as it is read: every point is projected
+// and drawn, in memory that does not grow with the file.
+bool DrawStreamedOutline(const MapView& unclamped, const OutlineStyle& style, Surface& surface) {
+    OutlinePen pen(style, surface);
+    const CourseEnd centre = CourseEndA(unclamped.CentreLat, unclamped.CentreLonWest);
+    return ReadOutlineFile(style.fileName, [&](const OutlineItem& item) {
+        if (item.Separator) {
+            pen.Separator();
+            return;
+        }
+        const CourseEnd point = CourseEndB(item.Lat, NormaliseLongitude(item.Lon));
+        pen.Point(PlaceOutlineCourse(unclamped, OutlineCourse(centre, point)));
+    });
+}
+
+}  // namespace
+
+bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surface, Platform& platform) {
+    if (style.lineWidthAtStart > 0) surface.SetLineWidth(style.lineWidthAtStart);
+    MapView unclamped = view;
+    unclamped.Clamp = false;
+    bool complete = false;
+    try {
+        complete = IsLargeOutlineFile(style.fileName) ? DrawStreamedOutline(unclamped, style, surface)
+                                                      : DrawKeptOutline(unclamped, style, surface);
+    } catch (const std::bad_alloc&) {
+        // The courses of a file too large for the memory left: its failure.
+    }
+    if (!complete) {
         platform.ShowMessage(style.failureMessage);
         return false;
     }

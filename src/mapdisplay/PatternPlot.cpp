@@ -2,21 +2,12 @@
 
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <deque>
-#include <filesystem>
-#include <memory>
-#include <mutex>
-#include <new>
-#include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
-#include <vector>
 
-#include "datafiles/FileLookup.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
+#include "mapdisplay/ComputedChannel.h"
 #include "mapdisplay/Surface.h"
 #include "platform/Platform.h"
 
@@ -38,69 +29,6 @@ const std::array<std::pair<double, double>, 180>& CurveBearings() {
         return values;
     }();
     return table;
-}
-
-// A channel's records as read and as computed, with their patterns: a
-// pattern depends only on its record, so a channel file is read and its
-// patterns computed once while the file stays as it was.
-struct ComputedStation {
-    StationRecord read;      // as the file gives it (what a filter sees)
-    StationRecord computed;  // after the pattern computation
-    bool patternOk = false;
-    HorizontalPattern pattern{};
-};
-
-struct ComputedChannel {
-    std::string stamp;
-    float frequency = 0;
-    std::vector<ComputedStation> stations;
-    ChannelReadResult result;  // a failed read holds the records before the failure
-};
-
-// A channel file larger than this is drawn as it is read and not kept: the
-// FCC's busiest channel is a few hundred kilobytes, and a kept record takes
-// several times its line's bytes.
-constexpr std::uintmax_t kLargestKeptChannelBytes = 8u << 20;
-
-// The computed channel of `frequency`, from its file at `path` (none when
-// there is no file). A channel read to its end is kept while its file
-// stays as it was; a missing file or a failed read is read again the next
-// time.
-std::shared_ptr<const ComputedChannel> ComputeChannel(float frequency, const std::optional<std::string>& path) {
-    static std::mutex mutex;
-    static std::deque<std::shared_ptr<const ComputedChannel>> cache;
-    constexpr size_t kKept = 6;  // a channel, its adjacent channels, and a few more
-
-    const std::string stamp = path ? FileStamp(*path) : std::string();
-    if (!stamp.empty()) {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const auto& channel : cache) {
-            if (channel->stamp == stamp && channel->frequency == frequency) return channel;
-        }
-    }
-    auto channel = std::make_shared<ComputedChannel>();
-    channel->stamp = stamp;
-    channel->frequency = frequency;
-    try {
-        channel->result = ReadChannelRecords(frequency, [&](StationRecord& station) {
-            ComputedStation& entry = channel->stations.emplace_back();
-            entry.read = station;
-            entry.patternOk = ComputePattern(station, entry.pattern);
-            entry.computed = station;
-        });
-    } catch (const std::bad_alloc&) {
-        // What was read before is drawn; the failure is reported as the file's.
-        channel->result.ok = false;
-        channel->result.fileName = ChannelFileName(frequency);
-    }
-    // A file changed while it was read is not kept: its stamp may not
-    // describe what was read.
-    if (channel->result.ok && !stamp.empty() && FileStamp(*path) == stamp) {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (cache.size() >= kKept) cache.pop_front();
-        cache.push_back(channel);
-    }
-    return channel;
 }
 
 // A legend number from its value in thousandths: cut to a whole number of
@@ -212,31 +140,13 @@ void PlotChannel(Session& session, Surface& surface, Platform& platform, const R
     const float frequency = session.PlottedFrequency;
     if (frequency < 530 || frequency > 1700) return;
     const MapView view = HomeView(session);
-    // A station whose pattern cannot be computed gets its labels and cross
-    // but no curve (never the previous station's).
-    auto draw = [&](const StationRecord& computed, bool patternOk, const HorizontalPattern& pattern) {
-        MapPoint site = ProjectSite(view, computed.Latitude, computed.Longitude);
-        DrawStationPattern(session, surface, computed, site, patternOk ? &pattern : nullptr);
-    };
-    const auto path = FindFileIgnoringCase(ChannelFileName(frequency));
-    std::error_code error;
-    ChannelReadResult result;
-    if (path && std::filesystem::file_size(*path, error) > kLargestKeptChannelBytes && !error) {
-        // Drawn record by record, in memory that does not grow with the file.
-        HorizontalPattern pattern{};
-        result = ReadChannelRecords(frequency, [&](StationRecord& station) {
-            if (onlyThese && !onlyThese(frequency, station)) return;
-            const bool patternOk = ComputePattern(station, pattern);
-            draw(station, patternOk, pattern);
-        });
-    } else {
-        const auto channel = ComputeChannel(frequency, path);
-        for (const ComputedStation& station : channel->stations) {
-            if (onlyThese && !onlyThese(frequency, station.read)) continue;
-            draw(station.computed, station.patternOk, station.pattern);
-        }
-        result = channel->result;
-    }
+    const ChannelReadResult result = ForEachComputedStation(frequency, [&](const ComputedStation& station) {
+        if (onlyThese && !onlyThese(frequency, station.read)) return;
+        MapPoint site = ProjectSite(view, station.computed.Latitude, station.computed.Longitude);
+        // A station whose pattern cannot be computed gets its labels and
+        // cross but no curve (never the previous station's).
+        DrawStationPattern(session, surface, station.computed, site, station.patternOk ? &station.pattern : nullptr);
+    });
     if (!result.ok) platform.ShowMessage("We had a problem plotting " + result.fileName);
     DrawLegend(session, surface);
 }

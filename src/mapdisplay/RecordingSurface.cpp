@@ -1,6 +1,8 @@
 #include "mapdisplay/RecordingSurface.h"
 
 #include <charconv>
+#include <ostream>
+#include <utility>
 
 namespace corvex {
 
@@ -29,36 +31,43 @@ std::string QuotedText(const std::string& text) {
     return quoted + "\"";
 }
 
-void RecordingSurface::Clear() { operations.push_back("clear"); }
+void RecordingSurface::Add(std::string operation) {
+    if (stream_) {
+        *stream_ << operation << '\n';
+    } else {
+        operations.push_back(std::move(operation));
+    }
+}
+
+void RecordingSurface::Clear() { Add("clear"); }
 
 void RecordingSurface::Line(double x1, double y1, double x2, double y2, Colour colour) {
-    operations.push_back("line" + Numbers({x1, y1, x2, y2}) + " " + std::to_string(colour));
+    Add("line" + Numbers({x1, y1, x2, y2}) + " " + std::to_string(colour));
 }
 
 void RecordingSurface::LineTo(double x, double y, Colour colour) {
-    operations.push_back("lineto" + Numbers({x, y}) + " " + std::to_string(colour));
+    Add("lineto" + Numbers({x, y}) + " " + std::to_string(colour));
 }
 
 void RecordingSurface::Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) {
-    operations.push_back("box" + Numbers({x1, y1, x2, y2}) + " " + std::to_string(colour) +
-                         (filled ? " fill" : " frame"));
+    Add("box" + Numbers({x1, y1, x2, y2}) + " " + std::to_string(colour) + (filled ? " fill" : " frame"));
 }
 
 void RecordingSurface::Circle(double x, double y, double radius, Colour colour) {
-    operations.push_back("circle" + Numbers({x, y, radius}) + " " + std::to_string(colour));
+    Add("circle" + Numbers({x, y, radius}) + " " + std::to_string(colour));
 }
 
 void RecordingSurface::Point(double x, double y, Colour colour) {
-    operations.push_back("point" + Numbers({x, y}) + " " + std::to_string(colour));
+    Add("point" + Numbers({x, y}) + " " + std::to_string(colour));
 }
 
-void RecordingSurface::Print(const std::string& text) { operations.push_back("print " + QuotedText(text)); }
+void RecordingSurface::Print(const std::string& text) { Add("print " + QuotedText(text)); }
 
-void RecordingSurface::SetLineWidth(int width) { operations.push_back("width " + std::to_string(width)); }
+void RecordingSurface::SetLineWidth(int width) { Add("width " + std::to_string(width)); }
 
-void RecordingSurface::SetFontSize(double points) { operations.push_back("font" + Numbers({points})); }
+void RecordingSurface::SetFontSize(double points) { Add("font" + Numbers({points})); }
 
-void RecordingSurface::SetTextColor(Colour colour) { operations.push_back("textcolor " + std::to_string(colour)); }
+void RecordingSurface::SetTextColor(Colour colour) { Add("textcolor " + std::to_string(colour)); }
 
 std::string RecordingSurface::Text() const {
     std::string text;

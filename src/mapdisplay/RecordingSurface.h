@@ -2,6 +2,7 @@
 // A surface that keeps every operation as one line of text, for tests and
 // for `corvex-cli map --ops`.
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@ namespace corvex {
 
 class RecordingSurface : public Surface {
 public:
+    // Keeps the operations in `operations`.
+    RecordingSurface() = default;
+    // Writes each operation to `stream` as it is made, one a line, and keeps
+    // none: a recording of any size in memory that does not grow with it.
+    explicit RecordingSurface(std::ostream& stream) : stream_(&stream) {}
+
     std::vector<std::string> operations;
 
     void Clear() override;
@@ -24,8 +31,13 @@ public:
     void SetFontSize(double points) override;
     void SetTextColor(Colour colour) override;
 
-    // Every operation, one a line.
+    // Every operation kept, one a line.
     std::string Text() const;
+
+private:
+    void Add(std::string operation);
+
+    std::ostream* stream_ = nullptr;
 };
 
 // A text between double quotes, with " and \ escaped by a backslash.

@@ -12,6 +12,10 @@ namespace corvex {
 
 class RecordingPrinter : public PrinterDevice {
 public:
+    RecordingPrinter() = default;
+    // The page's operations go to `pageStream` as they are made.
+    explicit RecordingPrinter(std::ostream& pageStream) : page(pageStream) {}
+
     RecordingSurface page;
     // "discard", "landscape", "portrait", "output FILE", "begin", "end".
     std::vector<std::string> steps;
