@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <ostream>
 
 #include "app/cli_dialogs.h"
@@ -59,7 +60,7 @@ int Stations(const Arguments& a, std::ostream& out, std::ostream& err) {
     Session session = LoadSession();
     auto result = ReadChannelRecords(frequency, [&](StationRecord& r) { out << StationLine(session, r) << "\n"; });
     if (!result.ok) {
-        err << "corvex-cli: cannot read the channel file " << result.fileName << "\n";
+        err << ChannelReadFailure(result);
         return 1;
     }
     return 0;
@@ -87,7 +88,7 @@ int PatternCommand(const Arguments& a, std::ostream& out, std::ostream& err) {
         for (int az = 0; az <= 360; ++az) out << az << " " << GeneralNumber(pattern[az]) << "\n";
     });
     if (!result.ok) {
-        err << "corvex-cli: cannot read the channel file " << result.fileName << "\n";
+        err << ChannelReadFailure(result);
         return 1;
     }
     if (matches == 0) {
@@ -182,6 +183,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         throw UsageError{"unknown command " + command};
     } catch (const UsageError& e) {
         err << "corvex-cli: " << e.message << "\n" << kUsage;
+        return 1;
+    } catch (const std::bad_alloc&) {
+        // The readers name their file when memory runs out while they read;
+        // what keeps their results may run out later.
+        err << "corvex-cli: out of memory\n";
         return 1;
     }
 }

@@ -22,7 +22,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& /*out*/
     std::vector<ExportedRecord> records;
     auto result = CollectExport(session, frequency, onlyThese, records);
     if (!result.ok) {
-        err << "corvex-cli: cannot read the channel file " << result.fileName << "\n";
+        err << ChannelReadFailure(result);
         return 1;
     }
     return WriteOutputFile(kml ? *kml : *geojson,

@@ -1,5 +1,7 @@
 #include "app/cli_onair.h"
 
+#include "app/cli_support.h"
+
 #include <memory>
 #include <ostream>
 
@@ -26,7 +28,7 @@ int RunOnAirStations(const Arguments& a, std::ostream& out, std::ostream& err) {
         out << StationLine(session, r) << "  " << NextChangeText(onAir.ChoiceOf(frequency, r)) << "\n";
     });
     if (!result.ok) {
-        err << "corvex-cli: cannot read the channel file " << result.fileName << "\n";
+        err << ChannelReadFailure(result);
         return 1;
     }
     return 0;

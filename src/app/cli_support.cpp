@@ -144,6 +144,11 @@ OffscreenGui::OffscreenGui() {
 
 OffscreenGui::~OffscreenGui() = default;
 
+std::string ChannelReadFailure(const ChannelReadResult& result) {
+    return "corvex-cli: cannot read the channel file " + result.fileName +
+           (result.outOfMemory ? ": out of memory" : "") + "\n";
+}
+
 std::string StationLine(const Session& session, const StationRecord& r) {
     Course course = GreatCircle(session.HomeLat, session.HomeLon, -r.Longitude, r.Latitude);
     char line[512];

@@ -84,6 +84,11 @@ private:
     std::unique_ptr<Application> application_;
 };
 struct StationRecord;
+struct ChannelReadResult;
+// "corvex-cli: cannot read the channel file NAME", with the reason when it
+// is known, and a line end.
+std::string ChannelReadFailure(const ChannelReadResult& result);
+
 // The stations listing's line of a record: its fields, then the distance and
 // bearing from home; UTF-8, as a terminal shows it.
 std::string StationLine(const Session& session, const StationRecord& r);

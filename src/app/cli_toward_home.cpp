@@ -4,6 +4,7 @@
 
 #include "app/cli_listening.h"
 #include "app/cli_onair.h"
+#include "app/cli_support.h"
 #include "foundation/Text.h"
 #include "listening/TowardHome.h"
 
@@ -19,7 +20,7 @@ int RunTowardHomeCommand(const std::vector<std::string>& args, std::ostream& out
     std::vector<TowardHomeRow> rows;
     auto result = TowardHome(frequency, session.HomeLat, session.HomeLon, onlyThese, rows);
     if (!result.ok) {
-        err << "corvex-cli: cannot read the channel file " << result.fileName << "\n";
+        err << ChannelReadFailure(result);
         return 1;
     }
     for (const auto& row : rows) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "datafiles/FileLookup.h"
 #include "datafiles/LineReader.h"
@@ -100,6 +101,21 @@ bool IsRecordLine(const std::string& line) {
 
 bool TowerCountFits(const StationRecord& record) { return record.TowerCount <= kMaxTowers; }
 
+// Runs `reading` of the file of `frequency`; memory running out on the way
+// ends it as that file's failure.
+template <typename Reading>
+ChannelReadResult Guarded(float frequency, const Reading& reading) {
+    try {
+        return reading();
+    } catch (const std::bad_alloc&) {
+        ChannelReadResult failed;
+        failed.ok = false;
+        failed.outOfMemory = true;
+        failed.fileName = ChannelFileName(frequency);
+        return failed;
+    }
+}
+
 }  // namespace
 
 void ParseRecordLine(const std::string& line, StationRecord& record) { SplitRecordLine(line, record); }
@@ -120,31 +136,33 @@ void ParseTowerLine(const std::string& line, TowerEntry& tower) {
 }
 
 ChannelReadResult ReadChannelRecords(float frequency, const std::function<void(StationRecord&)>& useRecord) {
-    ChannelReadResult result;
-    auto file = OpenChannel(frequency, result);
-    if (!file) return result;
-    LineReader& reader = *file;
-    StationRecord record;
-    std::string line;
-    while (reader.Next(line)) {
-        if (line.empty()) continue;  // a stray blank line is no record
-        if (!SplitRecordLine(line, record) || !TowerCountFits(record)) {
-            result.ok = false;
-            return result;
-        }
-        bool complete = true;
-        for (int i = 1; i <= record.TowerCount; ++i) {
-            if (!reader.Next(line)) {
-                complete = false;
-                break;
+    return Guarded(frequency, [&] {
+        ChannelReadResult result;
+        auto file = OpenChannel(frequency, result);
+        if (!file) return result;
+        LineReader& reader = *file;
+        StationRecord record;
+        std::string line;
+        while (reader.Next(line)) {
+            if (line.empty()) continue;  // a stray blank line is no record
+            if (!SplitRecordLine(line, record) || !TowerCountFits(record)) {
+                result.ok = false;
+                return result;
             }
-            ParseTowerLine(line, record.Towers[i]);
+            bool complete = true;
+            for (int i = 1; i <= record.TowerCount; ++i) {
+                if (!reader.Next(line)) {
+                    complete = false;
+                    break;
+                }
+                ParseTowerLine(line, record.Towers[i]);
+            }
+            if (!complete) break;
+            if (PlausibleRecord(record)) useRecord(record);
         }
-        if (!complete) break;
-        if (PlausibleRecord(record)) useRecord(record);
-    }
-    if (reader.Failed()) result.ok = false;
-    return result;
+        if (reader.Failed()) result.ok = false;
+        return result;
+    });
 }
 
 namespace {
@@ -153,47 +171,49 @@ namespace {
 ChannelReadResult LookupMatches(float frequency, const StationKey& key,
                                 const std::function<bool(StationRecord&)>& useMatch,
                                 const std::function<void(const StationRecord&)>& sameCallAndHours) {
-    ChannelReadResult result;
-    auto file = OpenChannel(frequency, result);
-    if (!file) return result;
-    LineReader& reader = *file;
-    const std::string wantedCall = UpperCase(TrimBlanks(key.CallSign));
-    StationRecord candidate;
-    std::string line;
-    while (reader.Next(line)) {
-        bool countFits = SplitRecordLine(line, candidate);
-        if (UpperCase(candidate.CallSign) != wantedCall || candidate.HoursCode != key.HoursCode) continue;
-        if (sameCallAndHours) sameCallAndHours(candidate);
-        if (!countFits || candidate.TowerCount != key.TowerCount) continue;
-        if (!TowerCountFits(candidate)) {
-            result.ok = false;
-            return result;
-        }
-        bool usable = true;
-        for (int i = 1; i <= candidate.TowerCount && usable; ++i) {
-            if (!reader.Next(line)) {
-                // The file ends inside the record it was asked for.
+    return Guarded(frequency, [&] {
+        ChannelReadResult result;
+        auto file = OpenChannel(frequency, result);
+        if (!file) return result;
+        LineReader& reader = *file;
+        const std::string wantedCall = UpperCase(TrimBlanks(key.CallSign));
+        StationRecord candidate;
+        std::string line;
+        while (reader.Next(line)) {
+            bool countFits = SplitRecordLine(line, candidate);
+            if (UpperCase(candidate.CallSign) != wantedCall || candidate.HoursCode != key.HoursCode) continue;
+            if (sameCallAndHours) sameCallAndHours(candidate);
+            if (!countFits || candidate.TowerCount != key.TowerCount) continue;
+            if (!TowerCountFits(candidate)) {
                 result.ok = false;
                 return result;
             }
-            ParseTowerLine(line, candidate.Towers[i]);
-            // A tower without field abandons the record; its remaining
-            // tower lines are then read as ordinary lines.
-            if (candidate.Towers[i].FieldRatio == 0) usable = false;
+            bool usable = true;
+            for (int i = 1; i <= candidate.TowerCount && usable; ++i) {
+                if (!reader.Next(line)) {
+                    // The file ends inside the record it was asked for.
+                    result.ok = false;
+                    return result;
+                }
+                ParseTowerLine(line, candidate.Towers[i]);
+                // A tower without field abandons the record; its remaining
+                // tower lines are then read as ordinary lines.
+                if (candidate.Towers[i].FieldRatio == 0) usable = false;
+            }
+            if (usable && !PlausibleRecord(candidate)) {
+                result.ok = false;
+                return result;
+            }
+            if (usable) {
+                // The user may rewrite the tower table; the next record starts
+                // from the file again.
+                StationRecord match = candidate;
+                if (!useMatch(match)) return result;
+            }
         }
-        if (usable && !PlausibleRecord(candidate)) {
-            result.ok = false;
-            return result;
-        }
-        if (usable) {
-            // The user may rewrite the tower table; the next record starts
-            // from the file again.
-            StationRecord match = candidate;
-            if (!useMatch(match)) return result;
-        }
-    }
-    if (reader.Failed()) result.ok = false;
-    return result;
+        if (reader.Failed()) result.ok = false;
+        return result;
+    });
 }
 
 }  // namespace
@@ -224,39 +244,43 @@ ChannelReadResult LookupStation(float frequency, const StationKey& key,
 
 ChannelReadResult ListStations(float frequency, const std::string& callSign,
                                const std::function<bool(const StationRecord&, const RecordFields&)>& useRecord) {
-    ChannelReadResult result;
-    auto file = OpenChannel(frequency, result);
-    if (!file) return result;
-    LineReader& reader = *file;
-    StationRecord record;
-    std::string line;
-    while (reader.Next(line)) {
-        RecordFields fields = SplitRecordFields(line);
-        ParseRecordFields(fields, record);
-        if (record.CallSign == callSign && !useRecord(record, fields)) return result;
-    }
-    if (reader.Failed()) result.ok = false;
-    return result;
+    return Guarded(frequency, [&] {
+        ChannelReadResult result;
+        auto file = OpenChannel(frequency, result);
+        if (!file) return result;
+        LineReader& reader = *file;
+        StationRecord record;
+        std::string line;
+        while (reader.Next(line)) {
+            RecordFields fields = SplitRecordFields(line);
+            ParseRecordFields(fields, record);
+            if (record.CallSign == callSign && !useRecord(record, fields)) return result;
+        }
+        if (reader.Failed()) result.ok = false;
+        return result;
+    });
 }
 
 ChannelReadResult ScanStationPositions(float frequency, const std::function<void(const StationRecord&)>& useRecord) {
-    ChannelReadResult result;
-    auto file = OpenChannel(frequency, result);
-    if (!file) return result;
-    LineReader& reader = *file;
-    StationRecord record;
-    std::string line;
-    while (reader.Next(line)) {
-        // The line read last is never examined: in a well-formed file it is
-        // a tower line.
-        if (reader.AtEnd()) break;
-        if (IsRecordLine(line)) {
-            SplitRecordLine(line, record);
-            if (PlausibleRecordLine(record)) useRecord(record);
+    return Guarded(frequency, [&] {
+        ChannelReadResult result;
+        auto file = OpenChannel(frequency, result);
+        if (!file) return result;
+        LineReader& reader = *file;
+        StationRecord record;
+        std::string line;
+        while (reader.Next(line)) {
+            // The line read last is never examined: in a well-formed file it is
+            // a tower line.
+            if (reader.AtEnd()) break;
+            if (IsRecordLine(line)) {
+                SplitRecordLine(line, record);
+                if (PlausibleRecordLine(record)) useRecord(record);
+            }
         }
-    }
-    if (reader.Failed()) result.ok = false;
-    return result;
+        if (reader.Failed()) result.ok = false;
+        return result;
+    });
 }
 
 }  // namespace corvex

@@ -63,9 +63,13 @@ struct RecordFields {
 };
 RecordFields SplitRecordFields(const std::string& line);
 
+// How a reading ended. Every reader below also ends with a failure when
+// memory runs out on the way (a caller keeping what it is handed), rather
+// than with an exception.
 struct ChannelReadResult {
     bool ok = true;
-    std::string fileName;  // the name the reader opened (or tried to)
+    std::string fileName;      // the name the reader opened (or tried to)
+    bool outOfMemory = false;  // the failure was the memory's
 };
 
 // Main-map reader: every record with all its tower lines, in file order.

@@ -4,7 +4,6 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
-#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -23,23 +22,15 @@ struct KeptChannel {
 };
 
 // Reads and computes every record of the channel, handing each to `use`
-// (on the thread that reads). Running out of memory ends the reading as a
-// failure of the file.
+// (on the thread that reads).
 ChannelReadResult ReadComputed(float frequency, const std::function<void(ComputedStation&&)>& use) {
-    try {
-        return ReadChannelRecords(frequency, [&](StationRecord& station) {
-            ComputedStation entry;
-            entry.read = station;
-            entry.patternOk = ComputePattern(station, entry.pattern);
-            entry.computed = std::move(station);
-            use(std::move(entry));
-        });
-    } catch (const std::bad_alloc&) {
-        ChannelReadResult failed;
-        failed.ok = false;
-        failed.fileName = ChannelFileName(frequency);
-        return failed;
-    }
+    return ReadChannelRecords(frequency, [&](StationRecord& station) {
+        ComputedStation entry;
+        entry.read = station;
+        entry.patternOk = ComputePattern(station, entry.pattern);
+        entry.computed = std::move(station);
+        use(std::move(entry));
+    });
 }
 
 // The channel of `frequency` from its file at `path` (none when there is no

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -115,6 +116,43 @@ TEST(CliDamagedChannel, AnExportHoldsOnlyRecordsOfStations) {
             EXPECT_EQ(text.find(absurd), std::string::npos) << kind << " holds " << absurd;
         }
     }
+}
+
+// The address space corvex-cli needs to start and answer, rounded up to 16 MB
+// steps, in kilobytes for the shell's ulimit -v; 0 when it never starts.
+long StartingAddressSpaceKb() {
+    for (long kb = 32 * 1024; kb <= 4096 * 1024; kb += 16 * 1024) {
+        auto r = RunCommand("ulimit -v " + std::to_string(kb) + "; exec " + std::string(CORVEX_CLI) + " parse-entry 1");
+        if (r.exitCode == 0) return kb;
+    }
+    return 0;
+}
+
+TEST(CliMemory, RunningOutOfMemoryWhileReadingIsAMessageNamingTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#else
+    testing::InTemporaryDirectory folder("corvex-memory");
+    {
+        std::ofstream channel(folder.Path() / "620x.dat", std::ios::binary);
+        for (int n = 0; n < 150000; ++n) {
+            channel << 100000 + n << ",QM" << n << ",TOWN,TX,USA,U," << 20 + n % 40 << ".5," << 70 + n % 50
+                    << ".5,1,A,B,1\r\n0,1,100,0,0,0\r\n";
+        }
+    }
+    const long starting = StartingAddressSpaceKb();
+    ASSERT_GT(starting, 0);
+    // Each record these commands keep takes kilobytes: far more than this.
+    const std::string limit = "ulimit -v " + std::to_string(starting + 64 * 1024) + "; exec ";
+    const std::string data = " --data '" + folder.Path().string() + "' ";
+    const std::string exported = "'" + (folder.Path() / "out.json").string() + "'";
+    for (const std::string command :
+         {"export --frequency 620 --geojson " + exported, std::string("toward-home --frequency 620 --home 33,96")}) {
+        auto r = RunCommand(limit + std::string(CORVEX_CLI) + data + command + " >/dev/null");
+        EXPECT_EQ(r.exitCode, 1) << command;
+        EXPECT_EQ(r.err, "corvex-cli: cannot read the channel file 620x.dat: out of memory\n") << command;
+    }
+#endif
 }
 
 }  // namespace
