@@ -146,7 +146,7 @@ TEST(CliMemory, RunningOutOfMemoryWhileReadingIsAMessageNamingTheFile) {
     const std::string limit = "ulimit -v " + std::to_string(starting + 64 * 1024) + "; exec ";
     const std::string data = " --data '" + folder.Path().string() + "' ";
     const std::string exported = "'" + (folder.Path() / "out.json").string() + "'";
-    for (const std::string command :
+    for (const std::string& command :
          {"export --frequency 620 --geojson " + exported, std::string("toward-home --frequency 620 --home 33,96")}) {
         auto r = RunCommand(limit + std::string(CORVEX_CLI) + data + command + " >/dev/null");
         EXPECT_EQ(r.exitCode, 1) << command;
