@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // The bundled outlines and a 620 kHz file of `bytes`: one record in five an
 // array of three towers, the others a tower each, spread over the Americas.
 fs::path LargeChannelFolder(std::uintmax_t bytes) {
-    const fs::path folder = fs::temp_directory_path() / "corvex-bench-large";
+    fs::path folder = fs::temp_directory_path() / "corvex-bench-large";
     fs::create_directories(folder);
     for (const char* name : {"REGION2.dat", "STATES.dat"}) {
         fs::copy_file(fs::path(CORVEX_DATA) / name, folder / name, fs::copy_options::overwrite_existing);
@@ -58,6 +58,7 @@ void BM_MapOfA100MbChannelFile(benchmark::State& state) {
     const std::string out = (folder / "map.png").string();
     std::vector<std::string> words = {CORVEX_CLI, "--data", folder.string(), "map", "--out", out};
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable

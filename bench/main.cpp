@@ -20,9 +20,9 @@ QApplication& corvex::bench::Application() { return *application; }
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    application = &app;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    application = &app;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     application = nullptr;
