@@ -13,14 +13,14 @@
 #include "BenchApplication.h"
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
-#include "mapdisplay/ImageSurface.h"
 #include "mapdisplay/MapPlot.h"
 #include "mapdisplay/Projection.h"
-#include "mapdisplay/QtMapWidget.h"
 #include "mapdisplay/RecordingSurface.h"
-#include "mapdisplay/frmOpening.h"
-#include "mapdisplay/frmPlot.h"
+#include "mapdisplay/qt/ImageSurface.h"
+#include "mapdisplay/qt/QtMapWidget.h"
 #include "platform/ScriptedPlatform.h"
+#include "shell/qt/frmOpening.h"
+#include "shell/qt/frmPlot.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mapdisplay/Surface.h"
+#include "surface/Surface.h"
 
 namespace corvex::fuzz {
 

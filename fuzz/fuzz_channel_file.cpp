@@ -13,7 +13,7 @@
 #include "foundation/Session.h"
 #include "mapdisplay/PatternPlot.h"
 #include "mapdisplay/Projection.h"
-#include "mapdisplay/Surface.h"
+#include "surface/Surface.h"
 
 using namespace corvex;
 using corvex::fuzz::Fail;

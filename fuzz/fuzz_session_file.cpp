@@ -16,8 +16,8 @@
 #include "foundation/Session.h"
 #include "foundation/Text.h"
 #include "mapdisplay/MapPlot.h"
-#include "mapdisplay/Surface.h"
 #include "platform/ScriptedPlatform.h"
+#include "surface/Surface.h"
 
 using namespace corvex;
 using corvex::fuzz::Fail;

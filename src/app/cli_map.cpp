@@ -9,9 +9,9 @@
 #include "app/cli_support.h"
 #include "foundation/Session.h"
 #include "listening/MomentView.h"
-#include "mapdisplay/ImageSurface.h"
 #include "mapdisplay/MapPlot.h"
 #include "mapdisplay/RecordingSurface.h"
+#include "mapdisplay/qt/ImageSurface.h"
 
 namespace corvex {
 

@@ -14,8 +14,8 @@
 #include "platform/ScriptedPlatform.h"
 #include "printing/PrintMap.h"
 #include "printing/PrintStationPage.h"
-#include "printing/QtPrinterPage.h"
 #include "printing/RecordingPrinter.h"
+#include "printing/qt/QtPrinterPage.h"
 #include "stationdata/BrowserState.h"
 
 namespace corvex {

@@ -16,7 +16,7 @@
 #include "foundation/NumberForms.h"
 #include "foundation/Text.h"
 #include "listening/SunTimes.h"
-#include "platform/QtLocalTime.h"
+#include "platform/qt/QtLocalTime.h"
 
 namespace corvex {
 

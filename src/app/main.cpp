@@ -6,9 +6,9 @@
 
 #include "datafiles/DataFolder.h"
 #include "foundation/Session.h"
-#include "mapdisplay/frmOpening.h"
-#include "platform/QtPlatform.h"
-#include "platform/QtText.h"
+#include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtText.h"
+#include "shell/qt/frmOpening.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

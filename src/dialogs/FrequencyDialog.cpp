@@ -4,9 +4,9 @@
 #include "foundation/Session.h"
 #include "foundation/Text.h"
 #include "mapdisplay/MapPlot.h"
-#include "mapdisplay/Surface.h"
 #include "platform/Platform.h"
 #include "stationdata/BrowserState.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

@@ -7,8 +7,8 @@
 #include "datafiles/OutlineFile.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
-#include "mapdisplay/Surface.h"
 #include "platform/Platform.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

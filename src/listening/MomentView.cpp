@@ -5,8 +5,8 @@
 #include "foundation/Session.h"
 #include "listening/OnAir.h"
 #include "listening/Terminator.h"
-#include "mapdisplay/Surface.h"
 #include "platform/Platform.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

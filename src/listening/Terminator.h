@@ -6,7 +6,7 @@
 
 #include "computations/GreatCircle.h"
 #include "listening/SunTimes.h"
-#include "mapdisplay/Surface.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

@@ -5,7 +5,7 @@
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "mapdisplay/Projection.h"
-#include "mapdisplay/Surface.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

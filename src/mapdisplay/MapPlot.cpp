@@ -4,8 +4,8 @@
 #include "mapdisplay/Compass.h"
 #include "mapdisplay/OutlineDrawing.h"
 #include "mapdisplay/PatternPlot.h"
-#include "mapdisplay/Surface.h"
 #include "platform/Platform.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

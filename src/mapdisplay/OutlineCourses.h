@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "mapdisplay/Projection.h"
-#include "mapdisplay/Surface.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

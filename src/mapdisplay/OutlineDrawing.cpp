@@ -12,8 +12,8 @@
 #include "foundation/Session.h"
 #include "mapdisplay/OutlineCourses.h"
 #include "mapdisplay/Projection.h"
-#include "mapdisplay/Surface.h"
 #include "platform/Platform.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "mapdisplay/Projection.h"
-#include "mapdisplay/Surface.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

@@ -8,8 +8,8 @@
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "mapdisplay/ComputedChannel.h"
-#include "mapdisplay/Surface.h"
 #include "platform/Platform.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

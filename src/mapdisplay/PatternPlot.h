@@ -8,7 +8,7 @@
 #include "computations/Pattern.h"
 #include "datafiles/ChannelFile.h"
 #include "mapdisplay/Projection.h"
-#include "mapdisplay/Surface.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

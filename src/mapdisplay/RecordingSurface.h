@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mapdisplay/Surface.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

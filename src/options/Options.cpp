@@ -4,8 +4,8 @@
 
 #include "foundation/NumberForms.h"
 #include "mapdisplay/MapPlot.h"
-#include "mapdisplay/Surface.h"
 #include "platform/Platform.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "printing/PrinterDevice.h"
+#include "surface/PrinterDevice.h"
 
 namespace corvex {
 

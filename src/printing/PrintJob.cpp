@@ -7,9 +7,9 @@
 #include "datafiles/ChannelFile.h"
 #include "datafiles/FileLookup.h"
 #include "foundation/Session.h"
-#include "mapdisplay/Surface.h"
 #include "platform/Platform.h"
-#include "printing/PrinterDevice.h"
+#include "surface/PrinterDevice.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

@@ -10,10 +10,10 @@
 #include "foundation/Session.h"
 #include "mapdisplay/OutlineDrawing.h"
 #include "mapdisplay/Projection.h"
-#include "mapdisplay/Surface.h"
 #include "platform/Platform.h"
 #include "printing/PrintJob.h"
-#include "printing/PrinterDevice.h"
+#include "surface/PrinterDevice.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

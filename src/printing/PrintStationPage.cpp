@@ -12,11 +12,11 @@
 #include "foundation/Text.h"
 #include "mapdisplay/OutlineDrawing.h"
 #include "mapdisplay/Projection.h"
-#include "mapdisplay/Surface.h"
 #include "platform/Platform.h"
 #include "printing/PrintJob.h"
 #include "stationdata/BrowserState.h"
 #include "stationdata/StationPatternView.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "mapdisplay/RecordingSurface.h"
-#include "printing/PrinterDevice.h"
+#include "surface/PrinterDevice.h"
 
 namespace corvex {
 

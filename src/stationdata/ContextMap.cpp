@@ -6,9 +6,9 @@
 #include "foundation/NumberForms.h"
 #include "foundation/Text.h"
 #include "mapdisplay/Projection.h"
-#include "mapdisplay/Surface.h"
 #include "platform/Platform.h"
 #include "stationdata/BrowserState.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

@@ -7,9 +7,9 @@
 #include "foundation/Session.h"
 #include "foundation/Text.h"
 #include "listening/SunTimes.h"
-#include "mapdisplay/Surface.h"
 #include "platform/Platform.h"
 #include "stationdata/StationPatternView.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/Session.h"
-#include "mapdisplay/Surface.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

@@ -5,8 +5,8 @@
 
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
-#include "mapdisplay/Surface.h"
 #include "stationdata/StationBrowser.h"
+#include "surface/Surface.h"
 
 namespace corvex {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "mapdisplay/qt/WindowTestSupport.h"
+#include "shell/qt/WindowTestSupport.h"
 
 namespace corvex::testing {
 

@@ -1,4 +1,4 @@
-#include "dialogs/frmGetDistance.h"
+#include "dialogs/qt/frmGetDistance.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 
 #include "datafiles/Lists.h"
 #include "foundation/Session.h"
-#include "mapdisplay/qt/WindowTestSupport.h"
 #include "platform/ScriptedPlatform.h"
+#include "shell/qt/WindowTestSupport.h"
 
 namespace corvex {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialogs/frmGetFrequency.h"
+#include "dialogs/qt/frmGetFrequency.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "dialogs/qt/DialogTestSupport.h"
 #include "foundation/Session.h"
 #include "mapdisplay/RecordingSurface.h"
-#include "mapdisplay/frmPlot.h"
 #include "platform/ScriptedPlatform.h"
+#include "shell/qt/frmPlot.h"
 #include "stationdata/BrowserState.h"
 #include "support/Operations.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/frmGetHome.h"
+#include "dialogs/qt/frmGetHome.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include <QTest>
 
 #include "datafiles/SessionFile.h"
-#include "dialogs/frmPlotStates.h"
 #include "dialogs/qt/DialogTestSupport.h"
+#include "dialogs/qt/frmPlotStates.h"
 #include "foundation/Session.h"
-#include "mapdisplay/QtMapWidget.h"
 #include "mapdisplay/RecordingSurface.h"
-#include "mapdisplay/frmPlot.h"
+#include "mapdisplay/qt/QtMapWidget.h"
 #include "platform/ScriptedPlatform.h"
+#include "shell/qt/frmPlot.h"
 #include "support/Operations.h"
 
 namespace corvex {

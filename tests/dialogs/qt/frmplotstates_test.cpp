@@ -1,4 +1,4 @@
-#include "dialogs/frmPlotStates.h"
+#include "dialogs/qt/frmPlotStates.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "dialogs/qt/DialogTestSupport.h"
 #include "foundation/Session.h"
-#include "mapdisplay/ImageSurface.h"
-#include "mapdisplay/QtMapWidget.h"
+#include "mapdisplay/qt/ImageSurface.h"
+#include "mapdisplay/qt/QtMapWidget.h"
 #include "platform/ScriptedPlatform.h"
 
 namespace corvex {

@@ -1,4 +1,4 @@
-#include "dialogs/frmShowHets.h"
+#include "dialogs/qt/frmShowHets.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "foundation/Session.h"
-#include "mapdisplay/qt/WindowTestSupport.h"
 #include "platform/ScriptedPlatform.h"
+#include "shell/qt/WindowTestSupport.h"
 
 namespace corvex {
 namespace {

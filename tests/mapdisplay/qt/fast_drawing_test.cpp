@@ -6,8 +6,8 @@
 
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
-#include "mapdisplay/ImageSurface.h"
 #include "mapdisplay/MapPlot.h"
+#include "mapdisplay/qt/ImageSurface.h"
 #include "platform/ScriptedPlatform.h"
 #include "support/InDirectory.h"
 

@@ -1,4 +1,4 @@
-#include "options/frmOptions.h"
+#include "options/qt/frmOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
-#include "mapdisplay/ImageSurface.h"
 #include "mapdisplay/RecordingSurface.h"
-#include "mapdisplay/frmPlot.h"
-#include "mapdisplay/qt/WindowTestSupport.h"
-#include "options/frmAspect.h"
+#include "mapdisplay/qt/ImageSurface.h"
+#include "options/qt/frmAspect.h"
 #include "platform/ScriptedPlatform.h"
+#include "shell/qt/WindowTestSupport.h"
+#include "shell/qt/frmPlot.h"
 #include "support/Operations.h"
 
 namespace corvex {

@@ -7,10 +7,10 @@
 
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
-#include "mapdisplay/frmPlot.h"
-#include "mapdisplay/qt/WindowTestSupport.h"
 #include "platform/ScriptedPlatform.h"
-#include "printing/QtPrinterPage.h"
+#include "printing/qt/QtPrinterPage.h"
+#include "shell/qt/WindowTestSupport.h"
+#include "shell/qt/frmPlot.h"
 #include "support/FileSizeLimit.h"
 #include "support/RunCommand.h"
 

@@ -1,0 +1,119 @@
+#pragma once
+// A surface painted into a retained QImage. The user units (12000 wide, and
+// down to the legend's foot at 9400) are scaled to fit the image, keeping
+// their proportions.
+
+#include <QFont>
+#include <QImage>
+#include <QLineF>
+#include <QPainter>
+#include <QPointF>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "surface/Surface.h"
+
+namespace corvex {
+
+class ImageSurface : public Surface {
+public:
+    // How user units map onto an image (or a widget) of a given size.
+    struct UnitMapping {
+        double pixelsPerUnit = 1;
+        double offsetX = 0;  // the units are centred across the width
+        QPointF ToPixels(double x, double y) const { return QPointF(offsetX + x * pixelsPerUnit, y * pixelsPerUnit); }
+        QPointF ToUnits(QPointF pixels) const {
+            return QPointF((pixels.x() - offsetX) / pixelsPerUnit, pixels.y() / pixelsPerUnit);
+        }
+    };
+    // The user units shown: the full width and down to this height. Maps
+    // use 12000 x 9450; a window drawn in twips uses its own size.
+    struct UnitExtent {
+        double wide, high;
+    };
+    static constexpr UnitExtent kMapExtent{12000, 9450};
+    static UnitMapping MappingFor(int widthPixels, int heightPixels, UnitExtent extent = kMapExtent);
+
+    ImageSurface(int widthPixels, int heightPixels, Colour background = kWhite, UnitExtent extent = kMapExtent);
+
+    // The picture so far (painting resumes with the next operation).
+    const QImage& Image() const;
+
+    // Draws every operation at once, one by one, with nothing skipped or
+    // kept: the reference the quicker drawing must match pixel for pixel.
+    void DrawEachOperation(bool plain) { plain_ = plain; }
+
+    int LineWidth() const { return lineWidth_; }
+
+    void Clear() override;
+    void Line(double x1, double y1, double x2, double y2, Colour colour) override;
+    void LineTo(double x, double y, Colour colour) override;
+    void Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) override;
+    void Circle(double x, double y, double radius, Colour colour) override;
+    void Point(double x, double y, Colour colour) override;
+    void Print(const std::string& text) override;
+    void DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) override;
+    std::optional<UnitArea> ShownArea() const override;
+    void SetLineWidth(int width) override;
+    void SetFontSize(double points) override;
+    void SetTextColor(Colour colour) override;
+
+    static constexpr double kUnitsWide = kMapExtent.wide;
+    static constexpr double kUnitsHigh = kMapExtent.high;
+
+private:
+    // The painter for any operation but a line: the lines waiting to be
+    // drawn are drawn first, so that the order of operations is kept.
+    QPainter& Painter();
+    QPainter& OpenPainter();
+    void FlushLines();
+    double PenPixels() const { return PenPixels(lineWidth_); }
+    // How far beyond the image a line's geometry may lie and still set a
+    // pixel (its width and square caps, with room to spare).
+    double CullMarginPixels() const { return PenPixels() + 2; }
+    // Whether the pixel rectangle lies wholly beyond the image and its cull
+    // margin (never in the plain drawing, which draws everything).
+    bool OutsideImage(double left, double top, double right, double bottom) const;
+    static double PenPixels(int width);
+
+    QImage image_;
+    // One painter for a run of operations; opening one per line would cost
+    // more than the line.
+    mutable std::unique_ptr<QPainter> painter_;
+    Colour background_;
+    UnitMapping mapping_;
+    int lineWidth_ = 1;
+    double fontPoints_ = 7.2;
+    Colour textColour_ = 0;
+    double lastX_ = 0, lastY_ = 0;  // end of the previous line
+    double textX_ = 0, textY_ = 0;  // text position
+    // Consecutive lines of one colour and width are drawn in one call.
+    std::vector<QLineF> pendingLines_;
+    Colour pendingColour_ = 0;
+    int pendingWidth_ = 1;
+    bool plain_ = false;
+    // The font of the last text, made again only for another size.
+    QFont font_;
+    int fontPixels_ = 0;
+    double fontAscent_ = 0, fontHeight_ = 0;
+    // Nothing drawn since the last Clear.
+    bool cleared_ = true;
+    // The kept layer: the picture and drawing state `draw` left.
+    struct KeptLayer {
+        std::string key;
+        QImage image;
+        int lineWidth = 1;
+        double lastX = 0, lastY = 0, textX = 0, textY = 0;
+    };
+    KeptLayer kept_;
+};
+
+// A colour reference (blue * 65536 + green * 256 + red) as a QColor.
+QColor ToQColor(Colour colour);
+// The same colour as a pixel of a 32-bit image (opaque, red in bits 16-23).
+std::uint32_t PixelValue(Colour colour);
+
+}  // namespace corvex

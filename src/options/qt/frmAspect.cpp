@@ -1,0 +1,109 @@
+#include "options/qt/frmAspect.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <utility>
+
+#include "options/Options.h"
+#include "options/qt/frmOptions.h"
+#include "platform/Platform.h"
+#include "platform/qt/QtText.h"
+#include "widgets/QtControls.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr double kFontOfScreenHeight = 0.0008;
+
+struct Place {
+    const char* name;
+    ScreenFraction share;
+};
+
+constexpr ScreenFraction kWindow{0.1, 0.7, 0.2, 0.23};
+
+constexpr Place kPlaces[] = {
+    {"cmdNarrow", {0.02, 0.02, 0.075, 0.03}},
+    {"cmdWide", {0.1, 0.02, 0.07, 0.03}},
+    {"Label1", {0, 0.06, 0.2, 0.03}},
+    {"cmdExit", {0.02, 0.12, 0.15, 0.03}},
+};
+
+}  // namespace
+
+frmAspect::frmAspect(Session& session, Platform& platform, Surface& plotMap, QWidget* parent, MapReplot replot)
+    : QWidget(parent, Qt::Window),
+      session_(session),
+      platform_(platform),
+      plotMap_(plotMap),
+      replot_(std::move(replot)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmAspect"));
+    setWindowTitle(QStringLiteral("Corvex - Aspect adjustment"));
+
+    const struct {
+        const char* name;
+        const char* caption;
+        void (frmAspect::*handler)();
+    } buttons[] = {{"cmdNarrow", "<narrower", &frmAspect::OnNarrow},
+                   {"cmdWide", "wider>", &frmAspect::OnWide},
+                   {"cmdExit", "Return to Corvex", &frmAspect::OnReturn}};
+    for (const auto& b : buttons) {
+        QPushButton* button = AddNamedButton(*this, b.name, QString::fromLatin1(b.caption));
+        button->setAutoDefault(true);  // Enter presses the button that has the focus
+        connect(button, &QPushButton::clicked, this, b.handler);
+    }
+    label1_ = AddNamedLabel(*this, "Label1", QString());
+    label1_->setAlignment(Qt::AlignCenter);
+
+    PlaceControls();
+}
+
+void frmAspect::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        OnReturn();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmAspect::PlaceControls() {
+    const auto screenTwips = platform_.ScreenSizeTwips();
+    const QRect window = ScreenFractionToPixels(*this, screenTwips, kWindow);
+    setFixedSize(window.size());
+    const QScreen* screen = this->screen();
+    move((screen ? screen->geometry().topLeft() : QPoint()) + window.topLeft());
+    const QFont font = ControlFont(kControlFamily, kFontOfScreenHeight * screenTwips.second);
+    for (const Place& place : kPlaces) {
+        QWidget* control = findChild<QWidget*>(QString::fromLatin1(place.name));
+        control->setGeometry(ScreenFractionToPixels(*this, screenTwips, place.share));
+        control->setFont(font);
+    }
+}
+
+void frmAspect::OnNarrow() {
+    StepAspect(session_, plotMap_, platform_, AspectStep::Narrower, replot_);
+    label1_->setText(FromFileText(AspectText(session_)));
+}
+
+void frmAspect::OnWide() {
+    StepAspect(session_, plotMap_, platform_, AspectStep::Wider, replot_);
+    label1_->setText(FromFileText(AspectText(session_)));
+}
+
+void frmAspect::OnReturn() {
+    ReplotForAspect(session_, plotMap_, platform_, replot_);
+    // The options window that opened this one may have been opened again
+    // while this one was up; it goes too.
+    if (QWidget* owner = parentWidget()) {
+        for (frmOptions* options : owner->findChildren<frmOptions*>(QString(), Qt::FindDirectChildrenOnly)) {
+            options->close();
+        }
+    }
+    close();
+}
+
+}  // namespace corvex

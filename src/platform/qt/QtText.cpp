@@ -1,0 +1,28 @@
+#include "platform/qt/QtText.h"
+
+#include "foundation/Text.h"
+
+namespace corvex {
+
+QString FromFileText(const std::string& text) {
+    QString result;
+    result.reserve(static_cast<qsizetype>(text.size()));
+    for (unsigned char c : text) {
+        const char32_t u = Windows1252Character(c);
+        result.append(QChar(static_cast<char16_t>(u == 0 && c != 0 ? U'?' : u)));
+    }
+    return result;
+}
+
+std::string ToFileText(const QString& text) {
+    std::string result;
+    result.reserve(static_cast<size_t>(text.size()));
+    for (QChar qc : text) {
+        const char16_t u = qc.unicode();
+        const unsigned char byte = Windows1252Byte(u);
+        result.push_back(byte || u == 0 ? static_cast<char>(byte) : '?');
+    }
+    return result;
+}
+
+}  // namespace corvex

@@ -1,0 +1,191 @@
+#include "shell/qt/frmOpening.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+#include "datafiles/ChannelFile.h"
+#include "datafiles/DataFolder.h"
+#include "datafiles/Lists.h"
+#include "datafiles/SessionFile.h"
+#include "foundation/Session.h"
+#include "mapdisplay/OutlineDrawing.h"
+#include "mapdisplay/Projection.h"
+#include "mapdisplay/qt/QtMapWidget.h"
+#include "platform/Platform.h"
+#include "platform/qt/QtText.h"
+#include "shell/qt/frmPlot.h"
+#include "widgets/QtControls.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr Colour kBackground = 8388608;  // dark blue
+constexpr Colour kStationColour = 16750865;
+constexpr double kStationRadius = 7;
+constexpr float kLocalChannels[] = {1230, 1240, 1340, 1400, 1450, 1490};
+
+// The share of the screen's height the window takes.
+constexpr double kWindowShareOfScreen = 0.8;
+
+struct Control {
+    const char* name;
+    ControlPlace place;
+};
+
+constexpr Control kControls[] = {
+    {"Label1", {10, 1020, 11775, 1800, 0.006}},     {"lblNorthAmerica", {0, 2920, 11775, 480, 0.0015}},
+    {"lblVersion", {10, 3600, 12000, 360, 0.0012}}, {"lblVisit", {10, 7500, 11775, 360, 0.0012}},
+    {"cmdExit", {5160, 6000, 1500, 300, 0.0008}},   {"cmdEnter", {5160, 6500, 1500, 300, 0.0008}},
+};
+
+}  // namespace
+
+void DrawOpeningGradient(Surface& surface, double screenWidthTwips, double screenHeightTwips) {
+    const long rows = std::lround(screenHeightTwips);
+    for (long i = 1; i <= rows; ++i) {
+        const double blue = std::clamp(std::nearbyint(300.0 * i / screenHeightTwips), 1.0, 255.0);
+        surface.Line(0, i, screenWidthTwips, i, static_cast<Colour>(blue) * 65536 + 257);
+    }
+}
+
+void MarkLocalChannelStations(Surface& surface, Platform& platform) {
+    const MapView view = OpeningView();
+    for (float frequency : kLocalChannels) {
+        auto result = ScanStationPositions(frequency, [&](const StationRecord& station) {
+            MapPoint site = ProjectSite(view, station.Latitude, station.Longitude);
+            surface.Circle(site.X, site.Y, kStationRadius, kStationColour);
+        });
+        if (!result.ok) {
+            platform.ShowMessage("We had a problem plotting " + result.fileName);
+            return;
+        }
+    }
+}
+
+bool RunStartupSequence(Session& session, Surface& surface, Platform& platform, const std::string& programDirectory,
+                        const std::function<void()>& fillControls) {
+    // The gradient runs over the window's own height (the surface's units),
+    // so that it reaches full blue inside the window.
+    DrawOpeningGradient(surface, ImageSurface::kUnitsWide, ImageSurface::kUnitsHigh);
+    SetStartupConstants(session);
+    if (!LoadLists(session, programDirectory)) {
+        platform.ShowMessage(kListReadingError);
+        // The last session is read all the same: Exit writes the settings
+        // back, and must not put zeros over the user's own.
+        ReadSessionFile(session);
+        return false;
+    }
+    if (fillControls) fillControls();
+    ReadSessionFile(session);
+    DrawOpeningRegionOutline(surface, platform);
+    DrawOpeningStateBorders(surface, platform);
+    MarkLocalChannelStations(surface, platform);
+    return true;
+}
+
+frmOpening::frmOpening(Session& session, Platform& platform, const std::string& programDirectory, Surface* observer,
+                       QWidget* parent)
+    : QWidget(parent), session_(session), platform_(platform) {
+    setWindowTitle(QStringLiteral("Corvex"));
+    map_ = new QtMapWidget(kBackground, observer, this);
+
+    // The labels' design texts; the load fills in the version.
+    AddLabel("Label1", QStringLiteral("Corvex"), QStringLiteral("Times New Roman"));
+    AddLabel("lblNorthAmerica", QStringLiteral("Showing Region II stations in the FCC database"),
+             QStringLiteral("Arial"));
+    lblVersion_ = AddLabel("lblVersion", QStringLiteral("Version"), QStringLiteral("Arial"));
+    lblVersion_->installEventFilter(this);
+    // The bundled demo set must never pass for real stations.
+    AddLabel(
+        "lblVisit",
+        FolderHasDemoMarker()
+            ? QStringLiteral("Demo stations, not real ones: import the FCC database with corvex-cli import "
+                             "(see the README)")
+            : QStringLiteral("Station data: the FCC's public database (corvex-cli import) or the bundled demo set"),
+        QStringLiteral("Arial"));
+
+    const struct {
+        const char* name;
+        const char* caption;
+        void (frmOpening::*handler)();
+    } buttons[] = {{"cmdExit", "Exit", nullptr}, {"cmdEnter", "Start", &frmOpening::OnStart}};
+    for (const auto& b : buttons) {
+        QPushButton* button = AddNamedButton(*this, b.name, QString::fromLatin1(b.caption));
+        button->setFont(ControlFont(kControlFamily, 8));
+        QPalette face = button->palette();
+        face.setColor(QPalette::Button, Qt::white);
+        button->setPalette(face);
+        if (b.handler) {
+            connect(button, &QPushButton::clicked, this, b.handler);
+        } else {
+            connect(button, &QPushButton::clicked, this, &QWidget::close);
+        }
+    }
+
+    // A fixed window in the map's proportions, so the gradient fills it.
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize available = area.size();
+        int high = static_cast<int>(available.height() * kWindowShareOfScreen);
+        int wide = static_cast<int>(high * ImageSurface::kUnitsWide / ImageSurface::kUnitsHigh);
+        if (wide > available.width()) {
+            wide = available.width();
+            high = static_cast<int>(wide * ImageSurface::kUnitsHigh / ImageSurface::kUnitsWide);
+        }
+        setFixedSize(wide, high);
+        move(area.center() - QPoint(wide / 2, high / 2));
+    }
+    PlaceControls();
+    map_->FitImageToWidget();
+    RunStartupSequence(session_, *map_, platform_, programDirectory, [this] { FillControls(); });
+}
+
+frmOpening::~frmOpening() = default;
+
+QLabel* frmOpening::AddLabel(const char* name, const QString& text, const QString& family) {
+    QLabel* label = AddNamedLabel(*this, name, text);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(ControlFont(family, 10));
+    QPalette white = label->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(white);
+    return label;
+}
+
+void frmOpening::PlaceControls() {
+    map_->setGeometry(rect());
+    const double screenHigh = platform_.ScreenSizeTwips().second;
+    const double shrink = FontShrink(*map_, platform_);
+    for (const Control& control : kControls) {
+        if (auto* widget = findChild<QWidget*>(QString::fromLatin1(control.name))) {
+            PlaceControl(*widget, *map_, control.place, screenHigh, shrink);
+            widget->raise();
+        }
+    }
+}
+
+void frmOpening::FillControls() {
+    lblVersion_->setText(QStringLiteral("Version ") + FromFileText(session_.VersionText));
+}
+
+bool frmOpening::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblVersion_ && event->type() == QEvent::MouseButtonPress) {
+        platform_.Beep();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmOpening::OnStart() {
+    if (plot_) return;
+    plot_ = std::make_unique<frmPlot>(session_, platform_);
+    plot_->showMaximized();
+    close();
+}
+
+}  // namespace corvex

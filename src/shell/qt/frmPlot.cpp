@@ -1,0 +1,562 @@
+#include "shell/qt/frmPlot.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include "datafiles/SessionFile.h"
+#include "dialogs/FrequencyDialog.h"
+#include "dialogs/HomeDialog.h"
+#include "dialogs/qt/frmGetDistance.h"
+#include "dialogs/qt/frmGetFrequency.h"
+#include "dialogs/qt/frmGetHome.h"
+#include "dialogs/qt/frmShowHets.h"
+#include "foundation/NumberForms.h"
+#include "foundation/Session.h"
+#include "listening/MomentView.h"
+#include "mapdisplay/Compass.h"
+#include "mapdisplay/qt/QtMapWidget.h"
+#include "options/qt/frmOptions.h"
+#include "platform/Platform.h"
+#include "platform/WithoutMessages.h"
+#include "printing/PrintMap.h"
+#include "printing/qt/QtPrinterPage.h"
+#include "shell/Wait.h"
+#include "stationdata/qt/frmGetStationData.h"
+#include "widgets/QtControls.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr Colour kFaceColour = 16777198;
+constexpr Colour kNoticeTextColour = 16711680;  // blue
+
+// The window's font, 0.0008 x the screen height in points, is the map's
+// first font. The map surface stands for a screen 9000 twips high.
+constexpr double kFirstMapFontPoints = 0.0008 * 9000;
+
+// Hours, In and Out.
+constexpr ReplotSteps kStandardReplot{};
+// "+" and "-": the compass before the adjacent channels.
+constexpr ReplotSteps kPatternSizeReplot{true, true, true, true};
+constexpr ReplotSteps kCompassOffReplot{true, false, false, false};
+constexpr ReplotSteps kFirstMapSteps{false, false, true, false};
+constexpr ReplotSteps kOptionsReplot{true, false, true, false};
+
+// How long the window's size must stay the same after it is shown before
+// the first map is drawn.
+constexpr int kFirstMapSettleMs = 60;
+// A window resized by dragging redraws once its size has settled this long.
+constexpr int kResizeSettleMs = 150;
+// Seconds between two passes of event handling during the all-stations display.
+constexpr double kEventInterval = 0.05;
+
+constexpr float kLargestPattern = 2.0f;
+constexpr float kSmallestPattern = 0.02f;
+
+struct Command {
+    const char* name;
+    const char* caption;
+    ControlPlace place;
+    bool available;  // false while the window it opens does not exist
+};
+
+constexpr Command kCommands[] = {
+    {"cmdHours", "Hours", {0, 0, 1290, 360, 0.0008}, true},
+    {"cmdFreq", "Frequency", {0, 400, 1290, 360, 0.0008}, true},
+    {"cmdHome", "Home", {0, 800, 1290, 360, 0.0008}, true},
+    {"cmdIn", "In", {0, 1200, 645, 360, 0.0008}, true},
+    {"cmdOut", "Out", {645, 1200, 645, 360, 0.0008}, true},
+    {"cmdLarger", "+", {0, 1600, 645, 360, 0.0015}, true},
+    {"cmdSmaller", "-", {645, 1600, 645, 360, 0.0025}, true},
+    {"cmdData", "Station data", {0, 2000, 1290, 360, 0.0008}, true},
+    {"cmdHets", "Hets", {0, 2400, 1290, 360, 0.0008}, true},
+    {"cmdAll", "All", {0, 2800, 1290, 360, 0.0008}, true},
+    {"cmdPrint", "Print", {0, 3200, 1290, 360, 0.0008}, true},
+    {"cmdCompass", "Compass", {0, 3600, 1290, 360, 0.0008}, true},
+    {"cmdDistance", "Distance", {0, 4000, 1290, 360, 0.0008}, true},
+    {"cmdOptions", "Options", {0, 4400, 1290, 360, 0.0008}, true},
+    {"cmdExit", "Exit", {0, 5600, 1290, 360, 0.0008}, true},
+    {"cmdNow", "Now", {0, 6000, 1290, 360, 0.0008}, true},
+    {"cmdStop", "Stop", {1320, 0, 780, 430, 0, 9.75}, true},
+};
+
+// The keys of each command and what its tooltip says it does.
+struct CommandKeys {
+    const char* name;
+    const char* keys;  // QKeySequence texts, separated by "; "
+    const char* tip;
+};
+
+constexpr CommandKeys kCommandKeys[] = {
+    {"cmdHours", "Alt+H",
+     "Hours (Alt+H): all records, then day (with critical hours and unlimited), "
+     "then night (with critical hours and unlimited)"},
+    {"cmdFreq", "Alt+F", "Frequency (Alt+F): choose the channel to map, step through the band or add channels"},
+    {"cmdHome", "Alt+M", "Home (Alt+M): set your home from a city, a station, coordinates or a map"},
+    {"cmdIn", "PgUp; Alt+I", "In (Page Up): zoom in around home. \"Map:\" in the legend is the zoom"},
+    {"cmdOut", "PgDown; Alt+U", "Out (Page Down): zoom out around home. \"Map:\" in the legend is the zoom"},
+    {"cmdLarger", "+; =; Alt+=", "+ (+ key): larger patterns. \"Pattern:\" in the legend is their size, 8 at most"},
+    {"cmdSmaller", "-; Alt+-", "- (- key): smaller patterns. \"Pattern:\" in the legend is their size"},
+    {"cmdData", "Alt+S", "Station data (Alt+S): look up a station of this channel, its pattern and towers"},
+    {"cmdHets", "Alt+T", "Hets (Alt+T): the beat notes of the 9 kHz stations of other regions"},
+    {"cmdAll", "Alt+A", "All (Alt+A): mark every station of every channel"},
+    {"cmdPrint", "Ctrl+P", "Print (Ctrl+P): print this map"},
+    {"cmdCompass", "Alt+C", "Compass (Alt+C): show or hide the compass rose around home"},
+    {"cmdDistance", "Alt+D", "Distance (Alt+D): distance and bearing from home to a place"},
+    {"cmdOptions", "Alt+O", "Options (Alt+O): pattern colours, web map language and aspect"},
+    {"cmdExit", "Alt+X; Ctrl+Q", "Exit (Alt+X): save this session and end Corvex"},
+    {"cmdNow", "Alt+N",
+     "Now (Alt+N): the stations on the air now with the day/night line, following the clock; "
+     "again for the hours modes"},
+    {"cmdStop", "Esc", "Stop (Escape): end the display of all stations"},
+};
+
+constexpr ControlPlace kNoticePlace{0, 3000, 12000, 400, 0.001};
+
+}  // namespace
+
+void DrawFirstMap(Session& session, Surface& surface, Platform& platform) {
+    surface.SetFontSize(kFirstMapFontPoints);
+    Replot(session, surface, platform, kFirstMapSteps);
+    // An edited or damaged last-session file can hold a frequency outside the
+    // band; the map then has outlines only, and the user should know why.
+    if (!(session.CurrentFrequency >= kLowestFrequency && session.CurrentFrequency <= kHighestFrequency)) {
+        platform.ShowMessage("No stations are drawn for " + GeneralNumber(session.CurrentFrequency) +
+                             " kHz: choose a frequency from 530 to 1700 kHz.");
+    }
+}
+
+void HoursCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot) {
+    const int mode = session.HoursMode + 1;
+    session.HoursMode = static_cast<int16_t>(mode > 2 ? 0 : mode);
+    replot(session, surface, platform, kStandardReplot);
+}
+
+ZoomStep InCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot) {
+    ZoomStep step = ZoomIn(session.ScaleFactor);
+    session.ScaleFactor = step.ScaleFactor;
+    replot(session, surface, platform, kStandardReplot);
+    return step;
+}
+
+ZoomStep OutCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot) {
+    ZoomStep step = ZoomOut(session.ScaleFactor);
+    session.ScaleFactor = step.ScaleFactor;
+    replot(session, surface, platform, kStandardReplot);
+    return step;
+}
+
+void LargerCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot) {
+    const float size = static_cast<float>(session.PatternSize * std::sqrt(2.0));
+    session.PatternSize = size > kLargestPattern ? kLargestPattern : size;
+    replot(session, surface, platform, kPatternSizeReplot);
+}
+
+void SmallerCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot) {
+    const float size = static_cast<float>(session.PatternSize / std::sqrt(2.0));
+    session.PatternSize = size < kSmallestPattern ? kSmallestPattern : size;
+    replot(session, surface, platform, kPatternSizeReplot);
+}
+
+void CompassCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot) {
+    const int on = session.CompassOn + 1;
+    session.CompassOn = static_cast<int16_t>(on > 1 ? 0 : on);
+    if (session.CompassOn == 1) {
+        DrawCompass(session, surface);
+    } else {
+        replot(session, surface, platform, kCompassOffReplot);
+    }
+}
+
+void AllStationsCommand(Session& session, Surface& surface, Platform& platform) {
+    // Events are handled at most every 50 ms: handling them after each of
+    // the 118 files would take longer than reading the files.
+    double last = platform.SecondsSinceMidnight();
+    ShowAllStations(session, surface, platform, [&] {
+        const double now = platform.SecondsSinceMidnight();
+        if (now >= last && now - last < kEventInterval) return;  // a clock past midnight starts again
+        last = now;
+        platform.ProcessEvents();
+    });
+}
+
+void StopCommand(Session& session) { session.StopRequested = -1; }
+
+double MomentViewTime(Platform& platform) { return std::floor(platform.UtcSeconds() / 60) * 60; }
+
+void ReplotMomentView(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps) {
+    ReplotMoment(session, surface, platform, MomentViewTime(platform), true, steps);
+}
+
+void ReplotView(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps, bool momentView) {
+    if (momentView) {
+        ReplotMomentView(session, surface, platform, steps);
+    } else {
+        Replot(session, surface, platform, steps);
+    }
+}
+
+void NowCommand(Session& session, Surface& surface, Platform& platform, bool& momentView) {
+    momentView = !momentView;
+    ReplotView(session, surface, platform, kStandardReplot, momentView);
+}
+
+int MillisecondsToNextMinute(double utcSeconds) {
+    const double intoMinute = utcSeconds - std::floor(utcSeconds / 60) * 60;
+    return std::clamp(static_cast<int>(std::ceil((60 - intoMinute) * 1000)), 1, 60000);
+}
+
+frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidget* parent)
+    : QWidget(parent), session_(session), platform_(platform) {
+    setWindowTitle(QStringLiteral("Corvex - Plot"));
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+
+    map_ = new QtMapWidget(kWhite, observer, this);
+    const std::pair<const char*, void (frmPlot::*)()> handlers[] = {
+        {"cmdHours", &frmPlot::OnHours},       {"cmdIn", &frmPlot::OnIn},           {"cmdOut", &frmPlot::OnOut},
+        {"cmdFreq", &frmPlot::OnFreq},         {"cmdHome", &frmPlot::OnHome},       {"cmdLarger", &frmPlot::OnLarger},
+        {"cmdSmaller", &frmPlot::OnSmaller},   {"cmdCompass", &frmPlot::OnCompass}, {"cmdAll", &frmPlot::OnAll},
+        {"cmdStop", &frmPlot::OnStop},         {"cmdExit", &frmPlot::OnExit},       {"cmdHets", &frmPlot::OnHets},
+        {"cmdDistance", &frmPlot::OnDistance}, {"cmdOptions", &frmPlot::OnOptions}, {"cmdPrint", &frmPlot::OnPrint},
+        {"cmdData", &frmPlot::OnData},         {"cmdNow", &frmPlot::OnNow},
+    };
+    for (const Command& command : kCommands) {
+        QPushButton* button = AddButton(command.name, command.caption, command.available);
+        for (const auto& [name, handler] : handlers) {
+            if (std::string_view(name) == command.name) connect(button, &QPushButton::clicked, this, handler);
+        }
+    }
+    for (const CommandKeys& command : kCommandKeys) AddKeys(command.name, command.keys, command.tip);
+    cmdIn_ = findChild<QPushButton*>(QStringLiteral("cmdIn"));
+    cmdOut_ = findChild<QPushButton*>(QStringLiteral("cmdOut"));
+    cmdAll_ = findChild<QPushButton*>(QStringLiteral("cmdAll"));
+    cmdStop_ = findChild<QPushButton*>(QStringLiteral("cmdStop"));
+    cmdStop_->hide();
+    cmdNow_ = findChild<QPushButton*>(QStringLiteral("cmdNow"));
+    cmdNow_->setCheckable(true);  // shown pressed while the moment view is on
+
+    label1_ = new QLabel(this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setAlignment(Qt::AlignCenter);
+    label1_->setAutoFillBackground(true);
+    QPalette notice = label1_->palette();
+    notice.setColor(QPalette::Window, ToQColor(kFaceColour));
+    notice.setColor(QPalette::WindowText, ToQColor(kNoticeTextColour));
+    label1_->setPalette(notice);
+    label1_->setFont(ControlFont(kControlFamily, 10, true));
+    label1_->hide();
+
+    // A window resized by dragging redraws once the size has settled.
+    resizeTimer_.setSingleShot(true);
+    connect(&resizeTimer_, &QTimer::timeout, this, &frmPlot::RedrawForNewSize);
+    minuteTimer_.setSingleShot(true);
+    minuteTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&minuteTimer_, &QTimer::timeout, this, &frmPlot::OnMinute);
+    replot_ = [this](Session& s, Surface& surface, Platform& platform, const ReplotSteps& steps) {
+        ReplotMap(s, surface, platform, steps);
+    };
+
+    if (QScreen* screen = this->screen()) resize(screen->availableGeometry().size());
+    PlaceControls();
+    map_->FitImageToWidget();
+    // The first map waits until the window is shown and has its final size
+    // (a maximised window is resized once more as it appears), so that it is
+    // drawn once, at that size.
+}
+
+namespace {
+
+// A key as the table compares it: Shift and the keypad do not count for a
+// key that is no letter ("+" is Shift and "=" on many keyboards).
+QKeyCombination CommandKey(Qt::KeyboardModifiers modifiers, Qt::Key key) {
+    if (key < Qt::Key_A || key > Qt::Key_Z) modifiers &= ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return QKeyCombination(modifiers, key);
+}
+
+}  // namespace
+
+void frmPlot::AddKeys(const char* name, const char* keys, const char* tip) {
+    QPushButton* button = findChild<QPushButton*>(QString::fromLatin1(name));
+    if (!button) return;
+    button->setToolTip(QString::fromLatin1(tip));
+    for (const QString& key : QString::fromLatin1(keys).split(QStringLiteral("; "))) {
+        const QKeyCombination combination = QKeySequence(key)[0];
+        commandKeys_.emplace_back(CommandKey(combination.keyboardModifiers(), combination.key()), button);
+    }
+}
+
+// The command keys reach this window only while the focus is in it: the
+// dialogs and the options window keep their own keys (Escape among them).
+void frmPlot::keyPressEvent(QKeyEvent* event) {
+    const QKeyCombination pressed = CommandKey(event->modifiers(), static_cast<Qt::Key>(event->key()));
+    for (const auto& [key, button] : commandKeys_) {
+        if (key != pressed) continue;
+        // A key works as its button does: not while it is disabled or hidden.
+        if (button->isEnabled() && button->isVisible()) button->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmPlot::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!firstMapDrawn_) resizeTimer_.start(kFirstMapSettleMs);
+}
+
+void frmPlot::DrawFirstMapOnce() {
+    if (firstMapDrawn_) return;
+    firstMapDrawn_ = true;
+    if (!map_->ImageFitsWidget()) map_->FitImageToWidget();
+    DrawFirstMap(session_, *map_, platform_);
+}
+
+void frmPlot::BeginCommand() {
+    // A command draws a whole map of its own: the first map is not needed
+    // any more, and a running all-stations display ends before it draws more.
+    firstMapDrawn_ = true;
+    allStationsShown_ = false;
+    // A busy cursor until the command has drawn and the window takes input again.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QTimer::singleShot(0, this, [] { QGuiApplication::restoreOverrideCursor(); });
+    if (allStationsRunning_) {
+        StopCommand(session_);
+        replottedDuringDisplay_ = true;
+    }
+}
+
+QPushButton* frmPlot::AddButton(const char* name, const char* caption, bool available) {
+    QPushButton* button = AddNamedButton(*this, name, QString::fromLatin1(caption));
+    button->setFont(ControlFont(kControlFamily, 8));
+    QPalette face = button->palette();
+    face.setColor(QPalette::Button, ToQColor(kFaceColour));
+    button->setPalette(face);
+    button->setEnabled(available);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+void frmPlot::PlaceControls() {
+    map_->setGeometry(rect());
+    const double screenHigh = platform_.ScreenSizeTwips().second;
+    const double shrink = FontShrink(*map_, platform_);
+    // A window wider than the map keeps the command column at its left edge,
+    // beside the map rather than over it.
+    const int columnShift = map_->UnitsToPixels(0, 0, 0, 0).left();
+    for (const Command& command : kCommands) {
+        if (auto* button = findChild<QPushButton*>(QString::fromLatin1(command.name))) {
+            PlaceControl(*button, *map_, command.place, screenHigh, shrink);
+            button->move(button->x() - columnShift, button->y());
+            button->raise();
+        }
+    }
+    PlaceControl(*label1_, *map_, kNoticePlace, screenHigh, shrink);
+    label1_->raise();
+}
+
+void frmPlot::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceControls();
+    resizeTimer_.start(firstMapDrawn_ ? kResizeSettleMs : kFirstMapSettleMs);
+}
+
+void frmPlot::RedrawForNewSize() {
+    if (exiting_) return;
+    if (!firstMapDrawn_) {
+        if (isVisible()) DrawFirstMapOnce();
+        return;
+    }
+    if (map_->ImageFitsWidget()) return;
+    // The all-stations picture is kept (shown scaled) rather than read again
+    // from 118 files; the next command draws at the new size.
+    if (allStationsShown_ || allStationsRunning_) return;
+    WithoutMessages quiet(platform_);
+    ReplotMap(session_, *map_, quiet, kStandardReplot);
+}
+
+void frmPlot::ReplotMap(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps) {
+    ReplotView(session, surface, platform, steps, momentView_);
+}
+
+void frmPlot::SetMomentView(bool on) {
+    momentView_ = on;
+    cmdNow_->setChecked(on);
+    if (on) {
+        minuteTimer_.start(MillisecondsToNextMinute(platform_.UtcSeconds()));
+    } else {
+        minuteTimer_.stop();
+    }
+}
+
+void frmPlot::OnMinute() {
+    if (!momentView_ || exiting_) return;
+    minuteTimer_.start(MillisecondsToNextMinute(platform_.UtcSeconds()));
+    // The all-stations picture stays, and so does the map under an open
+    // dialog, which may be drawing on it; the next minute or command draws
+    // the view.
+    if (allStationsShown_ || allStationsRunning_ || QApplication::activeModalWidget()) return;
+    WithoutMessages quiet(platform_);
+    ReplotMap(session_, *map_, quiet, kStandardReplot);
+}
+
+void frmPlot::SetZoomButtons(const ZoomStep& step) {
+    cmdIn_->setEnabled(step.InEnabled);
+    cmdOut_->setEnabled(step.OutEnabled);
+}
+
+void frmPlot::OnHours() {
+    BeginCommand();
+    // Hours is the way back to the hours modes: it ends the moment view, then steps.
+    if (momentView_) SetMomentView(false);
+    HoursCommand(session_, *map_, platform_, replot_);
+}
+
+void frmPlot::OnFreq() {
+    frmGetFrequency(session_, browserState_, *map_, platform_, this).exec();
+    BeginCommand();
+    RedrawAfterFrequencyDialog(session_, *map_, platform_, replot_);
+}
+
+void frmPlot::OnHome() {
+    frmGetHome(session_, homePlaceName_, platform_, this).exec();
+    BeginCommand();
+    RedrawAfterHomeDialog(session_, *map_, platform_, replot_);
+}
+
+void frmPlot::OnIn() {
+    BeginCommand();
+    SetZoomButtons(InCommand(session_, *map_, platform_, replot_));
+}
+
+void frmPlot::OnOut() {
+    BeginCommand();
+    SetZoomButtons(OutCommand(session_, *map_, platform_, replot_));
+}
+
+void frmPlot::OnLarger() {
+    BeginCommand();
+    LargerCommand(session_, *map_, platform_, replot_);
+}
+
+void frmPlot::OnSmaller() {
+    BeginCommand();
+    SmallerCommand(session_, *map_, platform_, replot_);
+}
+
+void frmPlot::OnCompass() {
+    if (session_.CompassOn == 1) BeginCommand();  // turning it off redraws the map
+    CompassCommand(session_, *map_, platform_, replot_);
+}
+
+void frmPlot::OnAll() {
+    // A second All pressed while the display runs cannot start a display
+    // inside this one: the button is off until it ends.
+    cmdAll_->setEnabled(false);
+    cmdStop_->show();
+    firstMapDrawn_ = true;
+    allStationsRunning_ = true;
+    replottedDuringDisplay_ = false;
+    AllStationsCommand(session_, *map_, platform_);
+    allStationsRunning_ = false;
+    allStationsShown_ = !replottedDuringDisplay_;
+    cmdStop_->hide();
+    cmdAll_->setEnabled(true);
+}
+
+void frmPlot::OnStop() { StopCommand(session_); }
+
+// Neither dialog changes the map: no replot.
+void frmPlot::OnHets() {
+    frmShowHets dialog(session_, platform_, this);
+    dialog.exec();
+}
+
+void frmPlot::OnDistance() {
+    frmGetDistance dialog(session_, platform_, this);
+    dialog.exec();
+}
+
+void frmPlot::OnOptions() {
+    // One options window at a time; it does not block this one.
+    if (!options_ || !options_->isVisible()) options_ = new frmOptions(session_, platform_, *map_, this, replot_);
+    options_->show();
+    options_->raise();
+    options_->activateWindow();
+    BeginCommand();
+    ReplotMap(session_, *map_, platform_, kOptionsReplot);
+}
+
+void frmPlot::OnPrint() {
+    QtPrinterPage printer;
+    // The page shows what the map shows: in the moment view, the records on
+    // the air at the map's moment.
+    if (momentView_) {
+        const ChannelSelection onAir = OnAirAt(MomentViewTime(platform_));
+        PrintMap(session_, platform_, printer, &onAir);
+    } else {
+        PrintMap(session_, platform_, printer);
+    }
+}
+
+void frmPlot::OnData() {
+    frmGetStationData browser(session_, browserState_, platform_, nullptr, this);
+    browser.exec();
+}
+
+void frmPlot::OnNow() {
+    BeginCommand();
+    bool on = momentView_;
+    NowCommand(session_, *map_, platform_, on);
+    SetMomentView(on);
+}
+
+void frmPlot::OnExit() { close(); }
+
+void frmPlot::closeEvent(QCloseEvent* event) {
+    ExitProgram();
+    event->accept();
+}
+
+void frmPlot::ExitProgram() {
+    if (exiting_) return;
+    exiting_ = true;
+    // An all-stations display running underneath ends after its channel.
+    session_.StopRequested = -1;
+    // After a failed write the user has seen why; saying it was saved would
+    // be untrue.
+    if (WriteSessionFile(session_, platform_)) {
+        ShowExitNotice(true);
+        WaitSeconds(platform_, 1);
+        ShowExitNotice(false);
+    }
+    // Every other window closes with this one.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void frmPlot::ShowExitNotice(bool shown) {
+    if (!shown) {
+        label1_->hide();
+        return;
+    }
+    label1_->setText(QStringLiteral("Session data has been saved"));
+    label1_->show();
+    label1_->raise();
+    label1_->repaint();
+}
+
+}  // namespace corvex

@@ -1,0 +1,224 @@
+#include "stationdata/qt/frmGetStationData.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+#include "foundation/Session.h"
+#include "mapdisplay/qt/QtMapWidget.h"
+#include "platform/Platform.h"
+#include "platform/WithoutMessages.h"
+#include "platform/qt/QtText.h"
+#include "printing/PrintStationPage.h"
+#include "printing/qt/QtPrinterPage.h"
+#include "stationdata/qt/QtStationWindows.h"
+#include "stationdata/qt/frmShowContext.h"
+#include "stationdata/qt/frmShowTowers.h"
+#include "widgets/QtControls.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr const char* kColumnHeading =
+    " Call:    City:            State:  Country:        Hours: Latitude:  Longitude: Power: Towers:";
+
+struct Placed {
+    const char* name;
+    ControlPlace place;
+};
+
+// Label5 and the list are placed apart: their top and height change.
+constexpr Placed kControls[] = {
+    {"Label1", {1300, 390, 795, 330, 0.0008}},     {"txtGetData", {2280, 390, 1800, 330, 0.0008}},
+    {"Label2", {4300, 390, 6000, 330, 0.0008}},    {"cmdGetData", {2280, 890, 1800, 390, 0.0008}},
+    {"Label4", {4300, 890, 7000, 390, 0.0008}},    {"Label3", {0, 2100, 11900, 390, 0.0008}},
+    {"cmdExit", {480, 4200, 1800, 390, 0.0008}},   {"cmdContext", {480, 4700, 1800, 390, 0.0008}},
+    {"cmdTowers", {480, 5200, 1800, 390, 0.0008}}, {"cmdPrint", {480, 5700, 1800, 390, 0.0008}},
+};
+constexpr int kResizeSettleMs = 150;
+constexpr double kLabel5Top = 5374;
+constexpr double kLabel5ShownTop = 7700;
+
+QFont FixedPitchFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
+
+}  // namespace
+
+frmGetStationData::frmGetStationData(const Session& session, StationBrowserState& state, Platform& platform,
+                                     Surface* observer, QWidget* parent)
+    : QDialog(parent), session_(session), state_(state), platform_(platform), observer_(observer) {
+    setWindowTitle(QStringLiteral("Corvex - Get data"));
+    map_ = new QtMapWidget(kWhite, observer, this);
+
+    AddLabel("Label1", QStringLiteral("Look for"));
+    txtGetData_ = new QLineEdit(this);
+    txtGetData_->setObjectName(QStringLiteral("txtGetData"));
+    txtGetData_->setFont(ControlFont(kControlFamily, 8));
+    AddLabel("Label2", QStringLiteral("in file"));
+    cmdGetData_ = AddStationButton(*this, "cmdGetData", "Get data");
+    label4_ = AddLabel("Label4", QStringLiteral("Click on a line in the list to see that station's pattern "));
+    QLabel* heading = AddLabel("Label3", QString::fromLatin1(kColumnHeading));
+    heading->setFont(FixedPitchFont());
+    lstGetData_ = new QListWidget(this);
+    lstGetData_->setObjectName(QStringLiteral("lstGetData"));
+    lstGetData_->setFont(FixedPitchFont());
+    lstGetData_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstGetData_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    cmdExit_ = AddStationButton(*this, "cmdExit", "Close");
+    cmdContext_ = AddStationButton(*this, "cmdContext", "Maps");
+    cmdTowers_ = AddStationButton(*this, "cmdTowers", "Tower data");
+    cmdPrint_ = AddStationButton(*this, "cmdPrint", "Print");
+    label5_ = AddLabel("Label5", QStringLiteral("Patterns are individually resized to fill the plotting area"));
+    label5_->setWordWrap(true);
+
+    // Enter in the call box runs "Get data".
+    cmdGetData_->setDefault(true);
+    connect(cmdGetData_, &QPushButton::clicked, this, &frmGetStationData::OnGetData);
+    connect(lstGetData_, &QListWidget::itemSelectionChanged, this, &frmGetStationData::OnSelectionChanged);
+    connect(cmdExit_, &QPushButton::clicked, this, &QDialog::close);
+    connect(cmdTowers_, &QPushButton::clicked, this, &frmGetStationData::OnTowers);
+    connect(cmdContext_, &QPushButton::clicked, this, &frmGetStationData::OnContext);
+    connect(cmdPrint_, &QPushButton::clicked, this, &frmGetStationData::OnPrint);
+    resizeTimer_.setSingleShot(true);
+    connect(&resizeTimer_, &QTimer::timeout, this, &frmGetStationData::RedrawForNewSize);
+
+    label4_->hide();
+    label5_->hide();
+    cmdContext_->hide();
+    cmdTowers_->hide();
+    cmdPrint_->hide();
+
+    setTabOrder(txtGetData_, cmdGetData_);
+    setTabOrder(cmdGetData_, lstGetData_);
+    setTabOrder(lstGetData_, cmdExit_);
+    setTabOrder(cmdExit_, cmdContext_);
+    setTabOrder(cmdContext_, cmdTowers_);
+    setTabOrder(cmdTowers_, cmdPrint_);
+
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        resize(area.size());
+        move(area.topLeft());
+    }
+    PlaceControls();
+    map_->FitImageToWidget();
+
+    // The frequency dialog may have prepared the texts while the browser was
+    // closed; otherwise the browser's own opening rules give them.
+    if (state_.Prepared) {
+        findChild<QLabel*>(QStringLiteral("Label2"))->setText(FromFileText(state_.ListLabel));
+        txtGetData_->setText(FromFileText(state_.CallBoxText));
+    } else {
+        findChild<QLabel*>(QStringLiteral("Label2"))
+            ->setText(FromFileText(OpeningListLabel(session_.CurrentFrequency)));
+        txtGetData_->setText(FromFileText(OpeningCallBoxText(state_)));
+    }
+    txtGetData_->setFocus();
+}
+
+QLabel* frmGetStationData::AddLabel(const char* name, const QString& text) {
+    QLabel* label = AddNamedLabel(*this, name, text);
+    label->setFont(ControlFont(kControlFamily, 8));
+    return label;
+}
+
+void frmGetStationData::PlaceControls() {
+    map_->setGeometry(rect());
+    const double screenHigh = platform_.ScreenSizeTwips().second;
+    const double shrink = FontShrink(*map_, platform_);
+    auto place = [&](QWidget* control, const ControlPlace& where) {
+        PlaceControl(*control, *map_, where, screenHigh, shrink);
+        control->raise();
+    };
+    for (const Placed& control : kControls) {
+        if (auto* widget = findChild<QWidget*>(QString::fromLatin1(control.name))) place(widget, control.place);
+    }
+    place(lstGetData_, {0, 2400, 11900, listHeight_, 0.0008});
+    place(label5_, {480, label5Moved_ ? kLabel5ShownTop : kLabel5Top, 3300, 600, 0.0008});
+}
+
+void frmGetStationData::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    PlaceControls();
+    if (drawnRow_ >= 0) resizeTimer_.start(kResizeSettleMs);
+}
+
+void frmGetStationData::RedrawForNewSize() {
+    if (drawnRow_ < 0 || drawnRow_ >= static_cast<int>(lines_.size()) || map_->ImageFitsWidget()) return;
+    WithoutMessages quiet(platform_);
+    SelectAndDraw(session_, state_, lines_[static_cast<size_t>(drawnRow_)], *map_, quiet, platform_.UtcSeconds());
+}
+
+void frmGetStationData::done(int result) {
+    // The frequency dialog's texts served this opening only.
+    state_.Prepared = false;
+    QDialog::done(result);
+}
+
+void frmGetStationData::OnGetData() {
+    const std::string typed = ToFileText(txtGetData_->text());
+    drawnRow_ = -1;
+    lines_.clear();
+    {
+        const QSignalBlocker quiet(lstGetData_);
+        lstGetData_->clear();
+    }
+    StationSearch search = GetStationData(session_, state_, typed, platform_);
+    txtGetData_->setText(FromFileText(search.SearchCall));
+    lines_ = std::move(search.Lines);
+    {
+        const QSignalBlocker quiet(lstGetData_);
+        for (const ListedStation& line : lines_) lstGetData_->addItem(FromFileText(line.Line));
+    }
+    if (search.ReadFailed) return;
+    label4_->show();
+    listHeight_ = search.ListHeight;
+    PlaceControls();
+}
+
+void frmGetStationData::OnSelectionChanged() {
+    const auto selected = lstGetData_->selectedItems();
+    if (selected.isEmpty()) return;
+    const int row = lstGetData_->row(selected.first());
+    if (row < 0 || row >= static_cast<int>(lines_.size()) || row == drawnRow_) return;
+    drawnRow_ = row;
+    const ListedStation& line = lines_[static_cast<size_t>(row)];
+    if (SelectAndDraw(session_, state_, line, *map_, platform_, platform_.UtcSeconds()) != SelectOutcome::kDrawn)
+        return;
+    for (QPushButton* button : {cmdExit_, cmdContext_, cmdTowers_, cmdPrint_}) button->show();
+    label5Moved_ = true;
+    label5_->show();
+    PlaceControls();
+}
+
+void frmGetStationData::SetCommandsEnabled(bool enabled) {
+    for (QPushButton* button : {cmdExit_, cmdGetData_, cmdContext_, cmdTowers_, cmdPrint_}) {
+        button->setEnabled(enabled);
+    }
+}
+
+void frmGetStationData::OpenChildWindow(QDialog* window) {
+    SetCommandsEnabled(false);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    connect(window, &QDialog::finished, this, [this] { SetCommandsEnabled(true); });
+    window->show();
+}
+
+void frmGetStationData::OnTowers() {
+    OpenChildWindow(new frmShowTowers(session_, state_.Selected, platform_, observer_, this));
+}
+
+void frmGetStationData::OnPrint() {
+    QtPrinterPage printer;
+    PrintStationPage(session_, state_.Selected, platform_, printer);
+}
+
+void frmGetStationData::OnContext() {
+    OpenChildWindow(new frmShowContext(session_, state_.Selected, platform_, observer_, this));
+}
+
+}  // namespace corvex

@@ -1,0 +1,30 @@
+#pragma once
+// The printer: one page surface in twips (1/1440 inch, origin at the top
+// left of the printable area, y down; line widths in printer dots, fonts in
+// points) and the steps of a print job around it.
+
+#include <string>
+
+#include "surface/Surface.h"
+
+namespace corvex {
+
+class PrinterDevice {
+public:
+    virtual ~PrinterDevice() = default;
+
+    // Throws away a job that was started and not ended.
+    virtual void DiscardJob() = 0;
+    virtual void SetLandscape(bool landscape) = 0;
+    // Sends the document to a PDF file instead of a printer.
+    virtual void SetOutputFile(const std::string& pdfPath) = 0;
+    // Starts the page once the printer is chosen; false, with the fault's
+    // description, when the printer cannot start.
+    virtual bool BeginPage(std::string& failure) = 0;
+    virtual Surface& Page() = 0;
+    // Ends the document: the page goes to the printer (or the file). False,
+    // with the fault's description, when the printer failed on the way.
+    virtual bool EndDocument(std::string& failure) = 0;
+};
+
+}  // namespace corvex
