@@ -29,20 +29,6 @@ QLabel* AddNamedLabel(QWidget& parent, const char* name, const QString& text) {
     return label;
 }
 
-QFont ControlFont(const QString& family, double points, bool bold) {
-    QFont font;
-    if (family == QLatin1String("Times New Roman")) {
-        font.setFamilies({family, QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"),
-                          QStringLiteral("DejaVu Serif")});
-    } else {
-        font.setFamilies(
-            {family, QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
-    }
-    font.setPointSizeF(std::max(1.0, points));
-    font.setBold(bold);
-    return font;
-}
-
 double FullScreenPixelsPerUnit(const QWidget& widget, Platform& platform) {
     auto [twipsWide, twipsHigh] = platform.ScreenSizeTwips();
     const double screenWide = twipsWide * widget.logicalDpiX() / kTwipsPerInch;

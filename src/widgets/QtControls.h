@@ -2,7 +2,6 @@
 // Placing a window's controls over its map: positions are given in the
 // map's user units, font sizes in points from the screen height.
 
-#include <QFont>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -24,13 +23,6 @@ struct ControlPlace {
     double screenHeightFactor;
     double fixedPoints = 0;
 };
-
-// The face of the windows' controls and of the map's texts.
-inline constexpr const char* kControlFamily = "Microsoft Sans Serif";
-
-// A font of `family`, falling back to a metric-compatible face where the
-// named one is not installed.
-QFont ControlFont(const QString& family, double points, bool bold = false);
 
 // A push button or label of `parent` showing `text`, named `name` (the
 // name the tests and the layout tables find it by; its accessible name is

@@ -7,6 +7,7 @@
 #include "dialogs/PickMap.h"
 #include "mapdisplay/qt/QtMapWidget.h"
 #include "platform/Platform.h"
+#include "platform/qt/QtText.h"
 #include "widgets/QtControls.h"
 
 namespace corvex {

@@ -5,7 +5,6 @@
 
 #include "dialogs/Heterodynes.h"
 #include "foundation/Session.h"
-#include "mapdisplay/qt/ImageSurface.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtText.h"
 #include "widgets/QtControls.h"

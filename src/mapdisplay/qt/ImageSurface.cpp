@@ -9,7 +9,6 @@
 
 #include "mapdisplay/PixelLine.h"
 #include "platform/qt/QtText.h"
-#include "widgets/QtControls.h"
 
 namespace corvex {
 
@@ -20,8 +19,6 @@ namespace {
 constexpr double kUnitsPerPoint = 20;
 
 }  // namespace
-
-QColor ToQColor(Colour colour) { return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff); }
 
 std::uint32_t PixelValue(Colour colour) { return qRgb(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff); }
 

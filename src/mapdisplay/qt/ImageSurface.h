@@ -111,9 +111,7 @@ private:
     KeptLayer kept_;
 };
 
-// A colour reference (blue * 65536 + green * 256 + red) as a QColor.
-QColor ToQColor(Colour colour);
-// The same colour as a pixel of a 32-bit image (opaque, red in bits 16-23).
+// A colour reference (blue * 65536 + green * 256 + red) as a pixel of a 32-bit image (opaque, red in bits 16-23).
 std::uint32_t PixelValue(Colour colour);
 
 }  // namespace corvex

@@ -1,4 +1,5 @@
 #include "mapdisplay/qt/QtMapWidget.h"
+#include "platform/qt/QtText.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "mapdisplay/qt/ImageSurface.h"
 #include "options/qt/frmAspect.h"
 #include "platform/Platform.h"
+#include "platform/qt/QtText.h"
 #include "widgets/QtControls.h"
 
 namespace corvex {

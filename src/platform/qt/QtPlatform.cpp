@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "mapdisplay/qt/ImageSurface.h"
 #include "platform/ScriptedPlatform.h"
 #include "platform/qt/QtLocalTime.h"
 #include "platform/qt/QtText.h"

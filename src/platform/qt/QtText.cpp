@@ -1,5 +1,7 @@
 #include "platform/qt/QtText.h"
 
+#include <algorithm>
+
 #include "foundation/Text.h"
 
 namespace corvex {
@@ -23,6 +25,22 @@ std::string ToFileText(const QString& text) {
         result.push_back(byte || u == 0 ? static_cast<char>(byte) : '?');
     }
     return result;
+}
+
+QColor ToQColor(Colour colour) { return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff); }
+
+QFont ControlFont(const QString& family, double points, bool bold) {
+    QFont font;
+    if (family == QLatin1String("Times New Roman")) {
+        font.setFamilies({family, QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"),
+                          QStringLiteral("DejaVu Serif")});
+    } else {
+        font.setFamilies(
+            {family, QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
+    }
+    font.setPointSizeF(std::max(1.0, points));
+    font.setBold(bold);
+    return font;
 }
 
 }  // namespace corvex

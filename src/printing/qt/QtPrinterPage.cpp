@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "datafiles/WholeFile.h"
-#include "mapdisplay/qt/ImageSurface.h"
 #include "platform/qt/QtText.h"
 
 namespace corvex {

@@ -29,6 +29,7 @@
 #include "options/qt/frmOptions.h"
 #include "platform/Platform.h"
 #include "platform/WithoutMessages.h"
+#include "platform/qt/QtText.h"
 #include "printing/PrintMap.h"
 #include "printing/qt/QtPrinterPage.h"
 #include "shell/Wait.h"

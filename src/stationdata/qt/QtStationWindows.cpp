@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "mapdisplay/qt/QtMapWidget.h"
+#include "platform/qt/QtText.h"
 #include "widgets/QtControls.h"
 
 namespace corvex {

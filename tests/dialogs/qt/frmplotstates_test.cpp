@@ -7,7 +7,6 @@
 
 #include "dialogs/qt/DialogTestSupport.h"
 #include "foundation/Session.h"
-#include "mapdisplay/qt/ImageSurface.h"
 #include "mapdisplay/qt/QtMapWidget.h"
 #include "platform/ScriptedPlatform.h"
 
