@@ -41,4 +41,7 @@ public:
     virtual bool ChoosePrinter(PrinterDevice& printer, std::string& failure) = 0;
 };
 
+// The printer dialog's `failure` when the user cancels it.
+inline constexpr const char* kPrinterCancelledText = "Printing was cancelled.";
+
 }  // namespace corvex

@@ -59,7 +59,6 @@ public:
 };
 
 // The platform's text for a cancelled printer dialog.
-inline constexpr const char* kPrinterCancelledText = "Printing was cancelled.";
 
 // Seconds since local midnight from the system clock.
 double SystemSecondsSinceMidnight();

@@ -16,6 +16,11 @@ public:
     // Throws away a job that was started and not ended.
     virtual void DiscardJob() = 0;
     virtual void SetLandscape(bool landscape) = 0;
+    // The desktop's printer dialog for this printer, where it has one; the
+    // dialog may send the page to a PDF file instead. False when cancelled,
+    // with the reason in `failure`. A printer without a dialog has nothing
+    // to choose.
+    virtual bool ShowPrinterDialog(std::string& /*failure*/) { return true; }
     // Sends the document to a PDF file instead of a printer.
     virtual void SetOutputFile(const std::string& pdfPath) = 0;
     // Starts the page once the printer is chosen; false, with the fault's

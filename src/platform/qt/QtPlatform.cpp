@@ -5,14 +5,13 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QScreen>
 #include <QUrl>
 
 #include "platform/ScriptedPlatform.h"
 #include "platform/qt/QtLocalTime.h"
 #include "platform/qt/QtText.h"
-#include "printing/qt/QtPrinterPage.h"
+#include "surface/PrinterDevice.h"
 
 namespace corvex {
 
@@ -31,16 +30,7 @@ void QtPlatform::ShowTitledMessage(const std::string& title, const std::string& 
 }
 
 bool QtPlatform::ChoosePrinter(PrinterDevice& printer, std::string& failure) {
-    auto* page = dynamic_cast<QtPrinterPage*>(&printer);
-    if (!page) return true;  // a device that is no printer of this platform has nothing to choose
-    // Qt's dialog lists "Print to File (PDF)" beside the printers.
-    QPrintDialog dialog(&page->Printer(), QApplication::activeWindow());
-    dialog.setObjectName(QStringLiteral("cdbPlotted"));
-    if (dialog.exec() != QDialog::Accepted) {
-        failure = kPrinterCancelledText;
-        return false;
-    }
-    return true;
+    return printer.ShowPrinterDialog(failure);
 }
 
 void QtPlatform::Beep() { QApplication::beep(); }

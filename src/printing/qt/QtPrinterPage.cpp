@@ -1,14 +1,17 @@
 #include "printing/qt/QtPrinterPage.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <algorithm>
 #include <string_view>
 
 #include "datafiles/WholeFile.h"
+#include "platform/Platform.h"
 #include "platform/qt/QtText.h"
 
 namespace corvex {
@@ -49,6 +52,16 @@ void QtPrinterPage::SetOutputFile(const std::string& pdfPath) {
     printer_.setResolution(kPdfDotsPerInch);
     printer_.setPageMargins(QMarginsF(kPdfMarginInches, kPdfMarginInches, kPdfMarginInches, kPdfMarginInches),
                             QPageLayout::Inch);
+}
+
+bool QtPrinterPage::ShowPrinterDialog(std::string& failure) {
+    QPrintDialog dialog(&printer_, QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("cdbPlotted"));
+    if (dialog.exec() != QDialog::Accepted) {
+        failure = kPrinterCancelledText;
+        return false;
+    }
+    return true;
 }
 
 bool QtPrinterPage::BeginPage(std::string& failure) {
