@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "options/Options.h"
-#include "options/qt/frmOptions.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtText.h"
 #include "widgets/QtControls.h"
@@ -97,9 +96,11 @@ void frmAspect::OnWide() {
 void frmAspect::OnReturn() {
     ReplotForAspect(session_, plotMap_, platform_, replot_);
     // The options window that opened this one may have been opened again
-    // while this one was up; it goes too.
+    // while this one was up; it goes too. It is found by its name, so that
+    // this window and the one that opens it need not know each other.
     if (QWidget* owner = parentWidget()) {
-        for (frmOptions* options : owner->findChildren<frmOptions*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (QWidget* options :
+             owner->findChildren<QWidget*>(QStringLiteral("frmOptions"), Qt::FindDirectChildrenOnly)) {
             options->close();
         }
     }
