@@ -1,10 +1,10 @@
 #include "app/cli_map.h"
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <ostream>
 
+#include "app/cli_map_options.h"
 #include "app/cli_print.h"
 #include "app/cli_support.h"
 #include "foundation/Session.h"
@@ -14,55 +14,6 @@
 #include "mapdisplay/qt/ImageSurface.h"
 
 namespace corvex {
-
-namespace {
-
-// Reads "W x H" such as "1600x1200".
-void ParseSize(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0;
-    char separator = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &separator, &h, &extra) != 3 || separator != 'x' || w < 16 ||
-        h < 16 || w > 20000 || h > 20000) {
-        throw UsageError{"--size needs WIDTHxHEIGHT in pixels, 16 to 20000, not \"" + text + "\""};
-    }
-    width = w;
-    height = h;
-}
-
-}  // namespace
-
-MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std::string>& extensions) {
-    RejectUnknown(a, {"--adjacents", "--compass", "--all", "--ops", "--terminator"}, 0);
-    MapOptions options;
-    if (auto v = a.Optional("--frequency")) s.CurrentFrequency = NumberArgument("--frequency", *v);
-    if (auto v = a.Optional("--home")) PlaceArgument("--home", *v, s.HomeLat, s.HomeLon);
-    if (auto v = a.Optional("--scale")) s.ScaleFactor = NumberArgument("--scale", *v);
-    if (auto v = a.Optional("--pattern-size")) s.PatternSize = NumberArgument("--pattern-size", *v);
-    if (auto v = a.Optional("--aspect")) s.AspectRatio = NumberArgument("--aspect", *v);
-    if (auto v = a.Optional("--hours")) {
-        if (*v != "0" && *v != "1" && *v != "2") throw UsageError{"--hours takes 0, 1 or 2"};
-        s.HoursMode = static_cast<int16_t>(std::stoi(*v));
-    }
-    if (a.Has("--adjacents")) s.PlotAdjacents = 1;
-    if (a.Has("--compass")) s.CompassOn = 1;
-    options.all = a.Has("--all");
-    options.ops = a.Has("--ops");
-    if (auto v = a.Optional("--at")) options.at = MomentArgument("--at", *v);
-    options.terminator = a.Has("--terminator");
-    if (options.terminator && !options.at) throw UsageError{"--terminator needs --at"};
-    if (options.all && options.at) throw UsageError{"--all and --at do not go together"};
-    if (auto v = a.Optional("--out")) options.outPath = *v;
-    if (auto v = a.Optional("--size")) ParseSize(*v, options.width, options.height);
-    std::string names;
-    for (const auto& extension : extensions) names += (names.empty() ? "FILE" : " or FILE") + extension;
-    if (options.ops == !options.outPath.empty()) throw UsageError{"give exactly one of --out " + names + " and --ops"};
-    if (!options.outPath.empty()) {
-        bool known = false;
-        for (const auto& extension : extensions) known = known || HasExtension(options.outPath, extension);
-        if (!known) throw UsageError{"--out writes " + names + "; give a file name ending so"};
-    }
-    return options;
-}
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <ostream>
 
-#include "app/cli_map.h"
+#include "app/cli_map_options.h"
 #include "app/cli_station.h"
 #include "app/cli_support.h"
 #include "datafiles/ChannelFile.h"
