@@ -11,6 +11,11 @@ namespace corvex {
 
 using Colour = int32_t;  // blue * 65536 + green * 256 + red
 
+// The units a map picture shows: the full width, and down to the legend's
+// foot below the 9000 of the drawing.
+inline constexpr double kMapUnitsWide = 12000;
+inline constexpr double kMapUnitsHigh = 9450;
+
 constexpr Colour kWhite = 16777215;
 constexpr Colour kRed = 255;
 

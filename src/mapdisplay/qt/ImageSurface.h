@@ -34,7 +34,7 @@ public:
     struct UnitExtent {
         double wide, high;
     };
-    static constexpr UnitExtent kMapExtent{12000, 9450};
+    static constexpr UnitExtent kMapExtent{kMapUnitsWide, kMapUnitsHigh};
     static UnitMapping MappingFor(int widthPixels, int heightPixels, UnitExtent extent = kMapExtent);
 
     ImageSurface(int widthPixels, int heightPixels, Colour background = kWhite, UnitExtent extent = kMapExtent);

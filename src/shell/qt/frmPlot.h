@@ -10,6 +10,7 @@
 
 #include "mapdisplay/MapPlot.h"
 #include "mapdisplay/Projection.h"
+#include "shell/PlotCommands.h"
 #include "stationdata/BrowserState.h"
 
 class QLabel;
@@ -22,42 +23,6 @@ class Surface;
 class Platform;
 class QtMapWidget;
 class frmOptions;
-
-// What the commands do to the session and the map; the window's handlers
-// call these and only add what concerns their buttons.
-
-// The map drawn when the window is created: the surface is new, so it is
-// not cleared; no adjacent channels.
-void DrawFirstMap(Session& session, Surface& surface, Platform& platform);
-// Each command's replot is `replot`: the plain one, or the moment view's
-// while that is on.
-// HoursMode 0 -> 1 -> 2 -> 0, then replot.
-void HoursCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot = PlainReplot);
-// Zoom in or out, then replot; the result says which of In and Out stay enabled.
-ZoomStep InCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot = PlainReplot);
-ZoomStep OutCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot = PlainReplot);
-// PatternSize times or divided by sqrt 2, held to 0.02 ... 2.0, then replot
-// with the compass before the adjacent channels.
-void LargerCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot = PlainReplot);
-void SmallerCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot = PlainReplot);
-// Turned on: the rose over the present picture. Turned off: the map again
-// without adjacent channels.
-void CompassCommand(Session& session, Surface& surface, Platform& platform, const MapReplot& replot = PlainReplot);
-// The moment view's moment: the platform's UTC clock down to its minute.
-double MomentViewTime(Platform& platform);
-// The moment view's replot: the records on the air at that moment and the
-// day/night line, with the moment's legend line.
-void ReplotMomentView(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps);
-// The moment view's replot while `momentView`, the plain one otherwise.
-void ReplotView(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps, bool momentView);
-// "Now": the moment view turned on, or off again, then the map drawn.
-void NowCommand(Session& session, Surface& surface, Platform& platform, bool& momentView);
-// Milliseconds from `utcSeconds` to the next whole minute (60000 on one).
-int MillisecondsToNextMinute(double utcSeconds);
-// The all-stations display; the platform handles events after each channel
-// file, so Stop stays usable.
-void AllStationsCommand(Session& session, Surface& surface, Platform& platform);
-void StopCommand(Session& session);
 
 class frmPlot : public QWidget {
     Q_OBJECT

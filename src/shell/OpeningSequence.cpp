@@ -1,0 +1,68 @@
+#include "shell/OpeningSequence.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "datafiles/ChannelFile.h"
+#include "datafiles/Lists.h"
+#include "datafiles/SessionFile.h"
+#include "foundation/Session.h"
+#include "mapdisplay/OutlineDrawing.h"
+#include "mapdisplay/Projection.h"
+#include "platform/Platform.h"
+#include "surface/Surface.h"
+
+namespace corvex {
+
+namespace {
+
+constexpr Colour kStationColour = 16750865;
+constexpr double kStationRadius = 7;
+constexpr float kLocalChannels[] = {1230, 1240, 1340, 1400, 1450, 1490};
+
+}  // namespace
+
+void DrawOpeningGradient(Surface& surface, double screenWidthTwips, double screenHeightTwips) {
+    const long rows = std::lround(screenHeightTwips);
+    for (long i = 1; i <= rows; ++i) {
+        const double blue = std::clamp(std::nearbyint(300.0 * i / screenHeightTwips), 1.0, 255.0);
+        surface.Line(0, i, screenWidthTwips, i, static_cast<Colour>(blue) * 65536 + 257);
+    }
+}
+
+void MarkLocalChannelStations(Surface& surface, Platform& platform) {
+    const MapView view = OpeningView();
+    for (float frequency : kLocalChannels) {
+        auto result = ScanStationPositions(frequency, [&](const StationRecord& station) {
+            MapPoint site = ProjectSite(view, station.Latitude, station.Longitude);
+            surface.Circle(site.X, site.Y, kStationRadius, kStationColour);
+        });
+        if (!result.ok) {
+            platform.ShowMessage("We had a problem plotting " + result.fileName);
+            return;
+        }
+    }
+}
+
+bool RunStartupSequence(Session& session, Surface& surface, Platform& platform, const std::string& programDirectory,
+                        const std::function<void()>& fillControls) {
+    // The gradient runs over the window's own height (the surface's units),
+    // so that it reaches full blue inside the window.
+    DrawOpeningGradient(surface, kMapUnitsWide, kMapUnitsHigh);
+    SetStartupConstants(session);
+    if (!LoadLists(session, programDirectory)) {
+        platform.ShowMessage(kListReadingError);
+        // The last session is read all the same: Exit writes the settings
+        // back, and must not put zeros over the user's own.
+        ReadSessionFile(session);
+        return false;
+    }
+    if (fillControls) fillControls();
+    ReadSessionFile(session);
+    DrawOpeningRegionOutline(surface, platform);
+    DrawOpeningStateBorders(surface, platform);
+    MarkLocalChannelStations(surface, platform);
+    return true;
+}
+
+}  // namespace corvex

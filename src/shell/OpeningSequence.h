@@ -1,0 +1,34 @@
+#pragma once
+// What the start-up window does while it loads: it prepares the session,
+// reads the lists and the last session, and draws the overview map with the
+// stations of six local channels.
+
+#include <functional>
+#include <string>
+
+namespace corvex {
+
+struct Session;
+class Surface;
+class Platform;
+
+// What the start-up window says when the lists cannot be read.
+inline constexpr const char* kListReadingError = "We have had a data-file reading error";
+
+// Horizontal lines from (0, i) to (screen width, i) for i = 1 to the screen
+// height in twips, darker blue at the top.
+void DrawOpeningGradient(Surface& surface, double screenWidthTwips, double screenHeightTwips);
+
+// A small circle at every station of 1230, 1240, 1340, 1400, 1450 and
+// 1490 kHz; a channel file that cannot be read is reported and ends the
+// marking.
+void MarkLocalChannelStations(Surface& surface, Platform& platform);
+
+// The load of the start-up window after it has been sized: gradient, fixed
+// values, the lists from `programDirectory`, `fillControls`, the last
+// session, the overview map. When the lists cannot be read the message is
+// shown, the last session is read and the rest is skipped; false then.
+bool RunStartupSequence(Session& session, Surface& surface, Platform& platform, const std::string& programDirectory,
+                        const std::function<void()>& fillControls);
+
+}  // namespace corvex
