@@ -111,7 +111,8 @@ private:
     KeptLayer kept_;
 };
 
-// A colour reference (blue * 65536 + green * 256 + red) as a pixel of a 32-bit image (opaque, red in bits 16-23).
+// A colour reference (blue * 65536 + green * 256 + red) as a pixel of a
+// 32-bit image (opaque, red in bits 16-23).
 std::uint32_t PixelValue(Colour colour);
 
 }  // namespace corvex
