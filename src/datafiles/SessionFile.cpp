@@ -25,10 +25,10 @@ constexpr float kFactoryScale = 200;
 constexpr float kFactoryAspect = 0.75f;
 
 void DefaultZeroColours(Session& s) {
-    if (s.DayColor == 0) s.DayColor = 65280;
-    if (s.UnlimitedColor == 0) s.UnlimitedColor = 255;
-    if (s.CriticalColor == 0) s.CriticalColor = 16776960;
-    if (s.AdjacentColor == 0) s.AdjacentColor = 208931;
+    if (s.DayColor == 0) s.DayColor = kGreen;
+    if (s.UnlimitedColor == 0) s.UnlimitedColor = kRed;
+    if (s.CriticalColor == 0) s.CriticalColor = kCyan;
+    if (s.AdjacentColor == 0) s.AdjacentColor = kDarkOlive;
 }
 
 void ClampPatternAndScale(Session& s) {

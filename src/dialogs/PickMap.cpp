@@ -14,10 +14,10 @@ namespace corvex {
 
 namespace {
 
-constexpr Colour kMinorGridColour = 14540253;  // light grey
-constexpr Colour kMajorGridColour = 8947848;   // grey
-constexpr Colour kOutlineColour = 16711680;    // blue
-constexpr Colour kStripColour = 15724527;      // very light grey
+constexpr Colour kMinorGridColour = kGrey221;
+constexpr Colour kMajorGridColour = kGrey136;
+constexpr Colour kOutlineColour = kBlue;
+constexpr Colour kStripColour = kGrey239;
 
 constexpr double kWide = 12000;
 constexpr double kHigh = 9000;

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace corvex {
+#include "foundation/Palette.h"
 
-// Colours are blue * 65536 + green * 256 + red.
-using Colour = int32_t;
+namespace corvex {
 
 struct Session {
     // Settings kept from run to run (the last-session file).

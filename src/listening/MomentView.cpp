@@ -11,7 +11,7 @@
 namespace corvex {
 
 namespace {
-constexpr Colour kBandColour = 16777198;  // the hours header's
+constexpr Colour kBandColour = kPaleCyan;  // the hours header's
 
 std::string OnAirHeading(UtcTime time) { return "On the air " + MomentText(time) + " UTC"; }
 }  // namespace

@@ -12,8 +12,8 @@ namespace corvex {
 
 struct Session;
 
-constexpr Colour kTerminatorColour = 110 * 65536 + 70 * 256 + 70;    // slate
-constexpr Colour kNightShadeColour = 240 * 65536 + 228 * 256 + 225;  // pale grey-blue
+constexpr Colour kTerminatorColour = kSlate;
+constexpr Colour kNightShadeColour = kPaleGreyBlue;
 
 // The great circle 90 degrees from the subsolar point, one point per degree
 // of bearing from it (0 to 360, the last point closing the circle).

@@ -11,9 +11,9 @@ namespace corvex {
 
 void DrawCompass(const Session& session, Surface& surface) {
     if (session.CompassOn != 1) return;
-    constexpr Colour kSpoke = 16746632;
-    constexpr Colour kLabelFill = 16772829;
-    constexpr Colour kLabelFrame = 16716049;
+    constexpr Colour kSpoke = kPaleBlue;
+    constexpr Colour kLabelFill = kPaleAzure;
+    constexpr Colour kLabelFrame = kVividBlue;
     const double k = kDegPerRad;
     for (int angle = 0; angle <= 350; angle += 10) {
         const double s = std::sin(angle / k), c = std::cos(angle / k);

@@ -15,7 +15,7 @@ namespace corvex {
 
 namespace {
 
-constexpr Colour kHeaderColour = 16777198;
+constexpr Colour kHeaderColour = kPaleCyan;
 
 void MoveTextPosition(Surface& surface, double x, double y) { surface.Point(x, y, kWhite); }
 

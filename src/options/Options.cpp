@@ -12,18 +12,17 @@ namespace corvex {
 namespace {
 
 constexpr PlotColourInfo kInfo[] = {
-    {"cmdDay", "Day", "lblDay", "Daytime color", "Get Day pattern color", 65280, 65280},
-    {"cmdNight", "Night", "lblNight", "Nighttime color", "Get Night pattern color", 986895, 0},
-    {"cmdUnlimited", "Unlimited", "lblUnlimited", "Unlimited color", "Get Unlimited pattern color", 255, 255},
-    {"cmdCritical", "Critical", "lblCritical", "Critical-hours color", "Get Critical pattern color", 16776960,
-     16776960},
-    {"cmd1st", "Adjacents", "lbl1st", "First adjacent color", "Get first adjacent pattern color", 33023, 16711680},
+    {"cmdDay", "Day", "lblDay", "Daytime color", "Get Day pattern color", kGreen, kGreen},
+    {"cmdNight", "Night", "lblNight", "Nighttime color", "Get Night pattern color", kGrey15, kBlack},
+    {"cmdUnlimited", "Unlimited", "lblUnlimited", "Unlimited color", "Get Unlimited pattern color", kRed, kRed},
+    {"cmdCritical", "Critical", "lblCritical", "Critical-hours color", "Get Critical pattern color", kCyan, kCyan},
+    {"cmd1st", "Adjacents", "lbl1st", "First adjacent color", "Get first adjacent pattern color", kOrange, kBlue},
 };
 
 constexpr double kAspectStep = 1.01;
 
-constexpr Colour kWhiteBackground = 16777215;
-constexpr Colour kDarkBackground = 4210752;  // grey 64
+constexpr Colour kWhiteBackground = kWhite;
+constexpr Colour kDarkBackground = kGrey64;
 
 constexpr ReplotSteps kAspectReplot{true, true, false, false};
 

@@ -22,11 +22,11 @@ namespace {
 constexpr float kPaperCentreX = 7000;
 constexpr float kPaperCentreY = 5500;
 
-constexpr Colour kPrintDay = 1153297;
-constexpr Colour kPrintNight = 0;
-constexpr Colour kPrintCritical = 13421585;
-constexpr Colour kPrintUnlimited = 153;
-constexpr Colour kPrintOutline = 0;
+constexpr Colour kPrintDay = kDarkGreen;
+constexpr Colour kPrintNight = kBlack;
+constexpr Colour kPrintCritical = kTeal;
+constexpr Colour kPrintUnlimited = kRed153;
+constexpr Colour kPrintOutline = kBlack;
 
 constexpr OutlineArea kPageArea{0, 0, kPageWidth, kPageHeight};
 

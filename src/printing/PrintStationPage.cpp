@@ -22,11 +22,9 @@ namespace corvex {
 
 namespace {
 
-constexpr Colour kTextColour = 1118481;
-constexpr Colour kSpokeColour = 10066329;
-constexpr Colour kEnlargedColour = 16729156;
-constexpr Colour kBlue = 16711680;
-constexpr Colour kBlack = 0;
+constexpr Colour kTextColour = kGrey17;
+constexpr Colour kSpokeColour = kGrey153;
+constexpr Colour kEnlargedColour = kSoftBlue;
 
 constexpr double kPlotX = 4500, kPlotY = 6500;
 constexpr OutlineArea kEnlargedBox{2000, 3500, 8000, 9500};

@@ -16,7 +16,7 @@ namespace corvex {
 
 namespace {
 
-constexpr Colour kStationColour = 16750865;
+constexpr Colour kStationColour = kAzure;
 constexpr double kStationRadius = 7;
 constexpr float kLocalChannels[] = {1230, 1240, 1340, 1400, 1450, 1490};
 
@@ -26,7 +26,7 @@ void DrawOpeningGradient(Surface& surface, double screenWidthTwips, double scree
     const long rows = std::lround(screenHeightTwips);
     for (long i = 1; i <= rows; ++i) {
         const double blue = std::clamp(std::nearbyint(300.0 * i / screenHeightTwips), 1.0, 255.0);
-        surface.Line(0, i, screenWidthTwips, i, static_cast<Colour>(blue) * 65536 + 257);
+        surface.Line(0, i, screenWidthTwips, i, Bgr(1, 1, static_cast<int>(blue)));
     }
 }
 

@@ -14,10 +14,10 @@ namespace corvex {
 
 namespace {
 
-constexpr Colour kRegionColour = 1;
-constexpr Colour kBordersColour = 0;
-constexpr Colour kMarginColour = 16777198;
-constexpr Colour kFrameColour = 16711680;
+constexpr Colour kRegionColour = kAlmostBlack;
+constexpr Colour kBordersColour = kBlack;
+constexpr Colour kMarginColour = kPaleCyan;
+constexpr Colour kFrameColour = kBlue;
 
 // The map box, its centre and the projection around the station, in twips.
 struct ContextFrame {

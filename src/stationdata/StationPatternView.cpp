@@ -10,11 +10,11 @@ namespace corvex {
 
 namespace {
 
-constexpr Colour kGridColour = 14540253;
-constexpr Colour kEnlargedColour = 16729156;
-constexpr Colour kBearingTextColour = 8947848;
-constexpr Colour kRingColour = 13421772;
-constexpr Colour kTowerColour = 16711680;
+constexpr Colour kGridColour = kGrey221;
+constexpr Colour kEnlargedColour = kSoftBlue;
+constexpr Colour kBearingTextColour = kGrey136;
+constexpr Colour kRingColour = kGrey204;
+constexpr Colour kTowerColour = kBlue;
 
 constexpr double kPatternRadius = 1985;
 constexpr double kEnlargedRadius = 10000;
@@ -41,10 +41,10 @@ Colour EnlargedColour(const Point2& p) {
 }  // namespace
 
 Colour StationPatternColour(const std::string& hoursCode) {
-    if (hoursCode == "N") return 0;
-    if (hoursCode == "C") return 13421585;
-    if (hoursCode == "D") return 1153297;
-    return 170;
+    if (hoursCode == "N") return kBlack;
+    if (hoursCode == "C") return kTeal;
+    if (hoursCode == "D") return kDarkGreen;
+    return kRed170;
 }
 
 bool DrawBrowserPattern(Surface& surface, const HorizontalPattern& pattern, const std::string& hoursCode,
@@ -106,11 +106,8 @@ void DrawBrowserLegend(Surface& surface) {
         const char* text;
         Colour colour;
     } lines[] = {
-        {6200, "Unlimited", 153},
-        {6450, "Daytime", 1153297},
-        {6700, "Critical", 13421585},
-        {6950, "Nighttime", 0},
-        {7200, "Enlarged 5x", kEnlargedColour},
+        {6200, "Unlimited", 153}, {6450, "Daytime", kDarkGreen},          {6700, "Critical", kTeal},
+        {6950, "Nighttime", 0},   {7200, "Enlarged 5x", kEnlargedColour},
     };
     for (const auto& line : lines) {
         surface.Point(500, line.y, kWhite);

@@ -20,7 +20,7 @@ inline constexpr double kTowerDiagramX = 10200;
 inline constexpr double kTowerDiagramY = 6500;
 
 // The colour one station's pattern is drawn in, on the screen and on its
-// printed page: "N" black, "C" 13421585, "D" 1153297, any other code 170.
+// printed page: "N" black, "C" teal, "D" dark green, any other code dark red.
 Colour StationPatternColour(const std::string& hoursCode);
 
 // Clears the surface and draws the grid, the curve in the colour of

@@ -2,22 +2,18 @@
 // The drawing surface every map is drawn on: 12000 x 9000 user units, origin
 // at the top left, y downwards; it keeps what is drawn until cleared.
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
-namespace corvex {
+#include "foundation/Palette.h"
 
-using Colour = int32_t;  // blue * 65536 + green * 256 + red
+namespace corvex {
 
 // The units a map picture shows: the full width, and down to the legend's
 // foot below the 9000 of the drawing.
 inline constexpr double kMapUnitsWide = 12000;
 inline constexpr double kMapUnitsHigh = 9450;
-
-constexpr Colour kWhite = 16777215;
-constexpr Colour kRed = 255;
 
 // A rectangle of user units, edges included.
 struct UnitArea {

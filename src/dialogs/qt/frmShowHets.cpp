@@ -13,11 +13,11 @@ namespace corvex {
 
 namespace {
 
-constexpr Colour kWindowColour = 16777208;
-constexpr Colour kTextColour = 2232593;        // dark navy
-constexpr Colour kFrequencyColour = 12648384;  // light green
-constexpr Colour kBelowColour = 12648447;      // light yellow
-constexpr Colour kAboveColour = 16777152;      // light cyan
+constexpr Colour kWindowColour = kWhiteCyan;
+constexpr Colour kTextColour = kDarkNavy;
+constexpr Colour kFrequencyColour = kLightGreen;
+constexpr Colour kBelowColour = kLightYellow;
+constexpr Colour kAboveColour = kLightCyan;
 
 void SetColours(QWidget& widget, Colour background, Colour text) {
     widget.setAutoFillBackground(true);

@@ -17,7 +17,7 @@ namespace corvex {
 
 namespace {
 
-constexpr Colour kBackground = 8388608;  // dark blue
+constexpr Colour kBackground = kNavy;
 
 // The share of the screen's height the window takes.
 constexpr double kWindowShareOfScreen = 0.8;

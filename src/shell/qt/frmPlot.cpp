@@ -36,8 +36,8 @@ namespace corvex {
 
 namespace {
 
-constexpr Colour kFaceColour = 16777198;
-constexpr Colour kNoticeTextColour = 16711680;  // blue
+constexpr Colour kFaceColour = kPaleCyan;
+constexpr Colour kNoticeTextColour = kBlue;
 
 constexpr ReplotSteps kOptionsReplot{true, false, true, false};
 
