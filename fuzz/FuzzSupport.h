@@ -38,7 +38,7 @@ public:
     void Print(const std::string&) override { ++operations; }
     void SetLineWidth(int) override { ++operations; }
     void SetFontSize(double) override { ++operations; }
-    void SetTextColor(Colour) override { ++operations; }
+    void SetTextColour(Colour) override { ++operations; }
 };
 
 // Ends the run with a message when a property does not hold; libFuzzer

@@ -110,7 +110,7 @@ void DrawLegend(Session& session, Surface& surface) {
     };
     for (const auto& line : key) {
         MoveTextPosition(surface, 500, line.y);
-        surface.SetTextColor(line.colour);
+        surface.SetTextColour(line.colour);
         surface.Print(line.text);
     }
 

@@ -67,7 +67,7 @@ void RecordingSurface::SetLineWidth(int width) { Add("width " + std::to_string(w
 
 void RecordingSurface::SetFontSize(double points) { Add("font" + Numbers({points})); }
 
-void RecordingSurface::SetTextColor(Colour colour) { Add("textcolor " + std::to_string(colour)); }
+void RecordingSurface::SetTextColour(Colour colour) { Add("textcolor " + std::to_string(colour)); }
 
 std::string RecordingSurface::Text() const {
     std::string text;

@@ -29,7 +29,7 @@ public:
     void Print(const std::string& text) override;
     void SetLineWidth(int width) override;
     void SetFontSize(double points) override;
-    void SetTextColor(Colour colour) override;
+    void SetTextColour(Colour colour) override;
 
     // Every operation kept, one a line.
     std::string Text() const;

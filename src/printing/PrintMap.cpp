@@ -147,7 +147,7 @@ void PrintLegend(const Session& session, Surface& page, Platform& platform, bool
     for (const auto& line : lines) {
         if (line.text.empty()) continue;
         MoveTextPosition(page, 500, line.y);
-        page.SetTextColor(line.colour);
+        page.SetTextColour(line.colour);
         page.Print(line.text);
     }
     page.SetFontSize(6);

@@ -175,7 +175,7 @@ void PrintStationText(const Session& session, const SelectedStation& station, co
         double points;
         std::string text;
     } lines[] = {{1000, 18, first}, {1500, 14, second}, {1800, 14, third}};
-    page.SetTextColor(kTextColour);
+    page.SetTextColour(kTextColour);
     for (const auto& line : lines) {
         page.SetFontSize(line.points);
         MoveTextPosition(page, 1000, line.y);

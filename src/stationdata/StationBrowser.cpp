@@ -141,7 +141,7 @@ SelectOutcome SelectAndDraw(const Session& session, StationBrowserState& state, 
     DrawBrowserLegend(surface);
     if (now) {
         double y = kSiteSunY;
-        surface.SetTextColor(0);
+        surface.SetTextColour(0);
         for (const std::string& text : SiteSunLines(selected.Latitude, selected.Longitude, *now)) {
             surface.Point(kSiteSunX, y, kWhite);
             surface.Print(text);

@@ -86,7 +86,7 @@ bool DrawBrowserPattern(Surface& surface, const HorizontalPattern& pattern, cons
     }
     surface.LineTo(first.x, first.y, colour);
 
-    surface.SetTextColor(kBearingTextColour);
+    surface.SetTextColour(kBearingTextColour);
     for (int a = 0; a <= 330; a += 30) {
         const double x = kBrowserPatternX + aspectRatio * 2400 * Sin(a);
         const double y = kBrowserPatternY - 2400 * Cos(a);
@@ -96,7 +96,7 @@ bool DrawBrowserPattern(Surface& surface, const HorizontalPattern& pattern, cons
         surface.Point(x - 45 * length, y - 105, kWhite);
         surface.Print(" " + digits + " ");
     }
-    surface.SetTextColor(0);
+    surface.SetTextColour(0);
     return true;
 }
 
@@ -111,7 +111,7 @@ void DrawBrowserLegend(Surface& surface) {
     };
     for (const auto& line : lines) {
         surface.Point(500, line.y, kWhite);
-        surface.SetTextColor(line.colour);
+        surface.SetTextColour(line.colour);
         surface.Print(line.text);
     }
 }

@@ -22,7 +22,7 @@ void PlaceText(Surface& surface, double x, double y, const std::string& text) {
 
 void DrawHeadings(Surface& surface, double screenWide, double screenHigh) {
     surface.SetFontSize(0.0008 * screenHigh);
-    surface.SetTextColor(0);
+    surface.SetTextColour(0);
     for (int c = 0; c < 6; ++c) PlaceText(surface, kColumns[c] * screenWide, 0.015 * screenHigh, kHeadings[c]);
 }
 

@@ -54,7 +54,7 @@ public:
 
     virtual void SetLineWidth(int width) = 0;
     virtual void SetFontSize(double points) = 0;
-    virtual void SetTextColor(Colour colour) = 0;
+    virtual void SetTextColour(Colour colour) = 0;
 };
 
 }  // namespace corvex

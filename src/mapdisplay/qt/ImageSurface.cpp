@@ -222,6 +222,6 @@ void ImageSurface::Print(const std::string& text) {
 
 void ImageSurface::SetLineWidth(int width) { lineWidth_ = width; }
 void ImageSurface::SetFontSize(double points) { fontPoints_ = points; }
-void ImageSurface::SetTextColor(Colour colour) { textColour_ = colour; }
+void ImageSurface::SetTextColour(Colour colour) { textColour_ = colour; }
 
 }  // namespace corvex

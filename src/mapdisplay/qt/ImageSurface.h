@@ -59,7 +59,7 @@ public:
     std::optional<UnitArea> ShownArea() const override;
     void SetLineWidth(int width) override;
     void SetFontSize(double points) override;
-    void SetTextColor(Colour colour) override;
+    void SetTextColour(Colour colour) override;
 
     static constexpr double kUnitsWide = kMapExtent.wide;
     static constexpr double kUnitsHigh = kMapExtent.high;

@@ -16,7 +16,7 @@ void QtMapWidget::FitImageToWidget() {
     image_ = std::make_unique<ImageSurface>(width(), height(), background_, extent_);
     image_->SetLineWidth(lineWidth_);
     image_->SetFontSize(fontPoints_);
-    image_->SetTextColor(textColour_);
+    image_->SetTextColour(textColour_);
     AskRepaint();
 }
 
@@ -129,10 +129,10 @@ void QtMapWidget::SetFontSize(double points) {
     if (observer_) observer_->SetFontSize(points);
 }
 
-void QtMapWidget::SetTextColor(Colour colour) {
+void QtMapWidget::SetTextColour(Colour colour) {
     textColour_ = colour;
-    image_->SetTextColor(colour);
-    if (observer_) observer_->SetTextColor(colour);
+    image_->SetTextColour(colour);
+    if (observer_) observer_->SetTextColour(colour);
 }
 
 }  // namespace corvex

@@ -44,7 +44,7 @@ public:
     std::optional<UnitArea> ShownArea() const override;
     void SetLineWidth(int width) override;
     void SetFontSize(double points) override;
-    void SetTextColor(Colour colour) override;
+    void SetTextColour(Colour colour) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -181,6 +181,6 @@ void QtPrinterPage::Print(const std::string& text) {
 
 void QtPrinterPage::SetLineWidth(int width) { lineWidth_ = width; }
 void QtPrinterPage::SetFontSize(double points) { fontPoints_ = points; }
-void QtPrinterPage::SetTextColor(Colour colour) { textColour_ = colour; }
+void QtPrinterPage::SetTextColour(Colour colour) { textColour_ = colour; }
 
 }  // namespace corvex

@@ -51,7 +51,7 @@ private:
     void Print(const std::string& text) override;
     void SetLineWidth(int width) override;
     void SetFontSize(double points) override;
-    void SetTextColor(Colour colour) override;
+    void SetTextColour(Colour colour) override;
 
     QPointF Dots(double x, double y) const { return QPointF(x * dotsPerTwip_, y * dotsPerTwip_); }
     void Dot(double x, double y, Colour colour);
