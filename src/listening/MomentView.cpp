@@ -53,7 +53,7 @@ std::string MomentLegendText(const Session& session, UtcTime time) {
 
 void DrawMomentLegend(const Session& session, Surface& surface, UtcTime time) {
     surface.Box(1230, 30, 7000, 360, kBandColour, true);
-    surface.Point(1230, 60, kWhite);
+    MoveTextPosition(surface, 1230, 60);
     surface.Print("    " + MomentLegendText(session, time));
 }
 

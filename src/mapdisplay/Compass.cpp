@@ -29,7 +29,7 @@ void DrawCompass(const Session& session, Surface& surface) {
         surface.Box(x2 - 165, y2 - 120, x2 + 210, y2 + 165, kLabelFrame, false);
         const std::string label = PrintedNumber(static_cast<float>(angle));
         const double characters = static_cast<double>(ShortNumber(static_cast<float>(angle)).size());
-        surface.Point(x2 - 45 * characters, y2 - 105, kWhite);
+        MoveTextPosition(surface, x2 - 45 * characters, y2 - 105);
         surface.Print(label);
     }
 }

@@ -17,8 +17,6 @@ namespace {
 
 constexpr Colour kHeaderColour = kPaleCyan;
 
-void MoveTextPosition(Surface& surface, double x, double y) { surface.Point(x, y, kWhite); }
-
 // The sine and cosine of the curve's bearings 0, 2, ..., 358 degrees, the
 // same for every station.
 const std::array<std::pair<double, double>, 180>& CurveBearings() {

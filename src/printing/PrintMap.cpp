@@ -58,8 +58,6 @@ MapView PaperView(const Session& session) {
     return view;
 }
 
-void MoveTextPosition(Surface& page, double x, double y) { page.Point(x, y, kWhite); }
-
 Colour PrintColour(const std::string& hoursCode) {
     if (hoursCode == "D") return kPrintDay;
     if (hoursCode == "N") return kPrintNight;

@@ -61,8 +61,6 @@ struct Found {
     StationRecord lastMatch;  // its tower table as the computation left it
 };
 
-void MoveTextPosition(Surface& page, double x, double y) { page.Point(x, y, kWhite); }
-
 // A closed polygon through `count` bearings `step` degrees apart, each
 // point's colour given by `colourAt`; a segment takes its end point's colour.
 template <typename ColourAt>

@@ -143,7 +143,7 @@ SelectOutcome SelectAndDraw(const Session& session, StationBrowserState& state, 
         double y = kSiteSunY;
         surface.SetTextColour(0);
         for (const std::string& text : SiteSunLines(selected.Latitude, selected.Longitude, *now)) {
-            surface.Point(kSiteSunX, y, kWhite);
+            MoveTextPosition(surface, kSiteSunX, y);
             surface.Print(text);
             y += kSiteSunLineStep;
         }

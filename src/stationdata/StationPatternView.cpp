@@ -93,7 +93,7 @@ bool DrawBrowserPattern(Surface& surface, const HorizontalPattern& pattern, cons
         surface.Box(x - 165, y - 120, x + 210, y + 165, kWhite, true);
         const std::string digits = std::to_string(a);
         const double length = static_cast<double>(digits.size()) + 1;
-        surface.Point(x - 45 * length, y - 105, kWhite);
+        MoveTextPosition(surface, x - 45 * length, y - 105);
         surface.Print(" " + digits + " ");
     }
     surface.SetTextColour(0);
@@ -110,7 +110,7 @@ void DrawBrowserLegend(Surface& surface) {
         {6950, "Nighttime", 0},   {7200, "Enlarged 5x", kEnlargedColour},
     };
     for (const auto& line : lines) {
-        surface.Point(500, line.y, kWhite);
+        MoveTextPosition(surface, 500, line.y);
         surface.SetTextColour(line.colour);
         surface.Print(line.text);
     }

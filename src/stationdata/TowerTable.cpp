@@ -16,7 +16,7 @@ constexpr double kColumns[] = {0.05, 0.12, 0.19, 0.26, 0.33, 0.40};
 constexpr const char* kHeadings[] = {"Fields", "Heights", "Phases", "Spacings", "Bearings", "Switch"};
 
 void PlaceText(Surface& surface, double x, double y, const std::string& text) {
-    surface.Point(x, y, kWhite);
+    MoveTextPosition(surface, x, y);
     surface.Print(text);
 }
 

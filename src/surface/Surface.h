@@ -57,4 +57,8 @@ public:
     virtual void SetTextColour(Colour colour) = 0;
 };
 
+// Moves the text position to (x, y) and leaves no mark: a white dot, which
+// the surfaces draw as no ink.
+inline void MoveTextPosition(Surface& surface, double x, double y) { surface.Point(x, y, kWhite); }
+
 }  // namespace corvex
