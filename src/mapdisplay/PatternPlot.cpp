@@ -7,6 +7,7 @@
 
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
+#include "mapdisplay/ClosedCurve.h"
 #include "mapdisplay/ComputedChannel.h"
 #include "platform/Platform.h"
 #include "surface/Surface.h"
@@ -61,23 +62,17 @@ void DrawStationPattern(Session& session, Surface& surface, const StationRecord&
     if (pattern) {
         const auto& bearings = CurveBearings();
         const double radius = static_cast<double>(hours.sizeFactor) * session.PatternSize * session.ScaleFactor;
-        float firstX = 0, firstY = 0, previousX = 0, previousY = 0;
-        for (int a = 0; a <= 358; a += 2) {
-            const double rho = (*pattern)[a];
-            const double sinA = bearings[a / 2].first, cosA = bearings[a / 2].second;
-            float x = ClampCoordinate(static_cast<float>(site.X + session.AspectRatio * radius * sinA * rho));
-            float y = ClampCoordinate(static_cast<float>(site.Y - radius * cosA * rho));
-            if (a == 0) {
-                firstX = x;
-                firstY = y;
-                surface.Line(x, y, x, y, session.PatternColor);
-            } else {
-                surface.Line(previousX, previousY, x, y, session.PatternColor);
-            }
-            previousX = x;
-            previousY = y;
-        }
-        surface.Line(previousX, previousY, firstX, firstY, session.PatternColor);
+        const Colour colour = session.PatternColor;
+        DrawClosedCurve(
+            surface, 2,
+            [&](int a) {
+                const double rho = (*pattern)[a];
+                const double sinA = bearings[a / 2].first, cosA = bearings[a / 2].second;
+                return CurvePoint{
+                    ClampCoordinate(static_cast<float>(site.X + session.AspectRatio * radius * sinA * rho)),
+                    ClampCoordinate(static_cast<float>(site.Y - radius * cosA * rho))};
+            },
+            [&](CurvePoint) { return colour; });
     }
 
     surface.SetFontSize(8);

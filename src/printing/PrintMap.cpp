@@ -8,6 +8,7 @@
 #include "datafiles/OutlineFile.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
+#include "mapdisplay/ClosedCurve.h"
 #include "mapdisplay/OutlineDrawing.h"
 #include "mapdisplay/Projection.h"
 #include "platform/Platform.h"
@@ -88,22 +89,14 @@ void PrintMapPattern(const Session& session, Surface& page, const StationRecord&
     if (session.HoursMode == 2 && code != "U" && code != "N" && code != "C") return;
     const double k = kDegPerRad;
     const double radius = static_cast<double>(session.ScaleFactor) * session.PatternSize;
-    float firstX = 0, firstY = 0, previousX = 0, previousY = 0;
-    for (int a = 0; a < 360; ++a) {
-        const double rho = pattern[a];
-        const float x = static_cast<float>(site.X + radius * rho * std::sin(a / k));
-        const float y = static_cast<float>(site.Y - radius * rho * std::cos(a / k));
-        if (a == 0) {
-            firstX = x;
-            firstY = y;
-            page.Line(x, y, x, y, colour);
-        } else {
-            page.Line(previousX, previousY, x, y, colour);
-        }
-        previousX = x;
-        previousY = y;
-    }
-    page.Line(previousX, previousY, firstX, firstY, colour);
+    DrawClosedCurve(
+        page, 1,
+        [&](int a) {
+            const double rho = pattern[a];
+            return CurvePoint{static_cast<float>(site.X + radius * rho * std::sin(a / k)),
+                              static_cast<float>(site.Y - radius * rho * std::cos(a / k))};
+        },
+        [&](CurvePoint) { return colour; });
 }
 
 void PrintSiteMarker(Surface& page, const StationRecord& station, MapPoint site) {

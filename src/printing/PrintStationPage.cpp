@@ -10,6 +10,7 @@
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "foundation/Text.h"
+#include "mapdisplay/ClosedCurve.h"
 #include "mapdisplay/OutlineDrawing.h"
 #include "mapdisplay/Projection.h"
 #include "platform/Platform.h"
@@ -61,29 +62,18 @@ struct Found {
     StationRecord lastMatch;  // its tower table as the computation left it
 };
 
-// A closed polygon through `count` bearings `step` degrees apart, each
-// point's colour given by `colourAt`; a segment takes its end point's colour.
+// The pattern's curve around the plot's centre, `step` degrees apart,
+// `factor` page units to the pattern's unit.
 template <typename ColourAt>
 void DrawPolygon(Surface& page, const HorizontalPattern& e, int step, double factor, ColourAt colourAt) {
     const double k = kDegPerRad;
-    float firstX = 0, firstY = 0, previousX = 0, previousY = 0;
-    Colour previousColour = 0;
-    for (int a = 0; a < 360; a += step) {
-        const float x = static_cast<float>(kPlotX + e[a] * std::sin(a / k) * factor);
-        const float y = static_cast<float>(kPlotY - e[a] * std::cos(a / k) * factor);
-        const Colour colour = colourAt(x, y);
-        if (a == 0) {
-            firstX = x;
-            firstY = y;
-            page.Line(x, y, x, y, colour);
-        } else {
-            page.Line(previousX, previousY, x, y, colour);
-        }
-        previousX = x;
-        previousY = y;
-        previousColour = colour;
-    }
-    page.Line(previousX, previousY, firstX, firstY, previousColour);
+    DrawClosedCurve(
+        page, step,
+        [&](int a) {
+            return CurvePoint{static_cast<float>(kPlotX + e[a] * std::sin(a / k) * factor),
+                              static_cast<float>(kPlotY - e[a] * std::cos(a / k) * factor)};
+        },
+        colourAt);
 }
 
 bool DrawPolarPlot(Surface& page, const std::string& hoursCode, const HorizontalPattern& e, std::string& failure) {
@@ -106,11 +96,11 @@ bool DrawPolarPlot(Surface& page, const std::string& hoursCode, const Horizontal
         return false;
     }
     page.SetLineWidth(8);
-    DrawPolygon(page, e, 2, 1985 / m, [&](float, float) { return colour; });
+    DrawPolygon(page, e, 2, 1985 / m, [&](CurvePoint) { return colour; });
     // The centre enlarged: only what falls inside its box shows.
     page.SetLineWidth(4);
     DrawPolygon(page, e, 1, 10000 / m,
-                [](float x, float y) { return kEnlargedBox.Contains(x, y) ? kEnlargedColour : kWhite; });
+                [](CurvePoint p) { return kEnlargedBox.Contains(p.x, p.y) ? kEnlargedColour : kWhite; });
     page.SetLineWidth(1);
     return true;
 }
