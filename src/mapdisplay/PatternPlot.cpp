@@ -39,15 +39,20 @@ std::string LegendNumber(double thousandths) {
 
 }  // namespace
 
-// A code that is none of D, N, C, U is drawn like "U" when every record is
-// shown.
+bool HoursShown(int16_t hoursMode, const std::string& code) {
+    if (code == "D") return hoursMode != 2;
+    if (code == "N") return hoursMode != 1;
+    if (code == "C" || code == "U") return true;
+    return hoursMode == 0;
+}
+
+// A code that is none of D, N, C, U is drawn like "U".
 HoursClass ClassOf(const Session& s, const std::string& code) {
-    const int16_t mode = s.HoursMode;
-    if (code == "D") return {mode != 2, 1.0f, s.DayColor};
-    if (code == "N") return {mode != 1, 0.96f, s.NightColor};
-    if (code == "C") return {true, 0.98f, s.CriticalColor};
-    if (code == "U") return {true, 1.02f, s.UnlimitedColor};
-    return {mode == 0, 1.02f, s.UnlimitedColor};
+    const bool drawn = HoursShown(s.HoursMode, code);
+    if (code == "D") return {drawn, 1.0f, s.DayColor};
+    if (code == "N") return {drawn, 0.96f, s.NightColor};
+    if (code == "C") return {drawn, 0.98f, s.CriticalColor};
+    return {drawn, 1.02f, s.UnlimitedColor};
 }
 
 void DrawStationPattern(Session& session, Surface& surface, const StationRecord& station, MapPoint site,

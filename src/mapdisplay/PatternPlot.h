@@ -33,6 +33,12 @@ struct ChannelSelection {
 // reported ("We had a problem plotting " and its name); what was drawn stays.
 void PlotChannel(Session& session, Surface& surface, Platform& platform, const RecordFilter& onlyThese = {});
 
+// The hours filter: whether a record of hours code `code` is drawn in hours
+// mode `hoursMode` (0 every record; 1 day, critical hours and unlimited;
+// 2 night, critical hours and unlimited). A code that is none of D, N, C, U
+// is drawn only when every record is.
+bool HoursShown(int16_t hoursMode, const std::string& code);
+
 // How a record's hours code is drawn: whether the hours filter lets it
 // through, its size factor and its colour (before the adjacent colour).
 struct HoursClass {

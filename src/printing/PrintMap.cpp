@@ -83,10 +83,8 @@ void PrintStateBorders(const Session& session, Surface& page, Platform& platform
 
 void PrintMapPattern(const Session& session, Surface& page, const StationRecord& station, MapPoint site,
                      const HorizontalPattern& pattern) {
+    if (!HoursShown(session.HoursMode, station.HoursCode)) return;
     const Colour colour = PrintColour(station.HoursCode);
-    const std::string& code = station.HoursCode;
-    if (session.HoursMode == 1 && code != "U" && code != "C" && code != "D") return;
-    if (session.HoursMode == 2 && code != "U" && code != "N" && code != "C") return;
     const double k = kDegPerRad;
     const double radius = static_cast<double>(session.ScaleFactor) * session.PatternSize;
     DrawClosedCurve(
@@ -157,6 +155,9 @@ void PrintChannel(const Session& printed, Surface& page, Platform& platform, con
     page.SetLineWidth(3);
     HorizontalPattern pattern{};
     auto result = ReadChannelRecords(frequency, [&](StationRecord& station) {
+        // Only the other half of the day's records are left out here: a
+        // record of another code keeps its marker, and the hours filter
+        // leaves out its curve.
         if (session.HoursMode == 1 && station.HoursCode == "N") return;
         if (session.HoursMode == 2 && station.HoursCode == "D") return;
         if (selection && selection->onlyThese && !selection->onlyThese(frequency, station)) return;
