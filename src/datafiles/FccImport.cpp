@@ -31,6 +31,7 @@
 #include "datafiles/LineReader.h"
 #include "datafiles/Lists.h"
 #include "foundation/NumberForms.h"
+#include "foundation/Session.h"
 #include "foundation/Text.h"
 
 namespace corvex {
@@ -44,8 +45,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-constexpr int kLowestFrequency = 530;
-constexpr int kHighestFrequency = 1700;
 // Records of one station whose coordinates differ by less than this, both
 // ways, are at one site (day and night arrays may have their own reference points).
 constexpr double kSameSite = 0.01;

@@ -13,8 +13,6 @@ struct StationBrowserState;
 class Surface;
 class Platform;
 
-inline constexpr float kChannelStep = 10;
-
 // At opening: a positive current frequency becomes the saved one. The
 // result is the box text: the current frequency, or the saved one when the
 // current is not positive.

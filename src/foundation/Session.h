@@ -53,9 +53,10 @@ struct Session {
     Colour PatternColor = 0;
 };
 
-// The medium-wave band, kHz.
+// The medium-wave band and its channels' spacing, kHz.
 inline constexpr float kLowestFrequency = 530;
 inline constexpr float kHighestFrequency = 1700;
+inline constexpr float kChannelStep = 10;
 
 // Degrees per radian, computed as 45 / arctan(1) and held as a 32-bit float
 // (57.29578). Every conversion between degrees and radians uses it.

@@ -13,9 +13,9 @@ namespace {
 
 void PlotAdjacentChannels(Session& session, Surface& surface, Platform& platform, const RecordFilter& onlyThese) {
     if (session.PlotAdjacents != 1) return;
-    session.PlottedFrequency = session.CurrentFrequency - 10;
+    session.PlottedFrequency = session.CurrentFrequency - kChannelStep;
     PlotChannel(session, surface, platform, onlyThese);
-    session.PlottedFrequency = session.CurrentFrequency + 10;
+    session.PlottedFrequency = session.CurrentFrequency + kChannelStep;
     PlotChannel(session, surface, platform, onlyThese);
 }
 

@@ -136,7 +136,7 @@ void DrawLegend(Session& session, Surface& surface) {
 
 void PlotChannel(Session& session, Surface& surface, Platform& platform, const RecordFilter& onlyThese) {
     const float frequency = session.PlottedFrequency;
-    if (frequency < 530 || frequency > 1700) return;
+    if (frequency < kLowestFrequency || frequency > kHighestFrequency) return;
     const MapView view = HomeView(session);
     const ChannelReadResult result = ForEachComputedStation(frequency, [&](const ComputedStation& station) {
         if (onlyThese && !onlyThese(frequency, station.read)) return;
@@ -152,7 +152,8 @@ void PlotChannel(Session& session, Surface& surface, Platform& platform, const R
 void PlotAllStations(Session& session, Surface& surface, Platform& platform, const std::function<void()>& yield) {
     surface.SetFontSize(8);
     const MapView view = HomeView(session);
-    for (int16_t f = 530; f <= 1700; f = static_cast<int16_t>(f + 10)) {
+    for (auto f = static_cast<int16_t>(kLowestFrequency); f <= kHighestFrequency;
+         f = static_cast<int16_t>(f + kChannelStep)) {
         if (session.StopRequested == -1) break;
         auto result = ScanStationPositions(f, [&](const StationRecord& station) {
             MapPoint site = ProjectSite(view, station.Latitude, station.Longitude);

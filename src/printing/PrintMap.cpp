@@ -149,7 +149,7 @@ void PrintChannel(const Session& printed, Surface& page, Platform& platform, con
     Session session = printed;
     if (selection) session.HoursMode = 0;
     const float frequency = session.CurrentFrequency;
-    if (frequency < 530 || frequency > 1700) return;
+    if (frequency < kLowestFrequency || frequency > kHighestFrequency) return;
     const MapView view = PaperView(session);
     bool demoData = false;
     page.SetLineWidth(3);
