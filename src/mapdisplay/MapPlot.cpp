@@ -13,10 +13,8 @@ namespace {
 
 void PlotAdjacentChannels(Session& session, Surface& surface, Platform& platform, const RecordFilter& onlyThese) {
     if (session.PlotAdjacents != 1) return;
-    session.PlottedFrequency = session.CurrentFrequency - kChannelStep;
-    PlotChannel(session, surface, platform, onlyThese);
-    session.PlottedFrequency = session.CurrentFrequency + kChannelStep;
-    PlotChannel(session, surface, platform, onlyThese);
+    PlotChannel(session, surface, platform, session.CurrentFrequency - kChannelStep, onlyThese);
+    PlotChannel(session, surface, platform, session.CurrentFrequency + kChannelStep, onlyThese);
 }
 
 }  // namespace
@@ -34,8 +32,7 @@ void Replot(Session& session, Surface& surface, Platform& platform, const Replot
         DrawStateBorders(session, surface, platform);
         DrawRegionOutline(session, surface, platform);
     }
-    session.PlottedFrequency = session.CurrentFrequency;
-    PlotChannel(session, surface, platform, onlyThese);
+    PlotChannel(session, surface, platform, session.CurrentFrequency, onlyThese);
     if (steps.compass && steps.compassBeforeAdjacents) DrawCompass(session, surface);
     if (steps.adjacents) PlotAdjacentChannels(session, surface, platform, onlyThese);
     if (steps.compass && !steps.compassBeforeAdjacents) DrawCompass(session, surface);

@@ -56,18 +56,16 @@ HoursClass ClassOf(const Session& s, const std::string& code) {
 }
 
 void DrawStationPattern(Session& session, Surface& surface, const StationRecord& station, MapPoint site,
-                        const HorizontalPattern* pattern) {
+                        const HorizontalPattern* pattern, float frequency) {
     HoursClass hours = ClassOf(session, station.HoursCode);
     if (!hours.drawn) return;
-    session.PatternColor = hours.colour;
-    if (session.PlotAdjacents == 1 && session.PlottedFrequency != session.SavedFrequency) {
-        session.PatternColor = session.AdjacentColor;
-    }
+    const bool adjacent = session.PlotAdjacents == 1 && frequency != session.SavedFrequency;
+    const Colour colour = adjacent ? session.AdjacentColor : hours.colour;
+    session.PatternColor = colour;
 
     if (pattern) {
         const auto& bearings = CurveBearings();
         const double radius = static_cast<double>(hours.sizeFactor) * session.PatternSize * session.ScaleFactor;
-        const Colour colour = session.PatternColor;
         DrawClosedCurve(
             surface, 2,
             [&](int a) {
@@ -82,7 +80,7 @@ void DrawStationPattern(Session& session, Surface& surface, const StationRecord&
 
     surface.SetFontSize(8);
     MoveTextPosition(surface, site.X - 60, site.Y - 210);
-    surface.Print(PrintedNumber(session.PlottedFrequency));
+    surface.Print(PrintedNumber(frequency));
     MoveTextPosition(surface, site.X - 15, site.Y - 30);
     surface.Print(station.CallSign);
     surface.SetFontSize(10);
@@ -92,7 +90,7 @@ void DrawStationPattern(Session& session, Surface& surface, const StationRecord&
     surface.SetLineWidth(1);
 }
 
-void DrawLegend(Session& session, Surface& surface) {
+void DrawLegend(const Session& session, Surface& surface) {
     surface.Box(200, 6800, 1900, 8080, kWhite, true);
     surface.Box(200, 8080, 4500, 8800, kWhite, true);
     surface.Box(200, 8800, 3200, 9400, kWhite, true);
@@ -134,8 +132,9 @@ void DrawLegend(Session& session, Surface& surface) {
     }
 }
 
-void PlotChannel(Session& session, Surface& surface, Platform& platform, const RecordFilter& onlyThese) {
-    const float frequency = session.PlottedFrequency;
+void PlotChannel(Session& session, Surface& surface, Platform& platform, float frequency,
+                 const RecordFilter& onlyThese) {
+    session.PlottedFrequency = frequency;
     if (frequency < kLowestFrequency || frequency > kHighestFrequency) return;
     const MapView view = HomeView(session);
     const ChannelReadResult result = ForEachComputedStation(frequency, [&](const ComputedStation& station) {
@@ -143,13 +142,14 @@ void PlotChannel(Session& session, Surface& surface, Platform& platform, const R
         MapPoint site = ProjectSite(view, station.computed.Latitude, station.computed.Longitude);
         // A station whose pattern cannot be computed gets its labels and
         // cross but no curve (never the previous station's).
-        DrawStationPattern(session, surface, station.computed, site, station.patternOk ? &station.pattern : nullptr);
+        DrawStationPattern(session, surface, station.computed, site, station.patternOk ? &station.pattern : nullptr,
+                           frequency);
     });
     if (!result.ok) platform.ShowMessage("We had a problem plotting " + result.fileName);
     DrawLegend(session, surface);
 }
 
-void PlotAllStations(Session& session, Surface& surface, Platform& platform, const std::function<void()>& yield) {
+void PlotAllStations(const Session& session, Surface& surface, Platform& platform, const std::function<void()>& yield) {
     surface.SetFontSize(8);
     const MapView view = HomeView(session);
     for (auto f = static_cast<int16_t>(kLowestFrequency); f <= kHighestFrequency;

@@ -28,10 +28,13 @@ struct ChannelSelection {
     std::string heading;
 };
 
-// Plots the channel `session.PlottedFrequency` and then the legend. Nothing
-// at all outside 530 to 1700 kHz. A channel file that cannot be read is
-// reported ("We had a problem plotting " and its name); what was drawn stays.
-void PlotChannel(Session& session, Surface& surface, Platform& platform, const RecordFilter& onlyThese = {});
+// Plots the channel `frequency` and then the legend. Nothing at all outside
+// 530 to 1700 kHz. A channel file that cannot be read is reported ("We had a
+// problem plotting " and its name); what was drawn stays. The session keeps
+// the channel in `PlottedFrequency` and the last pattern's colour in
+// `PatternColor`.
+void PlotChannel(Session& session, Surface& surface, Platform& platform, float frequency,
+                 const RecordFilter& onlyThese = {});
 
 // The hours filter: whether a record of hours code `code` is drawn in hours
 // mode `hoursMode` (0 every record; 1 day, critical hours and unlimited;
@@ -48,17 +51,18 @@ struct HoursClass {
 };
 HoursClass ClassOf(const Session& s, const std::string& code);
 
-// One record: its curve (when `pattern` is given), labels and site cross,
-// after the hours filter.
+// One record of the channel `frequency`: its curve (when `pattern` is
+// given), labels and site cross, after the hours filter. A channel other
+// than `SavedFrequency` is an adjacent one while adjacent channels are on.
 void DrawStationPattern(Session& session, Surface& surface, const StationRecord& station, MapPoint site,
-                        const HorizontalPattern* pattern);
+                        const HorizontalPattern* pattern, float frequency);
 
 // The colour key, the settings lines and the hours header.
-void DrawLegend(Session& session, Surface& surface);
+void DrawLegend(const Session& session, Surface& surface);
 
 // Marks every station of every channel with a cross and its frequency.
 // Reads `StopRequested` before each channel and lets `yield` run after each
 // file (the main window handles its events there).
-void PlotAllStations(Session& session, Surface& surface, Platform& platform, const std::function<void()>& yield);
+void PlotAllStations(const Session& session, Surface& surface, Platform& platform, const std::function<void()>& yield);
 
 }  // namespace corvex

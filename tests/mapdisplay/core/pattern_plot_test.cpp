@@ -35,7 +35,7 @@ protected:
         s_.ScaleFactor = 200;
         s_.PatternSize = 0.5f;
         s_.AspectRatio = 1;
-        s_.CurrentFrequency = s_.SavedFrequency = s_.PlottedFrequency = 620;
+        s_.CurrentFrequency = s_.SavedFrequency = 620;
         s_.DayColor = kDay;
         s_.NightColor = kNight;
         s_.UnlimitedColor = kUnlimited;
@@ -45,9 +45,9 @@ protected:
     static void Write(const std::string& name, const std::string& text) {
         std::ofstream(name, std::ios::binary) << text;
     }
-    std::vector<Operation> Plot() {
+    std::vector<Operation> Plot(float frequency = 620) {
         RecordingSurface surface;
-        PlotChannel(s_, surface, platform_);
+        PlotChannel(s_, surface, platform_, frequency);
         return ParseOperations(surface.operations);
     }
 
@@ -178,8 +178,8 @@ TEST_F(PatternPlotTest, AdjacentChannelsTakeTheAdjacentColour) {
 
 TEST_F(PatternPlotTest, ChannelsOutsideTheBandDrawNothing) {
     for (float f : {520.0f, 1710.0f}) {
-        s_.PlottedFrequency = f;
-        EXPECT_TRUE(Plot().empty()) << f;
+        EXPECT_TRUE(Plot(f).empty()) << f;
+        EXPECT_EQ(s_.PlottedFrequency, f);  // the session records the channel all the same
     }
     EXPECT_TRUE(platform_.messages.empty());
 }
@@ -220,16 +220,14 @@ TEST_F(PatternPlotTest, Legend) {
 TEST_F(PatternPlotTest, ProblemFilesAreReportedAndTheLegendStillDrawn) {
     Write("1240x.dat", OneTowerRecord("KONE", "D", "33", "97") + "1,KBAD,TOWN,TX,USA,N,33,97,1,A,B,13\r\n");
     for (float f : {1000.0f, 1235.0f, 1240.0f}) {
-        s_.PlottedFrequency = f;
         platform_.messages.clear();
-        auto printed = Printed(Plot());
+        auto printed = Printed(Plot(f));
         ASSERT_EQ(platform_.messages.size(), 1u) << f;
         EXPECT_EQ(platform_.messages[0], "We had a problem plotting " + ChannelFileName(f));
         EXPECT_NE(std::find(printed.begin(), printed.end(), "Nighttime"), printed.end());
     }
     // What was drawn before the bad record stays.
-    s_.PlottedFrequency = 1240;
-    EXPECT_EQ(Select(Plot(), "line", kDay).size(), 181u);
+    EXPECT_EQ(Select(Plot(1240), "line", kDay).size(), 181u);
 }
 
 TEST_F(PatternPlotTest, AStationWithoutPatternGetsLabelsAndCrossButNoCurve) {
