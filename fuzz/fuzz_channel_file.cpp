@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         HorizontalPattern pattern{};
         const bool computed = ComputePattern(record, pattern);
         const MapPoint site = ProjectSite(view, record.Latitude, record.Longitude);
-        DrawStationPattern(session, surface, record, site, computed ? &pattern : nullptr, session.CurrentFrequency);
+        DrawStationPattern(session, surface, ChannelPlot{session.CurrentFrequency, session.HoursMode, false}, record,
+                           site, computed ? &pattern : nullptr);
     });
 
     StationRecord found;

@@ -18,7 +18,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& /*out*/
     }
     Session session = LoadSession();
     if (auto v = a.Optional("--home")) PlaceArgument("--home", *v, session.HomeLat, session.HomeLon);
-    const RecordFilter onlyThese = OnAirFilter(a, session);
+    const RecordFilter onlyThese = OnAirFilter(a);
     std::vector<ExportedRecord> records;
     auto result = CollectExport(session, frequency, onlyThese, records);
     if (!result.ok) {

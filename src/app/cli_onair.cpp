@@ -10,11 +10,10 @@
 
 namespace corvex {
 
-RecordFilter OnAirFilter(const Arguments& a, Session& session) {
+RecordFilter OnAirFilter(const Arguments& a) {
     auto at = a.Optional("--at");
     if (!at) return {};
     auto onAir = std::make_shared<OnAirSelection>(MomentArgument("--at", *at));
-    session.HoursMode = 0;
     return [onAir](float frequency, const StationRecord& r) { return onAir->OnAir(frequency, r); };
 }
 

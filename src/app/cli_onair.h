@@ -10,9 +10,9 @@
 namespace corvex {
 
 // With --at in `a`: a filter letting through the records on the air then,
-// and the hours filter turned off (the sun at each site chooses); without
-// it: an empty filter, and the session as it is.
-RecordFilter OnAirFilter(const Arguments& a, Session& session);
+// which takes the hours filter's place (the sun at each site chooses);
+// without it: an empty filter.
+RecordFilter OnAirFilter(const Arguments& a);
 
 // `a` holds the options of "stations". Returns the exit code.
 int RunOnAirStations(const Arguments& a, std::ostream& out, std::ostream& err);

@@ -16,7 +16,7 @@ int RunTowardHomeCommand(const std::vector<std::string>& args, std::ostream& out
     const float frequency = NumberArgument("--frequency", a.Required("--frequency"));
     Session session = LoadSession();
     if (auto v = a.Optional("--home")) PlaceArgument("--home", *v, session.HomeLat, session.HomeLon);
-    const RecordFilter onlyThese = OnAirFilter(a, session);
+    const RecordFilter onlyThese = OnAirFilter(a);
     std::vector<TowardHomeRow> rows;
     auto result = TowardHome(frequency, session.HomeLat, session.HomeLon, onlyThese, rows);
     if (!result.ok) {

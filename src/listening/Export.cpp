@@ -133,7 +133,8 @@ ChannelReadResult CollectExport(const Session& session, float frequency, const R
     records.clear();
     return ReadChannelRecords(frequency, [&](StationRecord& station) {
         if (onlyThese && !onlyThese(frequency, station)) return;
-        const HoursClass hours = ClassOf(session, station.HoursCode);
+        const HoursClass hours =
+            ClassOf(session, PlotHoursMode(session, static_cast<bool>(onlyThese)), station.HoursCode);
         if (!hours.drawn || !IsPlace(station.Latitude, station.Longitude)) return;
         ExportedRecord record;
         record.PatternColour = hours.colour;

@@ -24,10 +24,8 @@ void ReplotMoment(Session& session, Surface& surface, Platform& platform, UtcTim
         DrawTerminator(session, surface, time);
     }
     steps.clear = false;
-    const int16_t hoursMode = session.HoursMode;
-    session.HoursMode = 0;
+    // The records on the air take the hours filter's place.
     Replot(session, surface, platform, steps, OnAirAt(time).onlyThese);
-    session.HoursMode = hoursMode;
     DrawMomentLegend(session, surface, time);
 }
 

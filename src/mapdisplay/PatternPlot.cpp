@@ -46,21 +46,22 @@ bool HoursShown(int16_t hoursMode, const std::string& code) {
     return hoursMode == 0;
 }
 
+int16_t PlotHoursMode(const Session& session, bool selected) { return selected ? 0 : session.HoursMode; }
+
 // A code that is none of D, N, C, U is drawn like "U".
-HoursClass ClassOf(const Session& s, const std::string& code) {
-    const bool drawn = HoursShown(s.HoursMode, code);
+HoursClass ClassOf(const Session& s, int16_t hoursMode, const std::string& code) {
+    const bool drawn = HoursShown(hoursMode, code);
     if (code == "D") return {drawn, 1.0f, s.DayColor};
     if (code == "N") return {drawn, 0.96f, s.NightColor};
     if (code == "C") return {drawn, 0.98f, s.CriticalColor};
     return {drawn, 1.02f, s.UnlimitedColor};
 }
 
-void DrawStationPattern(Session& session, Surface& surface, const StationRecord& station, MapPoint site,
-                        const HorizontalPattern* pattern, float frequency) {
-    HoursClass hours = ClassOf(session, station.HoursCode);
+void DrawStationPattern(Session& session, Surface& surface, const ChannelPlot& channel, const StationRecord& station,
+                        MapPoint site, const HorizontalPattern* pattern) {
+    HoursClass hours = ClassOf(session, channel.hoursMode, station.HoursCode);
     if (!hours.drawn) return;
-    const bool adjacent = session.PlotAdjacents == 1 && frequency != session.SavedFrequency;
-    const Colour colour = adjacent ? session.AdjacentColor : hours.colour;
+    const Colour colour = channel.adjacent ? session.AdjacentColor : hours.colour;
     session.PatternColor = colour;
 
     if (pattern) {
@@ -80,7 +81,7 @@ void DrawStationPattern(Session& session, Surface& surface, const StationRecord&
 
     surface.SetFontSize(8);
     MoveTextPosition(surface, site.X - 60, site.Y - 210);
-    surface.Print(PrintedNumber(frequency));
+    surface.Print(PrintedNumber(channel.frequency));
     MoveTextPosition(surface, site.X - 15, site.Y - 30);
     surface.Print(station.CallSign);
     surface.SetFontSize(10);
@@ -90,7 +91,7 @@ void DrawStationPattern(Session& session, Surface& surface, const StationRecord&
     surface.SetLineWidth(1);
 }
 
-void DrawLegend(const Session& session, Surface& surface) {
+void DrawLegend(const Session& session, Surface& surface, int16_t hoursMode) {
     surface.Box(200, 6800, 1900, 8080, kWhite, true);
     surface.Box(200, 8080, 4500, 8800, kWhite, true);
     surface.Box(200, 8800, 3200, 9400, kWhite, true);
@@ -124,11 +125,10 @@ void DrawLegend(const Session& session, Surface& surface) {
     MoveTextPosition(surface, 1700, 8780);
     surface.Print("Pattern:" + LegendNumber(session.PatternSize * 1000.0 / 0.25));
 
-    if (session.HoursMode == 1 || session.HoursMode == 2) {
+    if (hoursMode == 1 || hoursMode == 2) {
         surface.Box(1230, 30, 4600, 360, kHeaderColour, true);
         MoveTextPosition(surface, 1230, 60);
-        surface.Print(session.HoursMode == 1 ? "    Day, critical & unlimited only"
-                                             : "    Night, critical & unlimited only");
+        surface.Print(hoursMode == 1 ? "    Day, critical & unlimited only" : "    Night, critical & unlimited only");
     }
 }
 
@@ -136,17 +136,21 @@ void PlotChannel(Session& session, Surface& surface, Platform& platform, float f
                  const RecordFilter& onlyThese) {
     session.PlottedFrequency = frequency;
     if (frequency < kLowestFrequency || frequency > kHighestFrequency) return;
+    // A channel other than the one before the last change is an adjacent one
+    // while adjacent channels are on.
+    const ChannelPlot channel{frequency, PlotHoursMode(session, static_cast<bool>(onlyThese)),
+                              session.PlotAdjacents == 1 && frequency != session.SavedFrequency};
     const MapView view = HomeView(session);
     const ChannelReadResult result = ForEachComputedStation(frequency, [&](const ComputedStation& station) {
         if (onlyThese && !onlyThese(frequency, station.read)) return;
         MapPoint site = ProjectSite(view, station.computed.Latitude, station.computed.Longitude);
         // A station whose pattern cannot be computed gets its labels and
         // cross but no curve (never the previous station's).
-        DrawStationPattern(session, surface, station.computed, site, station.patternOk ? &station.pattern : nullptr,
-                           frequency);
+        DrawStationPattern(session, surface, channel, station.computed, site,
+                           station.patternOk ? &station.pattern : nullptr);
     });
     if (!result.ok) platform.ShowMessage("We had a problem plotting " + result.fileName);
-    DrawLegend(session, surface);
+    DrawLegend(session, surface, channel.hoursMode);
 }
 
 void PlotAllStations(const Session& session, Surface& surface, Platform& platform, const std::function<void()>& yield) {

@@ -16,8 +16,8 @@ struct Session;
 class Surface;
 class Platform;
 
-// Which records of the channel `frequency` a plot draws; empty: every one.
-// The hours filter applies to the records it lets through.
+// Which records of the channel `frequency` a plot draws, in place of the
+// hours filter's choice; empty: the hours filter chooses.
 using RecordFilter = std::function<bool(float frequency, const StationRecord&)>;
 
 // Some of a channel's records in place of the hours filter's choice, every
@@ -42,6 +42,10 @@ void PlotChannel(Session& session, Surface& surface, Platform& platform, float f
 // is drawn only when every record is.
 bool HoursShown(int16_t hoursMode, const std::string& code);
 
+// The hours mode a plot uses: the session's, or 0 (every record) when a
+// selection of records takes the hours filter's place.
+int16_t PlotHoursMode(const Session& session, bool selected);
+
 // How a record's hours code is drawn: whether the hours filter lets it
 // through, its size factor and its colour (before the adjacent colour).
 struct HoursClass {
@@ -49,16 +53,22 @@ struct HoursClass {
     float sizeFactor;
     Colour colour;
 };
-HoursClass ClassOf(const Session& s, const std::string& code);
+HoursClass ClassOf(const Session& s, int16_t hoursMode, const std::string& code);
 
-// One record of the channel `frequency`: its curve (when `pattern` is
-// given), labels and site cross, after the hours filter. A channel other
-// than `SavedFrequency` is an adjacent one while adjacent channels are on.
-void DrawStationPattern(Session& session, Surface& surface, const StationRecord& station, MapPoint site,
-                        const HorizontalPattern* pattern, float frequency);
+// What a channel plot decides once for all its records.
+struct ChannelPlot {
+    float frequency = 0;    // the channel, kHz
+    int16_t hoursMode = 0;  // the hours filter in effect
+    bool adjacent = false;  // every pattern in the adjacent colour
+};
 
-// The colour key, the settings lines and the hours header.
-void DrawLegend(const Session& session, Surface& surface);
+// One record: its curve (when `pattern` is given), labels and site cross,
+// after the hours filter. Its colour is recorded in `PatternColor`.
+void DrawStationPattern(Session& session, Surface& surface, const ChannelPlot& channel, const StationRecord& station,
+                        MapPoint site, const HorizontalPattern* pattern);
+
+// The colour key, the settings lines and the header of hours mode 1 or 2.
+void DrawLegend(const Session& session, Surface& surface, int16_t hoursMode);
 
 // Marks every station of every channel with a cross and its frequency.
 // Reads `StopRequested` before each channel and lets `yield` run after each

@@ -81,9 +81,9 @@ void PrintStateBorders(const Session& session, Surface& page, Platform& platform
     if (PrintOutline(session, kPrintStates, page, platform)) DrawHomeMarker(page, kPaperCentreX, kPaperCentreY);
 }
 
-void PrintMapPattern(const Session& session, Surface& page, const StationRecord& station, MapPoint site,
-                     const HorizontalPattern& pattern) {
-    if (!HoursShown(session.HoursMode, station.HoursCode)) return;
+void PrintMapPattern(const Session& session, int16_t hoursMode, Surface& page, const StationRecord& station,
+                     MapPoint site, const HorizontalPattern& pattern) {
+    if (!HoursShown(hoursMode, station.HoursCode)) return;
     const Colour colour = PrintColour(station.HoursCode);
     const double k = kDegPerRad;
     const double radius = static_cast<double>(session.ScaleFactor) * session.PatternSize;
@@ -144,10 +144,8 @@ void PrintLegend(const Session& session, Surface& page, Platform& platform, bool
     page.Print(FooterLine(session, platform, session.CurrentFrequency, demoData));
 }
 
-void PrintChannel(const Session& printed, Surface& page, Platform& platform, const ChannelSelection* selection) {
-    // A selection takes the hours filter's place.
-    Session session = printed;
-    if (selection) session.HoursMode = 0;
+void PrintChannel(const Session& session, Surface& page, Platform& platform, const ChannelSelection* selection) {
+    const int16_t hoursMode = PlotHoursMode(session, selection != nullptr);
     const float frequency = session.CurrentFrequency;
     if (frequency < kLowestFrequency || frequency > kHighestFrequency) return;
     const MapView view = PaperView(session);
@@ -158,15 +156,15 @@ void PrintChannel(const Session& printed, Surface& page, Platform& platform, con
         // Only the other half of the day's records are left out here: a
         // record of another code keeps its marker, and the hours filter
         // leaves out its curve.
-        if (session.HoursMode == 1 && station.HoursCode == "N") return;
-        if (session.HoursMode == 2 && station.HoursCode == "D") return;
+        if (hoursMode == 1 && station.HoursCode == "N") return;
+        if (hoursMode == 2 && station.HoursCode == "D") return;
         if (selection && selection->onlyThese && !selection->onlyThese(frequency, station)) return;
         const MapPoint site = ProjectSite(view, station.Latitude, station.Longitude);
         if (!kPageArea.Contains(site.X, site.Y)) return;
         demoData = demoData || IsDemoCity(station.City);
         // As on the screen, a pattern that cannot be computed leaves the
         // marker without a curve.
-        if (ComputePattern(station, pattern)) PrintMapPattern(session, page, station, site, pattern);
+        if (ComputePattern(station, pattern)) PrintMapPattern(session, hoursMode, page, station, site, pattern);
         PrintSiteMarker(page, station, site);
     });
     if (!result.ok) {
@@ -174,7 +172,7 @@ void PrintChannel(const Session& printed, Surface& page, Platform& platform, con
         platform.ShowMessage("We had a problem sending " + PrintedChannelFileName(frequency) + " to the printer.");
         return;
     }
-    PrintLegend(printed, page, platform, demoData, selection);
+    PrintLegend(session, page, platform, demoData, selection);
     page.SetLineWidth(1);
 }
 
