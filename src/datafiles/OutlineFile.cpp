@@ -1,15 +1,14 @@
 #include "datafiles/OutlineFile.h"
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
-#include <mutex>
 #include <new>
 #include <optional>
 #include <system_error>
 
 #include "datafiles/FileLookup.h"
 #include "datafiles/LineReader.h"
+#include "foundation/NewestCache.h"
 #include "foundation/Text.h"
 
 namespace corvex {
@@ -49,10 +48,10 @@ std::optional<std::uintmax_t> FileSize(const std::string& fileName) {
     return size;
 }
 
-struct CachedOutline {
+struct OutlineKey {
     std::string stamp;
     bool skipUnnumbered;
-    std::shared_ptr<const OutlinePoints> points;
+    bool operator==(const OutlineKey&) const = default;
 };
 
 // The two outline files in both readings fit; the oldest entry goes first.
@@ -66,17 +65,13 @@ bool IsLargeOutlineFile(const std::string& fileName) {
 }
 
 std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName, bool skipUnnumbered) {
-    static std::mutex mutex;
-    static std::deque<CachedOutline> cache;
+    static NewestCache<OutlineKey, std::shared_ptr<const OutlinePoints>> cache(kCachedOutlines);
 
     auto path = FindFileIgnoringCase(fileName);
     if (!path || IsLargeOutlineFile(fileName)) return nullptr;
     const std::string stamp = FileStamp(*path);
     if (!stamp.empty()) {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const CachedOutline& entry : cache) {
-            if (entry.stamp == stamp && entry.skipUnnumbered == skipUnnumbered) return entry.points;
-        }
+        if (auto points = cache.Find({stamp, skipUnnumbered})) return *points;
     }
     LineReader reader(*path);
     if (!reader.IsOpen()) return nullptr;
@@ -92,11 +87,7 @@ std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName
     }
     // A file changed while it was read is not kept: its stamp may not
     // describe what was read.
-    if (points->complete && !stamp.empty() && FileStamp(*path) == stamp) {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (cache.size() >= kCachedOutlines) cache.pop_front();
-        cache.push_back({stamp, skipUnnumbered, points});
-    }
+    if (points->complete && !stamp.empty() && FileStamp(*path) == stamp) cache.Put({stamp, skipUnnumbered}, points);
     return points;
 }
 

@@ -9,14 +9,13 @@
 #include <utility>
 
 #include "datafiles/FileLookup.h"
+#include "foundation/NewestCache.h"
 
 namespace corvex {
 
 namespace {
 
 struct KeptChannel {
-    std::string stamp;
-    float frequency = 0;
     std::vector<ComputedStation> stations;
     ChannelReadResult result;
 };
@@ -37,29 +36,24 @@ ChannelReadResult ReadComputed(float frequency, const std::function<void(Compute
 // file), from the kept ones when its stamp is theirs. A channel read to its
 // end is kept; a missing file or a failed read is read again the next time.
 std::shared_ptr<const KeptChannel> KeptChannelOf(float frequency, const std::optional<std::string>& path) {
-    static std::mutex mutex;
-    static std::deque<std::shared_ptr<const KeptChannel>> kept;
+    struct Key {
+        std::string stamp;
+        float frequency;
+        bool operator==(const Key&) const = default;
+    };
     constexpr size_t kKept = 6;  // a channel, its adjacent channels, and a few more
+    static NewestCache<Key, std::shared_ptr<const KeptChannel>> kept(kKept);
 
     const std::string stamp = path ? FileStamp(*path) : std::string();
     if (!stamp.empty()) {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const auto& channel : kept) {
-            if (channel->stamp == stamp && channel->frequency == frequency) return channel;
-        }
+        if (auto channel = kept.Find({stamp, frequency})) return *channel;
     }
     auto channel = std::make_shared<KeptChannel>();
-    channel->stamp = stamp;
-    channel->frequency = frequency;
     channel->result =
         ReadComputed(frequency, [&](ComputedStation&& station) { channel->stations.push_back(std::move(station)); });
     // A file changed while it was read is not kept: its stamp may not
     // describe what was read.
-    if (channel->result.ok && !stamp.empty() && FileStamp(*path) == stamp) {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (kept.size() >= kKept) kept.pop_front();
-        kept.push_back(channel);
-    }
+    if (channel->result.ok && !stamp.empty() && FileStamp(*path) == stamp) kept.Put({stamp, frequency}, channel);
     return channel;
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <deque>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -13,6 +11,7 @@
 #endif
 
 #include "datafiles/OutlineFile.h"
+#include "foundation/NewestCache.h"
 #include "foundation/Session.h"
 
 namespace corvex {
@@ -91,25 +90,11 @@ std::shared_ptr<const OutlinePointTerms> ComputePointTerms(const OutlinePoints& 
 }  // namespace
 
 std::shared_ptr<const OutlinePointTerms> PointTermsOf(const std::shared_ptr<const OutlinePoints>& points) {
-    struct Entry {
-        std::shared_ptr<const OutlinePoints> points;
-        std::shared_ptr<const OutlinePointTerms> terms;
-    };
-    static std::mutex mutex;
-    static std::deque<Entry> cache;
     constexpr size_t kKept = 4;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const Entry& e : cache) {
-            if (e.points == points) return e.terms;
-        }
-    }
+    static NewestCache<std::shared_ptr<const OutlinePoints>, std::shared_ptr<const OutlinePointTerms>> cache(kKept);
+    if (auto terms = cache.Find(points)) return *terms;
     auto terms = ComputePointTerms(*points);
-    if (points->complete) {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (cache.size() >= kKept) cache.pop_front();
-        cache.push_back({points, terms});
-    }
+    if (points->complete) cache.Put(points, terms);
     return terms;
 }
 
@@ -195,34 +180,31 @@ bool FarPoints::Within(const FarPoints& wider) const {
 
 namespace {
 
-struct KeptCourses {
+struct CoursesKey {
     std::shared_ptr<const OutlinePoints> points;
     float centreLat, centreLon;
+    bool operator==(const CoursesKey&) const = default;
+};
+struct KeptCourses {
     FarPoints computedFor;  // every point it does not pass over has its course
     std::shared_ptr<const OutlineCourses::Table> table;
 };
-std::mutex keptMutex;
-std::deque<KeptCourses> kept;
 constexpr size_t kKept = 6;  // both outlines around a few centres
+NewestCache<CoursesKey, KeptCourses> kept(kKept);
 
 }  // namespace
 
 OutlineCourses::OutlineCourses(const MapView& view, std::shared_ptr<const OutlinePoints> points, const FarPoints& far)
     : view_(view), points_(std::move(points)), far_(far) {
     std::shared_ptr<const Table> earlier;
-    {
-        std::lock_guard<std::mutex> lock(keptMutex);
-        for (const KeptCourses& e : kept) {
-            if (e.points == points_ && e.centreLat == view.CentreLat && e.centreLon == view.CentreLonWest) {
-                if (far.Within(e.computedFor)) {
-                    table_ = e.table;
-                    readyBelow_ = table_->courses.size();
-                    if (far.Any()) terms_ = PointTermsOf(points_);
-                    return;
-                }
-                earlier = e.table;
-            }
+    if (auto found = kept.Find({points_, view.CentreLat, view.CentreLonWest})) {
+        if (far.Within(found->computedFor)) {
+            table_ = found->table;
+            readyBelow_ = table_->courses.size();
+            if (far.Any()) terms_ = PointTermsOf(points_);
+            return;
         }
+        earlier = found->table;
     }
     terms_ = PointTermsOf(points_);
     const size_t count = points_->items.size();
@@ -252,16 +234,9 @@ OutlineCourses::~OutlineCourses() {
     }
     for (std::thread& helper : helpers_) helper.join();
     if (!points_->complete) return;
-    std::lock_guard<std::mutex> lock(keptMutex);
-    // The courses computed here include those of an earlier entry they widen.
-    kept.erase(std::remove_if(kept.begin(), kept.end(),
-                              [&](const KeptCourses& e) {
-                                  return e.points == points_ && e.centreLat == view_.CentreLat &&
-                                         e.centreLon == view_.CentreLonWest;
-                              }),
-               kept.end());
-    if (kept.size() >= kKept) kept.pop_front();
-    kept.push_back({points_, view_.CentreLat, view_.CentreLonWest, far_, table_});
+    // The courses computed here include those of an earlier entry they widen,
+    // which they take the place of.
+    kept.Put({points_, view_.CentreLat, view_.CentreLonWest}, {far_, table_});
 }
 
 bool OutlineCourses::ComputeNextStretch() {

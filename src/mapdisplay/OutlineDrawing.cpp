@@ -26,13 +26,38 @@ constexpr float kJump = 2000.0f;
 constexpr const char* kRegionMessage = "We had a problem printing REGION2.dat";
 constexpr const char* kStatesMessage = "We had a problem plotting the USA data from STATES.dat";
 
-constexpr OutlineStyle kMainBorders{
-    kStateBordersFile, kStatesMessage, OutlineClamp::kBeforeJumpTest, 1, 1, 14522777, kWhite, true};
-constexpr OutlineStyle kMainRegion{
-    kRegionOutlineFile, kRegionMessage, OutlineClamp::kAfterJumpTest, 0, 0, 13404296, kWhite, false};
-constexpr OutlineStyle kOpeningRegion{
-    kRegionOutlineFile, kRegionMessage, OutlineClamp::kNone, 2, 1, 10066329, 1, false};
-constexpr OutlineStyle kOpeningBorders{kStateBordersFile, kStatesMessage, OutlineClamp::kNone, 1, 0, 10066329, 1, true};
+constexpr OutlineStyle kMainBorders{.fileName = kStateBordersFile,
+                                    .failureMessage = kStatesMessage,
+                                    .clamp = OutlineClamp::kBeforeJumpTest,
+                                    .lineWidthAtStart = 1,
+                                    .lineWidthAtEnd = 1,
+                                    .segmentColour = 14522777,
+                                    .penUpColour = kWhite,
+                                    .bordersRule = true};
+constexpr OutlineStyle kMainRegion{.fileName = kRegionOutlineFile,
+                                   .failureMessage = kRegionMessage,
+                                   .clamp = OutlineClamp::kAfterJumpTest,
+                                   .lineWidthAtStart = 0,
+                                   .lineWidthAtEnd = 0,
+                                   .segmentColour = 13404296,
+                                   .penUpColour = kWhite,
+                                   .bordersRule = false};
+constexpr OutlineStyle kOpeningRegion{.fileName = kRegionOutlineFile,
+                                      .failureMessage = kRegionMessage,
+                                      .clamp = OutlineClamp::kNone,
+                                      .lineWidthAtStart = 2,
+                                      .lineWidthAtEnd = 1,
+                                      .segmentColour = 10066329,
+                                      .penUpColour = 1,
+                                      .bordersRule = false};
+constexpr OutlineStyle kOpeningBorders{.fileName = kStateBordersFile,
+                                       .failureMessage = kStatesMessage,
+                                       .clamp = OutlineClamp::kNone,
+                                       .lineWidthAtStart = 1,
+                                       .lineWidthAtEnd = 0,
+                                       .segmentColour = 10066329,
+                                       .penUpColour = 1,
+                                       .bordersRule = true};
 
 }  // namespace
 

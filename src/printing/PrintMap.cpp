@@ -31,24 +31,24 @@ constexpr Colour kPrintOutline = kBlack;
 
 constexpr OutlineArea kPageArea{0, 0, kPageWidth, kPageHeight};
 
-constexpr OutlineStyle kPrintRegion{kRegionOutlineFile,
-                                    "We had a problem sending REGION2.dat to the printer",
-                                    OutlineClamp::kNone,
-                                    8,
-                                    1,
-                                    kPrintOutline,
-                                    kWhite,
-                                    false,
-                                    &kPageArea};
-constexpr OutlineStyle kPrintStates{kStateBordersFile,
-                                    "We had a problem sending STATES.dat to the printer",
-                                    OutlineClamp::kNone,
-                                    1,
-                                    1,
-                                    kPrintOutline,
-                                    kWhite,
-                                    true,
-                                    &kPageArea};
+constexpr OutlineStyle kPrintRegion{.fileName = kRegionOutlineFile,
+                                    .failureMessage = "We had a problem sending REGION2.dat to the printer",
+                                    .clamp = OutlineClamp::kNone,
+                                    .lineWidthAtStart = 8,
+                                    .lineWidthAtEnd = 1,
+                                    .segmentColour = kPrintOutline,
+                                    .penUpColour = kWhite,
+                                    .bordersRule = false,
+                                    .ignoreOutside = &kPageArea};
+constexpr OutlineStyle kPrintStates{.fileName = kStateBordersFile,
+                                    .failureMessage = "We had a problem sending STATES.dat to the printer",
+                                    .clamp = OutlineClamp::kNone,
+                                    .lineWidthAtStart = 1,
+                                    .lineWidthAtEnd = 1,
+                                    .segmentColour = kPrintOutline,
+                                    .penUpColour = kWhite,
+                                    .bordersRule = true,
+                                    .ignoreOutside = &kPageArea};
 
 // The azimuthal projection of the screen around home, at the paper centre.
 MapView PaperView(const Session& session) {

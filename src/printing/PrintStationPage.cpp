@@ -34,25 +34,24 @@ constexpr OutlineArea kInsetBox{8500, 1000, 14500, 6000};
 constexpr double kTowersX = 11500, kTowersY = 8500;
 constexpr double kTwipsPerRadian = 200;  // of electrical spacing in the tower layout
 
-constexpr OutlineStyle kInsetRegion{kRegionOutlineFile,
-                                    "We had a problem printing the map of Region 2",
-                                    OutlineClamp::kAfterJumpTest,
-                                    2,
-                                    1,
-                                    kBlue,
-                                    kWhite,
-                                    false,
-                                    nullptr,
-                                    &kInsetBox};
-constexpr OutlineStyle kInsetStates{kStateBordersFile,
-                                    "We had a problem sending STATES.dat to the printer",
-                                    OutlineClamp::kNone,
-                                    1,
-                                    0,
-                                    kBlack,
-                                    kWhite,
-                                    true,
-                                    &kInsetBox};
+constexpr OutlineStyle kInsetRegion{.fileName = kRegionOutlineFile,
+                                    .failureMessage = "We had a problem printing the map of Region 2",
+                                    .clamp = OutlineClamp::kAfterJumpTest,
+                                    .lineWidthAtStart = 2,
+                                    .lineWidthAtEnd = 1,
+                                    .segmentColour = kBlue,
+                                    .penUpColour = kWhite,
+                                    .bordersRule = false,
+                                    .liftOutside = &kInsetBox};
+constexpr OutlineStyle kInsetStates{.fileName = kStateBordersFile,
+                                    .failureMessage = "We had a problem sending STATES.dat to the printer",
+                                    .clamp = OutlineClamp::kNone,
+                                    .lineWidthAtStart = 1,
+                                    .lineWidthAtEnd = 0,
+                                    .segmentColour = kBlack,
+                                    .penUpColour = kWhite,
+                                    .bordersRule = true,
+                                    .ignoreOutside = &kInsetBox};
 
 // What the pattern procedure leaves for the rest of the page.
 struct Found {

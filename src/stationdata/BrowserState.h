@@ -4,25 +4,19 @@
 // whole run and hands it to the browser, the windows the browser opens and
 // the frequency dialog.
 
-#include <cstdint>
 #include <string>
+
+#include "datafiles/ChannelFile.h"
 
 namespace corvex {
 
 struct Session;
 
-// The station of the list line last clicked in the browser.
-struct SelectedStation {
-    std::string CallSign;
-    std::string City;
-    std::string State;
-    std::string Country;
-    std::string HoursCode;
-    float Latitude = 0;   // degrees, + north
-    float Longitude = 0;  // degrees, + west
-    float Power = 0;      // kW
-    int16_t TowerCount = 0;
-};
+// The station of the list line last clicked in the browser: the record the
+// line was built from, with the texts the line shows upper-cased
+// (SelectedFromRecord). The listing reads no tower lines, so its towers are
+// empty; the tower table and the pattern look the record up again.
+struct SelectedStation : StationRecord {};
 
 struct StationBrowserState {
     SelectedStation Selected;

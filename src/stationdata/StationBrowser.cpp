@@ -52,18 +52,13 @@ std::optional<std::string> BuildListLine(const RecordFields& fields) {
 }
 
 SelectedStation SelectedFromRecord(const StationRecord& record) {
-    SelectedStation station;
+    SelectedStation station{record};
     // As the line shows them; the hours code stays as the file has it, since
     // the lookup compares it exactly.
     station.CallSign = UpperCase(record.CallSign);
     station.City = UpperCase(record.City);
     station.State = UpperCase(record.State);
     station.Country = UpperCase(record.Country);
-    station.HoursCode = record.HoursCode;
-    station.Latitude = record.Latitude;
-    station.Longitude = record.Longitude;
-    station.Power = record.Power;
-    station.TowerCount = record.TowerCount;
     return station;
 }
 
