@@ -15,7 +15,8 @@ constexpr Colour Bgr(int red, int green, int blue) { return blue * 65536 + green
 
 // Black, white and the greys, by their level.
 inline constexpr Colour kBlack = Bgr(0, 0, 0);
-// The context map's region outline, next to its borders in black.
+// Colour 1, next to black: the start-up map's pen-up colour and the context
+// map's region outline.
 inline constexpr Colour kAlmostBlack = Bgr(1, 0, 0);
 inline constexpr Colour kGrey15 = Bgr(15, 15, 15);
 inline constexpr Colour kGrey17 = Bgr(17, 17, 17);
@@ -46,6 +47,8 @@ inline constexpr Colour kLightYellow = Bgr(255, 255, 192);
 inline constexpr Colour kNavy = Bgr(0, 0, 128);
 inline constexpr Colour kDarkNavy = Bgr(17, 17, 34);
 inline constexpr Colour kSlate = Bgr(70, 70, 110);
+inline constexpr Colour kDuskBlue = Bgr(136, 136, 204);
+inline constexpr Colour kGreyBlue = Bgr(153, 153, 221);
 inline constexpr Colour kTeal = Bgr(17, 204, 204);
 inline constexpr Colour kAzure = Bgr(17, 153, 255);
 inline constexpr Colour kVividBlue = Bgr(17, 17, 255);
