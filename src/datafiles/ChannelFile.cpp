@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <span>
 
 #include "datafiles/FileLookup.h"
 #include "datafiles/LineReader.h"
@@ -35,18 +36,19 @@ std::string ChannelFileName(float frequency, const char* suffix) {
     return TrimBlanks(GeneralNumber(frequency)) + suffix;
 }
 
-RecordFields SplitRecordFields(const std::string& line) {
-    RecordFields fields;
-    std::string text = line;
-    std::string field;  // one field variable for the whole line: a short line repeats its last field
-    for (int i = 1; i <= 12; ++i) {
-        NextCommaField(text, field);
-        fields.Field[i] = field;
-    }
-    return fields;
-}
-
 namespace {
+
+// Fills `fields` with the line's comma fields in order, for record and tower
+// lines alike. One field variable serves the whole line, so a short line
+// repeats the last field it has in the missing ones.
+void SplitCommaFields(const std::string& line, std::span<std::string> fields) {
+    std::string text = line;
+    std::string field;
+    for (std::string& slot : fields) {
+        NextCommaField(text, field);
+        slot = field;
+    }
+}
 
 // Fills the record from the line's fields (10 and 11 are not used); false
 // when the tower count is no 16-bit number.
@@ -118,21 +120,23 @@ ChannelReadResult Guarded(float frequency, const Reading& reading) {
 
 }  // namespace
 
+RecordFields SplitRecordFields(const std::string& line) {
+    RecordFields fields;
+    SplitCommaFields(line, std::span(fields.Field).subspan(1));
+    return fields;
+}
+
 void ParseRecordLine(const std::string& line, StationRecord& record) { SplitRecordLine(line, record); }
 
 void ParseTowerLine(const std::string& line, TowerEntry& tower) {
-    std::string text = line;
-    std::string field;
-    auto next = [&]() -> const std::string& {
-        NextCommaField(text, field);
-        return field;
-    };
-    tower.Switch = next();
-    tower.FieldRatio = LeadingFloat(next());
-    tower.Height = LeadingFloat(next());
-    tower.Phase = LeadingFloat(next());
-    tower.Spacing = LeadingFloat(next());
-    tower.Bearing = LeadingFloat(next());
+    std::array<std::string, 6> fields;
+    SplitCommaFields(line, fields);
+    tower.Switch = fields[0];
+    tower.FieldRatio = LeadingFloat(fields[1]);
+    tower.Height = LeadingFloat(fields[2]);
+    tower.Phase = LeadingFloat(fields[3]);
+    tower.Spacing = LeadingFloat(fields[4]);
+    tower.Bearing = LeadingFloat(fields[5]);
 }
 
 ChannelReadResult ReadChannelRecords(float frequency, const std::function<void(StationRecord&)>& useRecord) {
