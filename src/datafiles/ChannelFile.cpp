@@ -103,12 +103,29 @@ bool IsRecordLine(const std::string& line) {
 
 bool TowerCountFits(const StationRecord& record) { return record.TowerCount <= kMaxTowers; }
 
-// Runs `reading` of the file of `frequency`; memory running out on the way
-// ends it as that file's failure.
-template <typename Reading>
-ChannelReadResult Guarded(float frequency, const Reading& reading) {
+// What a reader does after a line.
+enum class Then {
+    kReadOn,  // on to the next line
+    kEnd,     // ends the reading as the end of the file does: a read failure still counts
+    kStop,    // its caller wants no more: the reading ends well
+    kFail,    // the file is damaged: the reading fails
+};
+
+// Reads the channel file of `frequency` line by line, handing each line and
+// the file (for the tower lines that follow a record line) to `readLine`,
+// which answers with a Then. A missing file, a read failure and memory
+// running out on the way fail the reading.
+template <typename ReadLine>
+ChannelReadResult ReadLines(float frequency, const ReadLine& readLine) {
     try {
-        return reading();
+        ChannelReadResult result;
+        auto file = OpenChannel(frequency, result);
+        if (!file) return result;
+        Then then = Then::kReadOn;
+        std::string line;
+        while (then == Then::kReadOn && file->Next(line)) then = readLine(line, *file);
+        if (then == Then::kFail || (then != Then::kStop && file->Failed())) result.ok = false;
+        return result;
     } catch (const std::bad_alloc&) {
         ChannelReadResult failed;
         failed.ok = false;
@@ -140,32 +157,16 @@ void ParseTowerLine(const std::string& line, TowerEntry& tower) {
 }
 
 ChannelReadResult ReadChannelRecords(float frequency, const std::function<void(StationRecord&)>& useRecord) {
-    return Guarded(frequency, [&] {
-        ChannelReadResult result;
-        auto file = OpenChannel(frequency, result);
-        if (!file) return result;
-        LineReader& reader = *file;
-        StationRecord record;
-        std::string line;
-        while (reader.Next(line)) {
-            if (line.empty()) continue;  // a stray blank line is no record
-            if (!SplitRecordLine(line, record) || !TowerCountFits(record)) {
-                result.ok = false;
-                return result;
-            }
-            bool complete = true;
-            for (int i = 1; i <= record.TowerCount; ++i) {
-                if (!reader.Next(line)) {
-                    complete = false;
-                    break;
-                }
-                ParseTowerLine(line, record.Towers[i]);
-            }
-            if (!complete) break;
-            if (PlausibleRecord(record)) useRecord(record);
+    StationRecord record;
+    return ReadLines(frequency, [&](std::string& line, LineReader& file) {
+        if (line.empty()) return Then::kReadOn;  // a stray blank line is no record
+        if (!SplitRecordLine(line, record) || !TowerCountFits(record)) return Then::kFail;
+        for (int i = 1; i <= record.TowerCount; ++i) {
+            if (!file.Next(line)) return Then::kEnd;
+            ParseTowerLine(line, record.Towers[i]);
         }
-        if (reader.Failed()) result.ok = false;
-        return result;
+        if (PlausibleRecord(record)) useRecord(record);
+        return Then::kReadOn;
     });
 }
 
@@ -175,48 +176,29 @@ namespace {
 ChannelReadResult LookupMatches(float frequency, const StationKey& key,
                                 const std::function<bool(StationRecord&)>& useMatch,
                                 const std::function<void(const StationRecord&)>& sameCallAndHours) {
-    return Guarded(frequency, [&] {
-        ChannelReadResult result;
-        auto file = OpenChannel(frequency, result);
-        if (!file) return result;
-        LineReader& reader = *file;
-        const std::string wantedCall = UpperCase(TrimBlanks(key.CallSign));
-        StationRecord candidate;
-        std::string line;
-        while (reader.Next(line)) {
-            bool countFits = SplitRecordLine(line, candidate);
-            if (UpperCase(candidate.CallSign) != wantedCall || candidate.HoursCode != key.HoursCode) continue;
-            if (sameCallAndHours) sameCallAndHours(candidate);
-            if (!countFits || candidate.TowerCount != key.TowerCount) continue;
-            if (!TowerCountFits(candidate)) {
-                result.ok = false;
-                return result;
-            }
-            bool usable = true;
-            for (int i = 1; i <= candidate.TowerCount && usable; ++i) {
-                if (!reader.Next(line)) {
-                    // The file ends inside the record it was asked for.
-                    result.ok = false;
-                    return result;
-                }
-                ParseTowerLine(line, candidate.Towers[i]);
-                // A tower without field abandons the record; its remaining
-                // tower lines are then read as ordinary lines.
-                if (candidate.Towers[i].FieldRatio == 0) usable = false;
-            }
-            if (usable && !PlausibleRecord(candidate)) {
-                result.ok = false;
-                return result;
-            }
-            if (usable) {
-                // The user may rewrite the tower table; the next record starts
-                // from the file again.
-                StationRecord match = candidate;
-                if (!useMatch(match)) return result;
-            }
+    const std::string wantedCall = UpperCase(TrimBlanks(key.CallSign));
+    StationRecord candidate;
+    return ReadLines(frequency, [&](std::string& line, LineReader& file) {
+        bool countFits = SplitRecordLine(line, candidate);
+        if (UpperCase(candidate.CallSign) != wantedCall || candidate.HoursCode != key.HoursCode) return Then::kReadOn;
+        if (sameCallAndHours) sameCallAndHours(candidate);
+        if (!countFits || candidate.TowerCount != key.TowerCount) return Then::kReadOn;
+        if (!TowerCountFits(candidate)) return Then::kFail;
+        bool usable = true;
+        for (int i = 1; i <= candidate.TowerCount && usable; ++i) {
+            // The file ending inside the record it was asked for is a damaged file.
+            if (!file.Next(line)) return Then::kFail;
+            ParseTowerLine(line, candidate.Towers[i]);
+            // A tower without field abandons the record; its remaining
+            // tower lines are then read as ordinary lines.
+            if (candidate.Towers[i].FieldRatio == 0) usable = false;
         }
-        if (reader.Failed()) result.ok = false;
-        return result;
+        if (!usable) return Then::kReadOn;
+        if (!PlausibleRecord(candidate)) return Then::kFail;
+        // The user may rewrite the tower table; the next record starts
+        // from the file again.
+        StationRecord match = candidate;
+        return useMatch(match) ? Then::kReadOn : Then::kStop;
     });
 }
 
@@ -248,42 +230,26 @@ ChannelReadResult LookupStation(float frequency, const StationKey& key,
 
 ChannelReadResult ListStations(float frequency, const std::string& callSign,
                                const std::function<bool(const StationRecord&, const RecordFields&)>& useRecord) {
-    return Guarded(frequency, [&] {
-        ChannelReadResult result;
-        auto file = OpenChannel(frequency, result);
-        if (!file) return result;
-        LineReader& reader = *file;
-        StationRecord record;
-        std::string line;
-        while (reader.Next(line)) {
-            RecordFields fields = SplitRecordFields(line);
-            ParseRecordFields(fields, record);
-            if (record.CallSign == callSign && !useRecord(record, fields)) return result;
-        }
-        if (reader.Failed()) result.ok = false;
-        return result;
+    StationRecord record;
+    return ReadLines(frequency, [&](const std::string& line, LineReader&) {
+        RecordFields fields = SplitRecordFields(line);
+        ParseRecordFields(fields, record);
+        if (record.CallSign == callSign && !useRecord(record, fields)) return Then::kStop;
+        return Then::kReadOn;
     });
 }
 
 ChannelReadResult ScanStationPositions(float frequency, const std::function<void(const StationRecord&)>& useRecord) {
-    return Guarded(frequency, [&] {
-        ChannelReadResult result;
-        auto file = OpenChannel(frequency, result);
-        if (!file) return result;
-        LineReader& reader = *file;
-        StationRecord record;
-        std::string line;
-        while (reader.Next(line)) {
-            // The line read last is never examined: in a well-formed file it is
-            // a tower line.
-            if (reader.AtEnd()) break;
-            if (IsRecordLine(line)) {
-                SplitRecordLine(line, record);
-                if (PlausibleRecordLine(record)) useRecord(record);
-            }
+    StationRecord record;
+    return ReadLines(frequency, [&](const std::string& line, LineReader& file) {
+        // The line read last is never examined: in a well-formed file it is
+        // a tower line.
+        if (file.AtEnd()) return Then::kEnd;
+        if (IsRecordLine(line)) {
+            SplitRecordLine(line, record);
+            if (PlausibleRecordLine(record)) useRecord(record);
         }
-        if (reader.Failed()) result.ok = false;
-        return result;
+        return Then::kReadOn;
     });
 }
 
