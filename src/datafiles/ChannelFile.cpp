@@ -89,8 +89,10 @@ std::unique_ptr<LineReader> OpenChannel(float frequency, ChannelReadResult& resu
     return reader;
 }
 
-// A record line starts with a digit 1 to 9. A tower line whose switch is "1"
-// does too, so a line must also have more fields than a tower line's six.
+// For the position scan, which reads no tower lines and so tells record
+// lines by their look: a record line starts with a digit 1 to 9. A tower
+// line whose switch is "1" does too, so a line must also have more fields
+// than a tower line's six.
 bool IsRecordLine(const std::string& line) {
     if (line.empty() || line[0] < '1' || line[0] > '9') return false;
     std::string text = line, field;
@@ -101,7 +103,31 @@ bool IsRecordLine(const std::string& line) {
     return true;
 }
 
-bool TowerCountFits(const StationRecord& record) { return record.TowerCount <= kMaxTowers; }
+// What a tower without field does to the reading of a record's tower lines.
+enum class FieldlessTower { kKept, kEndsRecord };
+
+// How the reading of a record's tower lines ended.
+enum class TowerLines {
+    kRead,       // every tower of the record
+    kTooMany,    // more towers than the table holds; none is read
+    kFileEnds,   // the file ends before the record's last tower line
+    kFieldless,  // a tower without field ended the record (FieldlessTower::kEndsRecord)
+};
+
+// Reads the tower lines of `record` into its table, each into `line` first.
+// A record ended by a tower without field leaves its remaining tower lines
+// to be read as ordinary lines.
+TowerLines ReadTowerLines(LineReader& file, std::string& line, StationRecord& record, FieldlessTower fieldless) {
+    if (record.TowerCount > kMaxTowers) return TowerLines::kTooMany;
+    for (int i = 1; i <= record.TowerCount; ++i) {
+        if (!file.Next(line)) return TowerLines::kFileEnds;
+        ParseTowerLine(line, record.Towers[i]);
+        if (fieldless == FieldlessTower::kEndsRecord && record.Towers[i].FieldRatio == 0) {
+            return TowerLines::kFieldless;
+        }
+    }
+    return TowerLines::kRead;
+}
 
 // What a reader does after a line.
 enum class Then {
@@ -160,11 +186,14 @@ ChannelReadResult ReadChannelRecords(float frequency, const std::function<void(S
     StationRecord record;
     return ReadLines(frequency, [&](std::string& line, LineReader& file) {
         if (line.empty()) return Then::kReadOn;  // a stray blank line is no record
-        if (!SplitRecordLine(line, record) || !TowerCountFits(record)) return Then::kFail;
-        for (int i = 1; i <= record.TowerCount; ++i) {
-            if (!file.Next(line)) return Then::kEnd;
-            ParseTowerLine(line, record.Towers[i]);
-        }
+        if (!SplitRecordLine(line, record)) return Then::kFail;
+        // The map draws a tower without field like any other.
+        const TowerLines towers = ReadTowerLines(file, line, record, FieldlessTower::kKept);
+        if (towers == TowerLines::kTooMany) return Then::kFail;
+        // A record the end of the file cuts off is left out; the map keeps
+        // the records before it.
+        if (towers == TowerLines::kFileEnds) return Then::kEnd;
+        // The map passes over a record no station can have and draws the others.
         if (PlausibleRecord(record)) useRecord(record);
         return Then::kReadOn;
     });
@@ -183,18 +212,16 @@ ChannelReadResult LookupMatches(float frequency, const StationKey& key,
         if (UpperCase(candidate.CallSign) != wantedCall || candidate.HoursCode != key.HoursCode) return Then::kReadOn;
         if (sameCallAndHours) sameCallAndHours(candidate);
         if (!countFits || candidate.TowerCount != key.TowerCount) return Then::kReadOn;
-        if (!TowerCountFits(candidate)) return Then::kFail;
-        bool usable = true;
-        for (int i = 1; i <= candidate.TowerCount && usable; ++i) {
-            // The file ending inside the record it was asked for is a damaged file.
-            if (!file.Next(line)) return Then::kFail;
-            ParseTowerLine(line, candidate.Towers[i]);
-            // A tower without field abandons the record; its remaining
-            // tower lines are then read as ordinary lines.
-            if (candidate.Towers[i].FieldRatio == 0) usable = false;
-        }
-        if (!usable) return Then::kReadOn;
-        if (!PlausibleRecord(candidate)) return Then::kFail;
+        const TowerLines towers = ReadTowerLines(file, line, candidate, FieldlessTower::kEndsRecord);
+        // Unlike the map, the lookup takes a tower without field for no match
+        // (the browser then draws nothing); the record's remaining tower
+        // lines are read as ordinary lines.
+        if (towers == TowerLines::kFieldless) return Then::kReadOn;
+        // More towers than the table holds fail the reading as in the map.
+        // Where the map does without a record cut off by the end of the file
+        // or with values no station can have, such a match is a damaged file
+        // for the lookup: the station asked for cannot be shown.
+        if (towers != TowerLines::kRead || !PlausibleRecord(candidate)) return Then::kFail;
         // The user may rewrite the tower table; the next record starts
         // from the file again.
         StationRecord match = candidate;
@@ -232,6 +259,9 @@ ChannelReadResult ListStations(float frequency, const std::string& callSign,
                                const std::function<bool(const StationRecord&, const RecordFields&)>& useRecord) {
     StationRecord record;
     return ReadLines(frequency, [&](const std::string& line, LineReader&) {
+        // Every line is compared as a record line, a tower line too: the
+        // call sign alone picks the records, and what the listing shows of
+        // them is left to its caller.
         RecordFields fields = SplitRecordFields(line);
         ParseRecordFields(fields, record);
         if (record.CallSign == callSign && !useRecord(record, fields)) return Then::kStop;
@@ -247,6 +277,7 @@ ChannelReadResult ScanStationPositions(float frequency, const std::function<void
         if (file.AtEnd()) return Then::kEnd;
         if (IsRecordLine(line)) {
             SplitRecordLine(line, record);
+            // Without its towers only the record line's values can be checked.
             if (PlausibleRecordLine(record)) useRecord(record);
         }
         return Then::kReadOn;
