@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <span>
 
 #include "datafiles/FileLookup.h"
 #include "datafiles/LineReader.h"
@@ -35,18 +36,19 @@ std::string ChannelFileName(float frequency, const char* suffix) {
     return TrimBlanks(GeneralNumber(frequency)) + suffix;
 }
 
-RecordFields SplitRecordFields(const std::string& line) {
-    RecordFields fields;
-    std::string text = line;
-    std::string field;  // one field variable for the whole line: a short line repeats its last field
-    for (int i = 1; i <= 12; ++i) {
-        NextCommaField(text, field);
-        fields.Field[i] = field;
-    }
-    return fields;
-}
-
 namespace {
+
+// Fills `fields` with the line's comma fields in order, for record and tower
+// lines alike. One field variable serves the whole line, so a short line
+// repeats the last field it has in the missing ones.
+void SplitCommaFields(const std::string& line, std::span<std::string> fields) {
+    std::string text = line;
+    std::string field;
+    for (std::string& slot : fields) {
+        NextCommaField(text, field);
+        slot = field;
+    }
+}
 
 // Fills the record from the line's fields (10 and 11 are not used); false
 // when the tower count is no 16-bit number.
@@ -87,8 +89,10 @@ std::unique_ptr<LineReader> OpenChannel(float frequency, ChannelReadResult& resu
     return reader;
 }
 
-// A record line starts with a digit 1 to 9. A tower line whose switch is "1"
-// does too, so a line must also have more fields than a tower line's six.
+// For the position scan, which reads no tower lines and so tells record
+// lines by their look: a record line starts with a digit 1 to 9. A tower
+// line whose switch is "1" does too, so a line must also have more fields
+// than a tower line's six.
 bool IsRecordLine(const std::string& line) {
     if (line.empty() || line[0] < '1' || line[0] > '9') return false;
     std::string text = line, field;
@@ -99,14 +103,55 @@ bool IsRecordLine(const std::string& line) {
     return true;
 }
 
-bool TowerCountFits(const StationRecord& record) { return record.TowerCount <= kMaxTowers; }
+// What a tower without field does to the reading of a record's tower lines.
+enum class FieldlessTower { kKept, kEndsRecord };
 
-// Runs `reading` of the file of `frequency`; memory running out on the way
-// ends it as that file's failure.
-template <typename Reading>
-ChannelReadResult Guarded(float frequency, const Reading& reading) {
+// How the reading of a record's tower lines ended.
+enum class TowerLines {
+    kRead,       // every tower of the record
+    kTooMany,    // more towers than the table holds; none is read
+    kFileEnds,   // the file ends before the record's last tower line
+    kFieldless,  // a tower without field ended the record (FieldlessTower::kEndsRecord)
+};
+
+// Reads the tower lines of `record` into its table, each into `line` first.
+// A record ended by a tower without field leaves its remaining tower lines
+// to be read as ordinary lines.
+TowerLines ReadTowerLines(LineReader& file, std::string& line, StationRecord& record, FieldlessTower fieldless) {
+    if (record.TowerCount > kMaxTowers) return TowerLines::kTooMany;
+    for (int i = 1; i <= record.TowerCount; ++i) {
+        if (!file.Next(line)) return TowerLines::kFileEnds;
+        ParseTowerLine(line, record.Towers[i]);
+        if (fieldless == FieldlessTower::kEndsRecord && record.Towers[i].FieldRatio == 0) {
+            return TowerLines::kFieldless;
+        }
+    }
+    return TowerLines::kRead;
+}
+
+// What a reader does after a line.
+enum class Then {
+    kReadOn,  // on to the next line
+    kEnd,     // ends the reading as the end of the file does: a read failure still counts
+    kStop,    // its caller wants no more: the reading ends well
+    kFail,    // the file is damaged: the reading fails
+};
+
+// Reads the channel file of `frequency` line by line, handing each line and
+// the file (for the tower lines that follow a record line) to `readLine`,
+// which answers with a Then. A missing file, a read failure and memory
+// running out on the way fail the reading.
+template <typename ReadLine>
+ChannelReadResult ReadLines(float frequency, const ReadLine& readLine) {
     try {
-        return reading();
+        ChannelReadResult result;
+        auto file = OpenChannel(frequency, result);
+        if (!file) return result;
+        Then then = Then::kReadOn;
+        std::string line;
+        while (then == Then::kReadOn && file->Next(line)) then = readLine(line, *file);
+        if (then == Then::kFail || (then != Then::kStop && file->Failed())) result.ok = false;
+        return result;
     } catch (const std::bad_alloc&) {
         ChannelReadResult failed;
         failed.ok = false;
@@ -118,50 +163,39 @@ ChannelReadResult Guarded(float frequency, const Reading& reading) {
 
 }  // namespace
 
+RecordFields SplitRecordFields(const std::string& line) {
+    RecordFields fields;
+    SplitCommaFields(line, std::span(fields.Field).subspan(1));
+    return fields;
+}
+
 void ParseRecordLine(const std::string& line, StationRecord& record) { SplitRecordLine(line, record); }
 
 void ParseTowerLine(const std::string& line, TowerEntry& tower) {
-    std::string text = line;
-    std::string field;
-    auto next = [&]() -> const std::string& {
-        NextCommaField(text, field);
-        return field;
-    };
-    tower.Switch = next();
-    tower.FieldRatio = LeadingFloat(next());
-    tower.Height = LeadingFloat(next());
-    tower.Phase = LeadingFloat(next());
-    tower.Spacing = LeadingFloat(next());
-    tower.Bearing = LeadingFloat(next());
+    std::array<std::string, 6> fields;
+    SplitCommaFields(line, fields);
+    tower.Switch = fields[0];
+    tower.FieldRatio = LeadingFloat(fields[1]);
+    tower.Height = LeadingFloat(fields[2]);
+    tower.Phase = LeadingFloat(fields[3]);
+    tower.Spacing = LeadingFloat(fields[4]);
+    tower.Bearing = LeadingFloat(fields[5]);
 }
 
 ChannelReadResult ReadChannelRecords(float frequency, const std::function<void(StationRecord&)>& useRecord) {
-    return Guarded(frequency, [&] {
-        ChannelReadResult result;
-        auto file = OpenChannel(frequency, result);
-        if (!file) return result;
-        LineReader& reader = *file;
-        StationRecord record;
-        std::string line;
-        while (reader.Next(line)) {
-            if (line.empty()) continue;  // a stray blank line is no record
-            if (!SplitRecordLine(line, record) || !TowerCountFits(record)) {
-                result.ok = false;
-                return result;
-            }
-            bool complete = true;
-            for (int i = 1; i <= record.TowerCount; ++i) {
-                if (!reader.Next(line)) {
-                    complete = false;
-                    break;
-                }
-                ParseTowerLine(line, record.Towers[i]);
-            }
-            if (!complete) break;
-            if (PlausibleRecord(record)) useRecord(record);
-        }
-        if (reader.Failed()) result.ok = false;
-        return result;
+    StationRecord record;
+    return ReadLines(frequency, [&](std::string& line, LineReader& file) {
+        if (line.empty()) return Then::kReadOn;  // a stray blank line is no record
+        if (!SplitRecordLine(line, record)) return Then::kFail;
+        // The map draws a tower without field like any other.
+        const TowerLines towers = ReadTowerLines(file, line, record, FieldlessTower::kKept);
+        if (towers == TowerLines::kTooMany) return Then::kFail;
+        // A record the end of the file cuts off is left out; the map keeps
+        // the records before it.
+        if (towers == TowerLines::kFileEnds) return Then::kEnd;
+        // The map passes over a record no station can have and draws the others.
+        if (PlausibleRecord(record)) useRecord(record);
+        return Then::kReadOn;
     });
 }
 
@@ -171,48 +205,27 @@ namespace {
 ChannelReadResult LookupMatches(float frequency, const StationKey& key,
                                 const std::function<bool(StationRecord&)>& useMatch,
                                 const std::function<void(const StationRecord&)>& sameCallAndHours) {
-    return Guarded(frequency, [&] {
-        ChannelReadResult result;
-        auto file = OpenChannel(frequency, result);
-        if (!file) return result;
-        LineReader& reader = *file;
-        const std::string wantedCall = UpperCase(TrimBlanks(key.CallSign));
-        StationRecord candidate;
-        std::string line;
-        while (reader.Next(line)) {
-            bool countFits = SplitRecordLine(line, candidate);
-            if (UpperCase(candidate.CallSign) != wantedCall || candidate.HoursCode != key.HoursCode) continue;
-            if (sameCallAndHours) sameCallAndHours(candidate);
-            if (!countFits || candidate.TowerCount != key.TowerCount) continue;
-            if (!TowerCountFits(candidate)) {
-                result.ok = false;
-                return result;
-            }
-            bool usable = true;
-            for (int i = 1; i <= candidate.TowerCount && usable; ++i) {
-                if (!reader.Next(line)) {
-                    // The file ends inside the record it was asked for.
-                    result.ok = false;
-                    return result;
-                }
-                ParseTowerLine(line, candidate.Towers[i]);
-                // A tower without field abandons the record; its remaining
-                // tower lines are then read as ordinary lines.
-                if (candidate.Towers[i].FieldRatio == 0) usable = false;
-            }
-            if (usable && !PlausibleRecord(candidate)) {
-                result.ok = false;
-                return result;
-            }
-            if (usable) {
-                // The user may rewrite the tower table; the next record starts
-                // from the file again.
-                StationRecord match = candidate;
-                if (!useMatch(match)) return result;
-            }
-        }
-        if (reader.Failed()) result.ok = false;
-        return result;
+    const std::string wantedCall = UpperCase(TrimBlanks(key.CallSign));
+    StationRecord candidate;
+    return ReadLines(frequency, [&](std::string& line, LineReader& file) {
+        bool countFits = SplitRecordLine(line, candidate);
+        if (UpperCase(candidate.CallSign) != wantedCall || candidate.HoursCode != key.HoursCode) return Then::kReadOn;
+        if (sameCallAndHours) sameCallAndHours(candidate);
+        if (!countFits || candidate.TowerCount != key.TowerCount) return Then::kReadOn;
+        const TowerLines towers = ReadTowerLines(file, line, candidate, FieldlessTower::kEndsRecord);
+        // Unlike the map, the lookup takes a tower without field for no match
+        // (the browser then draws nothing); the record's remaining tower
+        // lines are read as ordinary lines.
+        if (towers == TowerLines::kFieldless) return Then::kReadOn;
+        // More towers than the table holds fail the reading as in the map.
+        // Where the map does without a record cut off by the end of the file
+        // or with values no station can have, such a match is a damaged file
+        // for the lookup: the station asked for cannot be shown.
+        if (towers != TowerLines::kRead || !PlausibleRecord(candidate)) return Then::kFail;
+        // The user may rewrite the tower table; the next record starts
+        // from the file again.
+        StationRecord match = candidate;
+        return useMatch(match) ? Then::kReadOn : Then::kStop;
     });
 }
 
@@ -244,42 +257,30 @@ ChannelReadResult LookupStation(float frequency, const StationKey& key,
 
 ChannelReadResult ListStations(float frequency, const std::string& callSign,
                                const std::function<bool(const StationRecord&, const RecordFields&)>& useRecord) {
-    return Guarded(frequency, [&] {
-        ChannelReadResult result;
-        auto file = OpenChannel(frequency, result);
-        if (!file) return result;
-        LineReader& reader = *file;
-        StationRecord record;
-        std::string line;
-        while (reader.Next(line)) {
-            RecordFields fields = SplitRecordFields(line);
-            ParseRecordFields(fields, record);
-            if (record.CallSign == callSign && !useRecord(record, fields)) return result;
-        }
-        if (reader.Failed()) result.ok = false;
-        return result;
+    StationRecord record;
+    return ReadLines(frequency, [&](const std::string& line, LineReader&) {
+        // Every line is compared as a record line, a tower line too: the
+        // call sign alone picks the records, and what the listing shows of
+        // them is left to its caller.
+        RecordFields fields = SplitRecordFields(line);
+        ParseRecordFields(fields, record);
+        if (record.CallSign == callSign && !useRecord(record, fields)) return Then::kStop;
+        return Then::kReadOn;
     });
 }
 
 ChannelReadResult ScanStationPositions(float frequency, const std::function<void(const StationRecord&)>& useRecord) {
-    return Guarded(frequency, [&] {
-        ChannelReadResult result;
-        auto file = OpenChannel(frequency, result);
-        if (!file) return result;
-        LineReader& reader = *file;
-        StationRecord record;
-        std::string line;
-        while (reader.Next(line)) {
-            // The line read last is never examined: in a well-formed file it is
-            // a tower line.
-            if (reader.AtEnd()) break;
-            if (IsRecordLine(line)) {
-                SplitRecordLine(line, record);
-                if (PlausibleRecordLine(record)) useRecord(record);
-            }
+    StationRecord record;
+    return ReadLines(frequency, [&](const std::string& line, LineReader& file) {
+        // The line read last is never examined: in a well-formed file it is
+        // a tower line.
+        if (file.AtEnd()) return Then::kEnd;
+        if (IsRecordLine(line)) {
+            SplitRecordLine(line, record);
+            // Without its towers only the record line's values can be checked.
+            if (PlausibleRecordLine(record)) useRecord(record);
         }
-        if (reader.Failed()) result.ok = false;
-        return result;
+        return Then::kReadOn;
     });
 }
 
