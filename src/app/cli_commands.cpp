@@ -47,6 +47,7 @@ constexpr const char* kUsage =
     "  toward-home --frequency F [--at YYYY-MM-DDTHH:MMZ] [--home LAT,LON]\n"
     "  export --frequency F [--at YYYY-MM-DDTHH:MMZ] [--home LAT,LON]\n"
     "         (--kml FILE.kml | --geojson FILE.geojson)\n"
+    "  predict (--frequency F | --band) [--home LAT,LON] [--at YYYY-MM-DDTHH:MMZ | --day] [--ground MS_PER_M] [--csv]\n"
     "  sun --at LAT,LON [--date YYYY-MM-DD]   (UTC; longitude positive west)\n"
     "  parse-entry TEXT\n"
     "  format-readout X\n"
@@ -172,6 +173,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         if (command == "export")
             return RunExportCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out, err);
+        if (command == "predict") return RunPredictCommand(Rest(args, first + 1), out, err);
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         if (command == "hets") return RunHetsCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);
         // Typed entries may look like options ("-5"), so take them as they are.

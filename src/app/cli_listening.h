@@ -11,5 +11,7 @@ namespace corvex {
 // `args` are the words after the command. Return the exit code.
 int RunTowardHomeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// corvex-cli predict: who can be heard at home on a channel or across the band.
+int RunPredictCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace corvex
