@@ -62,6 +62,23 @@ std::string PrintedChannelFileName(float frequency) {
     return name;
 }
 
+FittedLine FitLine(PrinterDevice& printer, const std::string& text, double points, double smallestPoints,
+                   double width) {
+    for (int halves = 0; points - halves * 0.5 > smallestPoints; ++halves) {
+        const double size = points - halves * 0.5;
+        if (printer.TextWidth(text, size) <= width) return {text, size};
+    }
+    const auto fits = [&](const std::string& line) { return printer.TextWidth(line, smallestPoints) <= width; };
+    if (fits(text)) return {text, smallestPoints};
+    std::string kept = text;
+    while (!kept.empty()) {
+        kept.pop_back();
+        while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+        if (fits(kept + "...")) break;
+    }
+    return {kept + "...", smallestPoints};
+}
+
 bool IsDemoCity(const std::string& city) {
     const std::string mark = kDemoMark;
     return city.size() >= mark.size() && city.compare(city.size() - mark.size(), mark.size(), mark) == 0;

@@ -33,6 +33,18 @@ std::string PrintedChannelFileName(float frequency);
 // date, and a note when it is the bundled demo set.
 std::string FooterLine(const Session& session, Platform& platform, float frequency, bool demoData);
 
+// A line of text as it fits its space.
+struct FittedLine {
+    std::string text;
+    double points = 0;
+};
+
+// `text` at the largest size, in half points from `points` down to
+// `smallestPoints`, at which it is no wider than `width` twips. Still too
+// wide at the smallest size, it is cut and ends in "..." (what is left of a
+// space too narrow for even that is "...").
+FittedLine FitLine(PrinterDevice& printer, const std::string& text, double points, double smallestPoints, double width);
+
 // Whether a city field marks a record of the bundled demo set.
 bool IsDemoCity(const std::string& city);
 

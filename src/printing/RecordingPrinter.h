@@ -10,6 +10,8 @@
 
 namespace corvex {
 
+inline constexpr double kEstimatedEmsPerByte = 0.6;
+
 class RecordingPrinter : public PrinterDevice {
 public:
     RecordingPrinter() = default;
@@ -28,6 +30,9 @@ public:
     void SetOutputFile(const std::string& pdfPath) override;
     bool BeginPage(std::string& failure) override;
     Surface& Page() override { return page; }
+    // A fixed estimate, as no font is there to measure: every byte is
+    // kEstimatedEmsPerByte of the font size wide (a point is 20 twips).
+    double TextWidth(const std::string& text, double points) override;
     bool EndDocument(std::string& failure) override;
 };
 

@@ -27,6 +27,10 @@ public:
     // description, when the printer cannot start.
     virtual bool BeginPage(std::string& failure) = 0;
     virtual Surface& Page() = 0;
+    // The width in twips of `text` (Windows-1252 bytes) printed on the page
+    // at `points`, so that a line can be fitted to its space or a mask to its
+    // line. Asked once the page has begun.
+    virtual double TextWidth(const std::string& text, double points) = 0;
     // Ends the document: the page goes to the printer (or the file). False,
     // with the fault's description, when the printer failed on the way.
     virtual bool EndDocument(std::string& failure) = 0;

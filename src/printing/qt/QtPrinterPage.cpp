@@ -24,6 +24,13 @@ constexpr int kPdfDotsPerInch = 600;
 // twips of the page fit inside on letter and on A4 paper.
 constexpr double kPdfMarginInches = 0.25;
 
+// The one font of the printed pages.
+QFont PageFont(double points) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(std::max(1.0, points));
+    return font;
+}
+
 }  // namespace
 
 QtPrinterPage::QtPrinterPage() : printer_(QPrinter::HighResolution) {}
@@ -167,9 +174,13 @@ void QtPrinterPage::Point(double x, double y, Colour colour) {
     textY_ = y;
 }
 
+double QtPrinterPage::TextWidth(const std::string& text, double points) {
+    const QFontMetricsF metrics(PageFont(points), painter_.device());
+    return metrics.horizontalAdvance(FromFileText(text)) / dotsPerTwip_;
+}
+
 void QtPrinterPage::Print(const std::string& text) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(std::max(1.0, fontPoints_));
+    const QFont font = PageFont(fontPoints_);
     painter_.setFont(font);
     painter_.setPen(ToQColor(textColour_));
     const QFontMetricsF metrics(font, painter_.device());

@@ -37,6 +37,8 @@ public:
     void SetOutputFile(const std::string& pdfPath) override;
     bool BeginPage(std::string& failure) override;
     Surface& Page() override { return *this; }
+    // Measured with the page's font on the page's device.
+    double TextWidth(const std::string& text, double points) override;
     // A file that cannot be written fails with the system's reason and is
     // left as it was.
     bool EndDocument(std::string& failure) override;
