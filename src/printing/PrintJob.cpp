@@ -35,9 +35,13 @@ void ShowPrinterError(Platform& platform, const std::string& failure) {
     platform.ShowTitledMessage(kPrinterErrorTitle, failure);
 }
 
-void PrintPage(PrinterDevice& printer, Platform& platform, const PageDrawing& draw) {
+std::string ProgramAndVersion(const Session& session) { return "Corvex " + session.VersionText; }
+
+void PrintPage(const Session& session, const std::string& title, PrinterDevice& printer, Platform& platform,
+               const PageDrawing& draw) {
     printer.DiscardJob();
     printer.SetLandscape(true);
+    printer.SetDocumentInfo({title, ProgramAndVersion(session)});
     std::string failure;
     bool ok = platform.ChoosePrinter(printer, failure) && printer.BeginPage(failure);
     if (ok) {
@@ -85,7 +89,7 @@ bool IsDemoCity(const std::string& city) {
 }
 
 std::string FooterLine(const Session& session, Platform& platform, float frequency, bool demoData) {
-    std::string line = "Printed by Corvex " + session.VersionText + " on " + platform.LocalDateTimeText();
+    std::string line = "Printed by " + ProgramAndVersion(session) + " on " + platform.LocalDateTimeText();
     const std::string fileName = ChannelFileName(frequency);
     if (auto path = FindFileIgnoringCase(fileName)) {
         line += "   Station data: " + fileName;

@@ -16,12 +16,17 @@ class PrinterDevice;
 // without printing it.
 using PageDrawing = std::function<bool(Surface& page, std::string& failure)>;
 
-// Discards a job left over, turns the page to landscape, lets the user
+// Discards a job left over, turns the page to landscape, names the document
+// `title` and this program (ProgramAndVersion) its creator, lets the user
 // choose the printer, sets font 8 and line width 10, draws, ends the
 // document and turns back to portrait. A cancelled choice or any failure
 // shows its description titled "Printer Error" and discards the job: nothing
 // is printed and the page stays landscape.
-void PrintPage(PrinterDevice& printer, Platform& platform, const PageDrawing& draw);
+void PrintPage(const Session& session, const std::string& title, PrinterDevice& printer, Platform& platform,
+               const PageDrawing& draw);
+
+// "Corvex 3.06": the program and its version, as the pages and PDF files name it.
+std::string ProgramAndVersion(const Session& session);
 
 void ShowPrinterError(Platform& platform, const std::string& failure);
 

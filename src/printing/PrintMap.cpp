@@ -108,6 +108,10 @@ void PrintSiteMarker(Surface& page, const StationRecord& station, MapPoint site)
     page.Line(x, y - 16, x, y + 16, kRed);
 }
 
+std::string FrequencyLine(const Session& session) {
+    return "Frequency: " + GeneralNumber(session.CurrentFrequency) + " kHz";
+}
+
 std::string HoursLine(const Session& session, const ChannelSelection* selection) {
     if (selection) return selection->heading;
     if (session.HoursMode == 0) return "All patterns printed";
@@ -133,7 +137,7 @@ void PrintLegend(const Session& session, PrinterDevice& printer, Platform& platf
         {8700, 8, kPrintDay, "Daytime"},
         {9000, 8, kPrintCritical, "Critical"},
         {9300, 8, kPrintNight, "Nighttime"},
-        {9600, 8, 0, "Frequency: " + GeneralNumber(session.CurrentFrequency) + " kHz"},
+        {9600, 8, 0, FrequencyLine(session)},
         {9900, 8, 0, HoursLine(session, selection)},
         {10200, 8, 0, "Home Lat: " + GeneralNumber(session.HomeLat) + "  Home Lon: " + GeneralNumber(session.HomeLon)},
         {10500, 8, 0, "Home city: " + session.HomeCity},
@@ -196,7 +200,11 @@ void PrintChannel(const Session& session, PrinterDevice& printer, Platform& plat
 }  // namespace
 
 void PrintMap(const Session& session, Platform& platform, PrinterDevice& printer, const ChannelSelection* selection) {
-    PrintPage(printer, platform, [&](Surface& page, std::string&) {
+    // The legend's heading lines name the document.
+    std::string title = FrequencyLine(session);
+    const std::string hours = HoursLine(session, selection);
+    if (!hours.empty()) title += "   " + hours;
+    PrintPage(session, title, printer, platform, [&](Surface& page, std::string&) {
         PrintRegionOutline(session, page, platform);
         PrintStateBorders(session, page, platform);
         PrintChannel(session, printer, platform, selection);

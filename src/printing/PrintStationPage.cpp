@@ -250,7 +250,8 @@ void PrintTowerLayout(const Found& found, Surface& page) {
 
 void PrintStationPage(const Session& session, const SelectedStation& station, Platform& platform,
                       PrinterDevice& printer) {
-    PrintPage(printer, platform, [&](Surface& page, std::string& failure) {
+    // The full first line, however it is fitted on the page.
+    PrintPage(session, StationHeading(station), printer, platform, [&](Surface& page, std::string& failure) {
         Found found;
         if (!PrintStationPattern(session, station, page, found, failure)) return false;
         PrintRegionInset(station, page, platform);

@@ -24,9 +24,11 @@ public:
     // When set, the fault that BeginPage or EndDocument reports.
     std::string beginFault;
     std::string endFault;
+    DocumentInfo document;
 
     void DiscardJob() override;
     void SetLandscape(bool landscape) override;
+    void SetDocumentInfo(const DocumentInfo& info) override { document = info; }
     void SetOutputFile(const std::string& pdfPath) override;
     bool BeginPage(std::string& failure) override;
     Surface& Page() override { return page; }

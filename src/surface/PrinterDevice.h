@@ -9,6 +9,13 @@
 
 namespace corvex {
 
+// What a document says of itself: a PDF's title and creator, a print
+// job's name. Windows-1252 bytes.
+struct DocumentInfo {
+    std::string title;
+    std::string creator;
+};
+
 class PrinterDevice {
 public:
     virtual ~PrinterDevice() = default;
@@ -16,6 +23,7 @@ public:
     // Throws away a job that was started and not ended.
     virtual void DiscardJob() = 0;
     virtual void SetLandscape(bool landscape) = 0;
+    virtual void SetDocumentInfo(const DocumentInfo& info) = 0;
     // The desktop's printer dialog for this printer, where it has one; the
     // dialog may send the page to a PDF file instead. False when cancelled,
     // with the reason in `failure`. A printer without a dialog has nothing

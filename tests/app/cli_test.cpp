@@ -268,6 +268,36 @@ TEST_F(CliMap, PrintedPagesAsOperationsAndAsLandscapePdf) {
     }
 }
 
+// A field of pdfinfo's report on a PDF file ("Title", "Page size").
+std::string PdfInfo(const std::filesystem::path& pdf, const std::string& field) {
+    auto r = RunCommand("pdfinfo -enc UTF-8 '" + pdf.string() + "'");
+    for (const auto& line : Lines(r.out)) {
+        if (line.rfind(field + ":", 0) != 0) continue;
+        const size_t value = line.find_first_not_of(' ', field.size() + 1);
+        return value == std::string::npos ? "" : line.substr(value);
+    }
+    return "(no " + field + ")";
+}
+
+TEST_F(CliMap, APdfHasItsPageHeadingAsTitleAndTheProgramAsCreator) {
+    const struct {
+        const char* words;
+        const char* title;
+    } pages[] = {
+        {"print-map --out ", "Frequency: 620 kHz   All patterns printed"},
+        {"map --out ", "Frequency: 620 kHz   All patterns printed"},
+        {"print-map --at 2026-12-18T22:00Z --out ", "Frequency: 620 kHz   On the air 2026-12-18 22:00 UTC"},
+        {"print-station --frequency 620 --call KCRD --out ", "KCRD   DALLAS   TX   USA"},
+    };
+    const auto pdf = folder_ / "page.pdf";
+    for (const auto& page : pages) {
+        auto r = RunCommand(Cli(page.words + pdf.string()));
+        ASSERT_EQ(r.exitCode, 0) << page.words << r.err;
+        EXPECT_EQ(PdfInfo(pdf, "Title"), page.title) << page.words;
+        EXPECT_EQ(PdfInfo(pdf, "Creator").rfind("Corvex 3.", 0), 0u) << page.words << PdfInfo(pdf, "Creator");
+    }
+}
+
 // A time zone in which it is now the evening (18:00, give or take the
 // turn of an hour), so that a 12-hour clock cannot pass for a 24-hour one.
 std::string EveningTimeZone() {

@@ -52,6 +52,11 @@ void QtPrinterPage::SetLandscape(bool landscape) {
     printer_.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
+void QtPrinterPage::SetDocumentInfo(const DocumentInfo& info) {
+    printer_.setDocName(FromFileText(info.title));
+    printer_.setCreator(FromFileText(info.creator));
+}
+
 void QtPrinterPage::SetOutputFile(const std::string& pdfPath) {
     printer_.setOutputFormat(QPrinter::PdfFormat);
     printer_.setOutputFileName(QString::fromStdString(pdfPath));

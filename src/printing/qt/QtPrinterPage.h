@@ -30,6 +30,8 @@ public:
 
     void DiscardJob() override;
     void SetLandscape(bool landscape) override;
+    // The print job's name, or the PDF's title, and its creator.
+    void SetDocumentInfo(const DocumentInfo& info) override;
     // Qt's dialog, which lists "Print to File (PDF)" beside the printers.
     bool ShowPrinterDialog(std::string& failure) override;
     // A PDF file at 600 dots per inch, a common laser printer's resolution,

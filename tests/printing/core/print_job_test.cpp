@@ -15,7 +15,7 @@ TEST(FitLine, ShrinksInHalfPointsThenCuts) {
         const char* fitted;
         double points;
     } cases[] = {
-        {"ABCDE", 1080, "ABCDE", 18},   // 5 x 12 x 18: fits as it is
+        {"ABCDE", 1080, "ABCDE", 18},    // 5 x 12 x 18: fits as it is
         {"ABCDE", 1000, "ABCDE", 16.5},  // 17 gives 1020
         {"ABCDE", 720, "ABCDE", 12},     // just fits at the smallest size
         {"ABCDE", 719, "A...", 12},      // "AB..." is 720

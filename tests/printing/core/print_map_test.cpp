@@ -100,6 +100,9 @@ TEST_F(PrintMapTest, PageWithPrintColoursWidthsAndLegend) {
     EXPECT_EQ(texts.back().rfind("Printed by Corvex 3.06 on 12/18/2026 4:30:05 PM   Station data: 620x.dat of ", 0), 0u)
         << texts.back();
     EXPECT_NE(texts.back().find("(demo data, not real stations)"), std::string::npos);
+    // The document is named by the legend's heading lines, and by this program.
+    EXPECT_EQ(printer_.document.title, "Frequency: 620 kHz   All patterns printed");
+    EXPECT_EQ(printer_.document.creator, "Corvex 3.06");
 }
 
 TEST_F(PrintMapTest, EachLegendLineLiesOnAWhiteBoxThatReachesPastItsText) {
@@ -180,6 +183,7 @@ TEST_F(PrintMapTest, ASelectionPrintsItsRecordsWhateverTheHoursModeUnderItsHeadi
     EXPECT_FALSE(Has(texts, "KDAY"));
     EXPECT_TRUE(Has(texts, "On the air 2026-12-18 22:00 UTC"));
     EXPECT_FALSE(Has(texts, "Day, critical & unlimited"));
+    EXPECT_EQ(printer_.document.title, "Frequency: 620 kHz   On the air 2026-12-18 22:00 UTC");
 }
 
 TEST_F(PrintMapTest, StationOffThePageIsLeftOutEntirely) {

@@ -70,6 +70,8 @@ TEST_F(PrintStationPageTest, PageHasTextPolarPlotInsetAndTowers) {
     EXPECT_EQ(texts[1], "620 kHz   250 watts   Day ");
     EXPECT_EQ(texts[2], "45N   75W");
     EXPECT_EQ(texts[3].rfind("Printed by Corvex 3.06 on 12/18/2026 4:30:05 PM   Station data: 620x.dat of ", 0), 0u);
+    EXPECT_EQ(printer_.document.title, texts[0]);
+    EXPECT_EQ(printer_.document.creator, "Corvex 3.06");
 
     EXPECT_EQ(Select(ops, "line", kSpoke).size(), 36u);
     EXPECT_EQ(Select(ops, "line", kDayPattern).size(), 181u);  // a dot, 179 segments, the closing one
@@ -158,6 +160,7 @@ TEST_F(PrintStationPageTest, TheFirstLineEndsBeforeTheInsetMap) {
         station_.City = c.city;
         const std::string full = "CDAY   " + c.city + "   QC   CANADA";
         const auto [points, text] = FirstLine(Print());
+        EXPECT_EQ(printer_.document.title, full);  // however it is fitted on the page
         EXPECT_EQ(points, c.points) << c.city;
         EXPECT_LE(static_cast<double>(text.size()) * 12 * points, space) << c.city;
         if (c.cut) {
