@@ -9,6 +9,12 @@
 
 namespace corvex {
 
+// The page both printouts are laid out on: 10.4 x 7.6 inches, inside the
+// printable area of a landscape letter or A4 sheet with a quarter inch
+// margin. A printer centres it in its printable area.
+inline constexpr float kPageWidth = 15000;
+inline constexpr float kPageHeight = 11000;
+
 // What a document says of itself: a PDF's title and creator, a print
 // job's name. Windows-1252 bytes.
 struct DocumentInfo {

@@ -298,6 +298,41 @@ TEST_F(CliMap, APdfHasItsPageHeadingAsTitleAndTheProgramAsCreator) {
     }
 }
 
+TEST_F(CliMap, ThePdfPaperIsTheLocalesOrAsGiven) {
+    const char* letter = "792 x 612 pts (letter)";
+    const char* a4 = "842 x 595 pts (A4)";
+    const struct {
+        const char* locale;
+        const char* words;
+        const char* size;
+    } cases[] = {
+        {"LC_ALL=en_US.UTF-8", "print-map", letter},
+        {"LC_ALL=es_MX.UTF-8", "map", letter},
+        {"LC_ALL=de_DE.UTF-8", "print-map", a4},
+        {"LC_ALL= LC_PAPER=fr_CA.UTF-8 LANG=de_DE.UTF-8", "print-map", letter},
+        {"LC_ALL=C LANG=en_US.UTF-8", "print-station --frequency 620 --call KCRD", a4},
+        {"LC_ALL=en_US.UTF-8", "print-map --paper a4", a4},
+        {"LC_ALL=de_DE.UTF-8", "map --paper letter", letter},
+        {"LC_ALL=de_DE.UTF-8", "print-station --frequency 620 --call KCRD --paper letter", letter},
+    };
+    const auto pdf = folder_ / "page.pdf";
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.locale) + " " + c.words;
+        auto r =
+            RunCommand(std::string("env ") + c.locale + " " + Cli(std::string(c.words) + " --out " + pdf.string()));
+        ASSERT_EQ(r.exitCode, 0) << what << ": " << r.err;
+        EXPECT_EQ(PdfInfo(pdf, "Page size"), c.size) << what;
+    }
+    // A paper of another name, or for an output that is not a PDF.
+    for (const char* words :
+         {"print-map --paper legal --out x.pdf", "print-map --paper Letter --out x.pdf", "map --paper a4 --out x.png",
+          "print-map --paper a4 --ops", "print-station --frequency 620 --call KCRD --paper a4 --ops"}) {
+        auto r = RunCommand(Cli(words));
+        EXPECT_EQ(r.exitCode, 1) << words;
+        EXPECT_NE(r.err.find("corvex-cli: --paper"), std::string::npos) << words << ": " << r.err;
+    }
+}
+
 // A time zone in which it is now the evening (18:00, give or take the
 // turn of an hour), so that a 12-hour clock cannot pass for a 24-hour one.
 std::string EveningTimeZone() {
