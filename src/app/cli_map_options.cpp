@@ -53,6 +53,7 @@ MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std
         for (const auto& extension : extensions) known = known || HasExtension(options.outPath, extension);
         if (!known) throw UsageError{"--out writes " + names + "; give a file name ending so"};
     }
+    options.paper = PaperArgument(a, options.outPath);
     return options;
 }
 

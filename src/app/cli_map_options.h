@@ -19,9 +19,10 @@ struct MapOptions {
     bool all = false;
     std::optional<double> at;  // the moment view: the records on the air then
     bool terminator = false;   // with the day/night line
+    Paper paper = Paper::kA4;  // of a PDF
 };
-inline const std::vector<std::string> kMapValueOptions{
-    "--frequency", "--home", "--scale", "--pattern-size", "--aspect", "--hours", "--out", "--size", "--at"};
+inline const std::vector<std::string> kMapValueOptions{"--frequency", "--home", "--scale", "--pattern-size", "--aspect",
+                                                       "--hours",     "--out",  "--size",  "--at",           "--paper"};
 MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std::string>& extensions);
 
 }  // namespace corvex

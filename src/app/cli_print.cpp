@@ -26,7 +26,8 @@ using PrintProcedure = std::function<void(Platform&, PrinterDevice&)>;
 
 // Records the page (--ops) or prints it to a PDF file (--out). A message
 // goes to standard error; a PDF that could not be printed is an error.
-int PrintWith(const PrintProcedure& print, bool ops, const std::string& outPath, std::ostream& out, std::ostream& err) {
+int PrintWith(const PrintProcedure& print, bool ops, const std::string& outPath, Paper paper, std::ostream& out,
+              std::ostream& err) {
     CliPlatform platform(err);
     if (ops) {
         RecordingPrinter printer(out);
@@ -36,6 +37,7 @@ int PrintWith(const PrintProcedure& print, bool ops, const std::string& outPath,
     platform.printerPdfFile = outPath;
     OffscreenGui gui;
     QtPrinterPage printer;
+    printer.SetPaper(paper);
     print(platform, printer);
     return platform.titledMessages.empty() ? 0 : 1;
 }
@@ -56,19 +58,19 @@ PrintProcedure MapPage(const Session& session, const MapOptions& options) {
 
 int PrintMapToPdf(Session& session, const MapOptions& options, std::ostream& err) {
     std::ostream none(nullptr);
-    return PrintWith(MapPage(session, options), false, options.outPath, none, err);
+    return PrintWith(MapPage(session, options), false, options.outPath, options.paper, none, err);
 }
 
 int RunPrintMapCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Arguments a = SplitArguments(args, 0, kMapValueOptions);
     Session session = LoadSession();
     MapOptions options = ApplyMapOptions(a, session, {".pdf"});
-    if (options.ops) return PrintWith(MapPage(session, options), true, {}, out, err);
+    if (options.ops) return PrintWith(MapPage(session, options), true, {}, options.paper, out, err);
     return PrintMapToPdf(session, options, err);
 }
 
 int RunPrintStationCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    Arguments a = SplitArguments(args, 0, {"--frequency", "--call", "--hours", "--towers", "--out"});
+    Arguments a = SplitArguments(args, 0, {"--frequency", "--call", "--hours", "--towers", "--out", "--paper"});
     RejectUnknown(a, {"--ops"}, 0);
     Session session = LoadSession();
     session.CurrentFrequency = NumberArgument("--frequency", a.Required("--frequency"));
@@ -77,13 +79,14 @@ int RunPrintStationCommand(const std::vector<std::string>& args, std::ostream& o
     if (ops == !outPath.empty()) throw UsageError{"give exactly one of --out FILE.pdf and --ops"};
     if (!ops && !HasExtension(outPath, ".pdf"))
         throw UsageError{"--out prints to a PDF file; give a name ending in .pdf"};
+    const Paper paper = PaperArgument(a, outPath);
 
     CliPlatform listing(err);
     const std::optional<SelectedStation> station = SelectStationFromArguments(a, session, listing, err);
     if (!station) return 1;
     return PrintWith(
         [&](Platform& platform, PrinterDevice& printer) { PrintStationPage(session, *station, platform, printer); },
-        ops, outPath, out, err);
+        ops, outPath, paper, out, err);
 }
 
 }  // namespace corvex

@@ -100,6 +100,15 @@ bool HasExtension(const std::string& path, const std::string& extension) {
     return end == extension;
 }
 
+Paper PaperArgument(const Arguments& a, const std::string& outPath) {
+    const std::optional<std::string> name = a.Optional("--paper");
+    if (!name) return SystemPaper();
+    if (!HasExtension(outPath, ".pdf")) throw UsageError{"--paper is the paper of a PDF; it needs --out FILE.pdf"};
+    const std::optional<Paper> paper = PaperNamed(*name);
+    if (!paper) throw UsageError{"--paper takes letter or a4, not \"" + *name + "\""};
+    return *paper;
+}
+
 void RequirePngPath(const std::string& path) {
     if (!HasExtension(path, ".png")) throw UsageError{"--out writes a PNG image; give a file name ending in .png"};
 }

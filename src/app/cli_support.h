@@ -11,6 +11,7 @@
 
 #include "foundation/Session.h"
 #include "platform/ScriptedPlatform.h"
+#include "printing/Paper.h"
 
 class QImage;
 
@@ -51,6 +52,10 @@ void RejectUnknown(const Arguments& a, const std::vector<std::string>& knownFlag
 
 // Whether `path` ends in `extension` (".pdf"), in any letter case.
 bool HasExtension(const std::string& path, const std::string& extension);
+
+// The paper of a PDF written to `outPath`: --paper letter|a4, else the
+// system locale's. Throws for another name, or for --paper without a PDF.
+Paper PaperArgument(const Arguments& a, const std::string& outPath);
 
 // Throws unless `path` names a PNG file (ends in ".png", any case).
 void RequirePngPath(const std::string& path);

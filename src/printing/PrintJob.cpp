@@ -35,9 +35,13 @@ void ShowPrinterError(Platform& platform, const std::string& failure) {
     platform.ShowTitledMessage(kPrinterErrorTitle, failure);
 }
 
-void PrintPage(PrinterDevice& printer, Platform& platform, const PageDrawing& draw) {
+std::string ProgramAndVersion(const Session& session) { return "Corvex " + session.VersionText; }
+
+void PrintPage(const Session& session, const std::string& title, PrinterDevice& printer, Platform& platform,
+               const PageDrawing& draw) {
     printer.DiscardJob();
     printer.SetLandscape(true);
+    printer.SetDocumentInfo({title, ProgramAndVersion(session)});
     std::string failure;
     bool ok = platform.ChoosePrinter(printer, failure) && printer.BeginPage(failure);
     if (ok) {
@@ -62,13 +66,30 @@ std::string PrintedChannelFileName(float frequency) {
     return name;
 }
 
+FittedLine FitLine(PrinterDevice& printer, const std::string& text, double points, double smallestPoints,
+                   double width) {
+    for (int halves = 0; points - halves * 0.5 > smallestPoints; ++halves) {
+        const double size = points - halves * 0.5;
+        if (printer.TextWidth(text, size) <= width) return {text, size};
+    }
+    const auto fits = [&](const std::string& line) { return printer.TextWidth(line, smallestPoints) <= width; };
+    if (fits(text)) return {text, smallestPoints};
+    std::string kept = text;
+    while (!kept.empty()) {
+        kept.pop_back();
+        while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+        if (fits(kept + "...")) break;
+    }
+    return {kept + "...", smallestPoints};
+}
+
 bool IsDemoCity(const std::string& city) {
     const std::string mark = kDemoMark;
     return city.size() >= mark.size() && city.compare(city.size() - mark.size(), mark.size(), mark) == 0;
 }
 
 std::string FooterLine(const Session& session, Platform& platform, float frequency, bool demoData) {
-    std::string line = "Printed by Corvex " + session.VersionText + " on " + platform.LocalDateTimeText();
+    std::string line = "Printed by " + ProgramAndVersion(session) + " on " + platform.LocalDateTimeText();
     const std::string fileName = ChannelFileName(frequency);
     if (auto path = FindFileIgnoringCase(fileName)) {
         line += "   Station data: " + fileName;

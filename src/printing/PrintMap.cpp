@@ -1,6 +1,8 @@
 #include "printing/PrintMap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "computations/Pattern.h"
@@ -106,45 +108,64 @@ void PrintSiteMarker(Surface& page, const StationRecord& station, MapPoint site)
     page.Line(x, y - 16, x, y + 16, kRed);
 }
 
-void PrintLegend(const Session& session, Surface& page, Platform& platform, bool demoData,
+std::string FrequencyLine(const Session& session) {
+    return "Frequency: " + GeneralNumber(session.CurrentFrequency) + " kHz";
+}
+
+std::string HoursLine(const Session& session, const ChannelSelection* selection) {
+    if (selection) return selection->heading;
+    if (session.HoursMode == 0) return "All patterns printed";
+    if (session.HoursMode == 1) return "Day, critical & unlimited";
+    if (session.HoursMode == 2) return "Night, critical & unlimited";
+    return {};
+}
+
+// The legend in the bottom left corner, each line on a white box that
+// reaches past its text's end (and at least across the colour keys' block),
+// so that no station's label shows through.
+void PrintLegend(const Session& session, PrinterDevice& printer, Platform& platform, bool demoData,
                  const ChannelSelection* selection) {
-    // A selection's heading is longer than the hours lines: its line gets
-    // the width of the footer's box.
-    page.Box(200, 8400, 2100, 10500, kWhite, true);
-    if (selection) page.Box(2100, 9900, 4200, 10200, kWhite, true);
-    page.Box(200, 10500, 4200, 11000, kWhite, true);
-    page.SetFontSize(8);
-    std::string hours;
-    if (session.HoursMode == 0) hours = "All patterns printed";
-    if (session.HoursMode == 1) hours = "Day, critical & unlimited";
-    if (session.HoursMode == 2) hours = "Night, critical & unlimited";
-    if (selection) hours = selection->heading;
+    constexpr double kLeft = 200, kTextX = 500, kKeysRight = 2100;
+    Surface& page = printer.Page();
     const struct {
         double y;
+        double points;
         Colour colour;
         std::string text;
     } lines[] = {
-        {8400, kPrintUnlimited, "Unlimited"},
-        {8700, kPrintDay, "Daytime"},
-        {9000, kPrintCritical, "Critical"},
-        {9300, kPrintNight, "Nighttime"},
-        {9600, 0, "Frequency: " + GeneralNumber(session.CurrentFrequency) + " kHz"},
-        {9900, 0, hours},
-        {10200, 0, "Home Lat: " + GeneralNumber(session.HomeLat) + "  Home Lon: " + GeneralNumber(session.HomeLon)},
-        {10500, 0, "Home city: " + session.HomeCity},
+        {8400, 8, kPrintUnlimited, "Unlimited"},
+        {8700, 8, kPrintDay, "Daytime"},
+        {9000, 8, kPrintCritical, "Critical"},
+        {9300, 8, kPrintNight, "Nighttime"},
+        {9600, 8, 0, FrequencyLine(session)},
+        {9900, 8, 0, HoursLine(session, selection)},
+        {10200, 8, 0, "Home Lat: " + GeneralNumber(session.HomeLat) + "  Home Lon: " + GeneralNumber(session.HomeLon)},
+        {10500, 8, 0, "Home city: " + session.HomeCity},
+        {10800, 6, 0, FooterLine(session, platform, session.CurrentFrequency, demoData)},
     };
+    const size_t count = std::size(lines);
+    for (size_t i = 0; i < count; ++i) {
+        // A line's box reaches down to the next line, the last one's to the foot of the page.
+        const double bottom = i + 1 < count ? lines[i + 1].y : kPageHeight;
+        const double textEnd = kTextX + printer.TextWidth(lines[i].text, lines[i].points) + (kTextX - kLeft);
+        page.Box(kLeft, lines[i].y, std::min<double>(kPageWidth, std::max(kKeysRight, textEnd)), bottom, kWhite, true);
+    }
+    double points = 0;
     for (const auto& line : lines) {
         if (line.text.empty()) continue;
-        MoveTextPosition(page, 500, line.y);
+        if (line.points != points) {
+            points = line.points;
+            page.SetFontSize(points);
+        }
+        MoveTextPosition(page, kTextX, line.y);
         page.SetTextColour(line.colour);
         page.Print(line.text);
     }
-    page.SetFontSize(6);
-    MoveTextPosition(page, 500, 10800);
-    page.Print(FooterLine(session, platform, session.CurrentFrequency, demoData));
 }
 
-void PrintChannel(const Session& session, Surface& page, Platform& platform, const ChannelSelection* selection) {
+void PrintChannel(const Session& session, PrinterDevice& printer, Platform& platform,
+                  const ChannelSelection* selection) {
+    Surface& page = printer.Page();
     const int16_t hoursMode = PlotHoursMode(session, selection != nullptr);
     const float frequency = session.CurrentFrequency;
     if (frequency < kLowestFrequency || frequency > kHighestFrequency) return;
@@ -172,17 +193,21 @@ void PrintChannel(const Session& session, Surface& page, Platform& platform, con
         platform.ShowMessage("We had a problem sending " + PrintedChannelFileName(frequency) + " to the printer.");
         return;
     }
-    PrintLegend(session, page, platform, demoData, selection);
+    PrintLegend(session, printer, platform, demoData, selection);
     page.SetLineWidth(1);
 }
 
 }  // namespace
 
 void PrintMap(const Session& session, Platform& platform, PrinterDevice& printer, const ChannelSelection* selection) {
-    PrintPage(printer, platform, [&](Surface& page, std::string&) {
+    // The legend's heading lines name the document.
+    std::string title = FrequencyLine(session);
+    const std::string hours = HoursLine(session, selection);
+    if (!hours.empty()) title += "   " + hours;
+    PrintPage(session, title, printer, platform, [&](Surface& page, std::string&) {
         PrintRegionOutline(session, page, platform);
         PrintStateBorders(session, page, platform);
-        PrintChannel(session, page, platform, selection);
+        PrintChannel(session, printer, platform, selection);
         return true;
     });
 }

@@ -20,8 +20,4 @@ class PrinterDevice;
 void PrintMap(const Session& session, Platform& platform, PrinterDevice& printer,
               const ChannelSelection* selection = nullptr);
 
-// Page geometry shared with the station page.
-constexpr float kPageWidth = 15000;
-constexpr float kPageHeight = 11000;
-
 }  // namespace corvex

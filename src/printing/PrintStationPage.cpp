@@ -17,6 +17,7 @@
 #include "printing/PrintJob.h"
 #include "stationdata/BrowserState.h"
 #include "stationdata/StationPatternView.h"
+#include "surface/PrinterDevice.h"
 #include "surface/Surface.h"
 
 namespace corvex {
@@ -31,6 +32,11 @@ constexpr double kPlotX = 4500, kPlotY = 6500;
 constexpr OutlineArea kEnlargedBox{2000, 3500, 8000, 9500};
 constexpr float kInsetX = 11500, kInsetY = 3500;
 constexpr OutlineArea kInsetBox{8500, 1000, 14500, 6000};
+constexpr double kInsetMaskWidth = 200;  // the white border around the inset's frame
+constexpr double kTextX = 1000;
+// The first line, as high as the inset, ends a gap before the inset's mask.
+constexpr double kFirstLineWidth = kInsetBox.Left - kInsetMaskWidth - 200 - kTextX;
+constexpr double kFirstLinePoints = 18, kFirstLineSmallestPoints = 12;
 constexpr double kTowersX = 11500, kTowersY = 8500;
 constexpr double kTwipsPerRadian = 200;  // of electrical spacing in the tower layout
 
@@ -133,6 +139,13 @@ bool PrintStationPattern(const Session& session, const SelectedStation& station,
     return ok;
 }
 
+// The page's first line: call sign, city, state (when it has one), country.
+std::string StationHeading(const SelectedStation& station) {
+    std::string heading = station.CallSign + "   " + station.City + "   ";
+    if (TrimBlanks(station.State).size() > 1) heading += station.State + "   ";
+    return heading + station.Country;
+}
+
 std::string PowerText(float power) {
     if (power < 1) return GeneralNumber(static_cast<float>(power * 1000.0)) + " watts   ";
     return GeneralNumber(power) + " kW   ";
@@ -146,30 +159,31 @@ std::string HoursWord(const std::string& code) {
     return code + " ";
 }
 
-void PrintStationText(const Session& session, const SelectedStation& station, const Found& found, Surface& page,
-                      Platform& platform) {
-    std::string first = station.CallSign + "   " + station.City + "   ";
-    if (TrimBlanks(station.State).size() > 1) first += station.State + "   ";
-    first += station.Country;
+void PrintStationText(const Session& session, const SelectedStation& station, const Found& found,
+                      PrinterDevice& printer, Platform& platform) {
+    Surface& page = printer.Page();
+    const std::string first = StationHeading(station);
     // The power of the record found in the file; the listed one when none was.
     const float power = found.powerRead ? found.power : station.Power;
     const std::string second =
         GeneralNumber(session.CurrentFrequency) + " kHz   " + PowerText(power) + HoursWord(station.HoursCode);
     const std::string third = GeneralNumber(station.Latitude) + (station.Latitude < 0 ? "S   " : "N   ") +
                               GeneralNumber(station.Longitude) + (station.Longitude < 0 ? "E" : "W");
-    const struct {
+    struct Line {
         double y;
         double points;
         std::string text;
-    } lines[] = {{1000, 18, first}, {1500, 14, second}, {1800, 14, third}};
+    };
+    const FittedLine fitted = FitLine(printer, first, kFirstLinePoints, kFirstLineSmallestPoints, kFirstLineWidth);
+    const Line lines[] = {{1000, fitted.points, fitted.text}, {1500, 14, second}, {1800, 14, third}};
     page.SetTextColour(kTextColour);
     for (const auto& line : lines) {
         page.SetFontSize(line.points);
-        MoveTextPosition(page, 1000, line.y);
+        MoveTextPosition(page, kTextX, line.y);
         page.Print(line.text);
     }
     page.SetFontSize(6);
-    MoveTextPosition(page, 1000, 10800);
+    MoveTextPosition(page, kTextX, 10800);
     page.Print(FooterLine(session, platform, session.CurrentFrequency, IsDemoCity(station.City)));
 }
 
@@ -193,10 +207,12 @@ void PrintStateInset(const SelectedStation& station, Surface& page, Platform& pl
     page.Circle(kInsetX, kInsetY, 15, kRed);
     page.Circle(kInsetX, kInsetY, 50, kRed);
     page.SetLineWidth(1);
-    page.Box(8300, 800, 8500, 6200, kWhite, true);
-    page.Box(14500, 800, 14700, 6200, kWhite, true);
-    page.Box(8300, 800, 14700, 1000, kWhite, true);
-    page.Box(8300, 6000, 14700, 6200, kWhite, true);
+    const double left = kInsetBox.Left - kInsetMaskWidth, right = kInsetBox.Right + kInsetMaskWidth;
+    const double top = kInsetBox.Top - kInsetMaskWidth, bottom = kInsetBox.Bottom + kInsetMaskWidth;
+    page.Box(left, top, kInsetBox.Left, bottom, kWhite, true);
+    page.Box(kInsetBox.Right, top, right, bottom, kWhite, true);
+    page.Box(left, top, right, kInsetBox.Top, kWhite, true);
+    page.Box(left, kInsetBox.Bottom, right, bottom, kWhite, true);
     page.Box(kInsetBox.Left, kInsetBox.Top, kInsetBox.Right, kInsetBox.Bottom, kBlue, false);
 }
 
@@ -234,14 +250,15 @@ void PrintTowerLayout(const Found& found, Surface& page) {
 
 void PrintStationPage(const Session& session, const SelectedStation& station, Platform& platform,
                       PrinterDevice& printer) {
-    PrintPage(printer, platform, [&](Surface& page, std::string& failure) {
+    // The full first line, however it is fitted on the page.
+    PrintPage(session, StationHeading(station), printer, platform, [&](Surface& page, std::string& failure) {
         Found found;
         if (!PrintStationPattern(session, station, page, found, failure)) return false;
         PrintRegionInset(station, page, platform);
         PrintStateInset(station, page, platform);
-        // After the inset: a long first line runs into the inset's box, and
-        // its masks and frame must not cut letters off the station's data.
-        PrintStationText(session, station, found, page, platform);
+        // After the inset, so that its masks and frame never cut a letter
+        // off the station's data (the first line is fitted to end before them).
+        PrintStationText(session, station, found, printer, platform);
         PrintTowerLayout(found, page);
         return true;
     });

@@ -14,6 +14,10 @@ bool RecordingPrinter::BeginPage(std::string& failure) {
     return beginFault.empty();
 }
 
+double RecordingPrinter::TextWidth(const std::string& text, double points) {
+    return static_cast<double>(text.size()) * kEstimatedEmsPerByte * points * 20;
+}
+
 bool RecordingPrinter::EndDocument(std::string& failure) {
     steps.push_back("end");
     failure = endFault;

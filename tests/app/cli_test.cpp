@@ -268,6 +268,71 @@ TEST_F(CliMap, PrintedPagesAsOperationsAndAsLandscapePdf) {
     }
 }
 
+// A field of pdfinfo's report on a PDF file ("Title", "Page size").
+std::string PdfInfo(const std::filesystem::path& pdf, const std::string& field) {
+    auto r = RunCommand("pdfinfo -enc UTF-8 '" + pdf.string() + "'");
+    for (const auto& line : Lines(r.out)) {
+        if (line.rfind(field + ":", 0) != 0) continue;
+        const size_t value = line.find_first_not_of(' ', field.size() + 1);
+        return value == std::string::npos ? "" : line.substr(value);
+    }
+    return "(no " + field + ")";
+}
+
+TEST_F(CliMap, APdfHasItsPageHeadingAsTitleAndTheProgramAsCreator) {
+    const struct {
+        const char* words;
+        const char* title;
+    } pages[] = {
+        {"print-map --out ", "Frequency: 620 kHz   All patterns printed"},
+        {"map --out ", "Frequency: 620 kHz   All patterns printed"},
+        {"print-map --at 2026-12-18T22:00Z --out ", "Frequency: 620 kHz   On the air 2026-12-18 22:00 UTC"},
+        {"print-station --frequency 620 --call KCRD --out ", "KCRD   DALLAS   TX   USA"},
+    };
+    const auto pdf = folder_ / "page.pdf";
+    for (const auto& page : pages) {
+        auto r = RunCommand(Cli(page.words + pdf.string()));
+        ASSERT_EQ(r.exitCode, 0) << page.words << r.err;
+        EXPECT_EQ(PdfInfo(pdf, "Title"), page.title) << page.words;
+        EXPECT_EQ(PdfInfo(pdf, "Creator").rfind("Corvex 3.", 0), 0u) << page.words << PdfInfo(pdf, "Creator");
+    }
+}
+
+TEST_F(CliMap, ThePdfPaperIsTheLocalesOrAsGiven) {
+    const char* letter = "792 x 612 pts (letter)";
+    const char* a4 = "842 x 595 pts (A4)";
+    const struct {
+        const char* locale;
+        const char* words;
+        const char* size;
+    } cases[] = {
+        {"LC_ALL=en_US.UTF-8", "print-map", letter},
+        {"LC_ALL=es_MX.UTF-8", "map", letter},
+        {"LC_ALL=de_DE.UTF-8", "print-map", a4},
+        {"LC_ALL= LC_PAPER=fr_CA.UTF-8 LANG=de_DE.UTF-8", "print-map", letter},
+        {"LC_ALL=C LANG=en_US.UTF-8", "print-station --frequency 620 --call KCRD", a4},
+        {"LC_ALL=en_US.UTF-8", "print-map --paper a4", a4},
+        {"LC_ALL=de_DE.UTF-8", "map --paper letter", letter},
+        {"LC_ALL=de_DE.UTF-8", "print-station --frequency 620 --call KCRD --paper letter", letter},
+    };
+    const auto pdf = folder_ / "page.pdf";
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.locale) + " " + c.words;
+        auto r =
+            RunCommand(std::string("env ") + c.locale + " " + Cli(std::string(c.words) + " --out " + pdf.string()));
+        ASSERT_EQ(r.exitCode, 0) << what << ": " << r.err;
+        EXPECT_EQ(PdfInfo(pdf, "Page size"), c.size) << what;
+    }
+    // A paper of another name, or for an output that is not a PDF.
+    for (const char* words :
+         {"print-map --paper legal --out x.pdf", "print-map --paper Letter --out x.pdf", "map --paper a4 --out x.png",
+          "print-map --paper a4 --ops", "print-station --frequency 620 --call KCRD --paper a4 --ops"}) {
+        auto r = RunCommand(Cli(words));
+        EXPECT_EQ(r.exitCode, 1) << words;
+        EXPECT_NE(r.err.find("corvex-cli: --paper"), std::string::npos) << words << ": " << r.err;
+    }
+}
+
 // A time zone in which it is now the evening (18:00, give or take the
 // turn of an hour), so that a 12-hour clock cannot pass for a 24-hour one.
 std::string EveningTimeZone() {

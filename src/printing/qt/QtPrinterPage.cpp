@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <algorithm>
 #include <string_view>
@@ -20,13 +21,24 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440;
 constexpr int kPdfDotsPerInch = 600;
-// A PDF page keeps a quarter inch free on every side: the 15000 x 11000
-// twips of the page fit inside on letter and on A4 paper.
+// A PDF page keeps a quarter inch free on every side: the page's twips fit
+// inside on letter and on A4 paper.
 constexpr double kPdfMarginInches = 0.25;
+
+// The one font of the printed pages.
+QFont PageFont(double points) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(std::max(1.0, points));
+    return font;
+}
 
 }  // namespace
 
-QtPrinterPage::QtPrinterPage() : printer_(QPrinter::HighResolution) {}
+QtPrinterPage::QtPrinterPage() : printer_(QPrinter::HighResolution) { SetPaper(SystemPaper()); }
+
+void QtPrinterPage::SetPaper(Paper paper) {
+    printer_.setPageSize(QPageSize(paper == Paper::kLetter ? QPageSize::Letter : QPageSize::A4));
+}
 
 void QtPrinterPage::DiscardJob() {
     if (!painter_.isActive()) return;
@@ -43,6 +55,11 @@ void QtPrinterPage::DropPdf() {
 
 void QtPrinterPage::SetLandscape(bool landscape) {
     printer_.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void QtPrinterPage::SetDocumentInfo(const DocumentInfo& info) {
+    printer_.setDocName(FromFileText(info.title));
+    printer_.setCreator(FromFileText(info.creator));
 }
 
 void QtPrinterPage::SetOutputFile(const std::string& pdfPath) {
@@ -87,6 +104,12 @@ bool QtPrinterPage::BeginPage(std::string& failure) {
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::TextAntialiasing);
     dotsPerTwip_ = printer_.resolution() / kTwipsPerInch;
+    const double pageWidth = kPageWidth * dotsPerTwip_, pageHeight = kPageHeight * dotsPerTwip_;
+    const QPaintDevice& area = *painter_.device();
+    const double scale = std::min({1.0, area.width() / pageWidth, area.height() / pageHeight});
+    painter_.translate((area.width() - pageWidth * scale) / 2, (area.height() - pageHeight * scale) / 2);
+    painter_.scale(scale, scale);
+    painter_.setClipRect(QRectF(0, 0, pageWidth, pageHeight));
     return true;
 }
 
@@ -167,9 +190,13 @@ void QtPrinterPage::Point(double x, double y, Colour colour) {
     textY_ = y;
 }
 
+double QtPrinterPage::TextWidth(const std::string& text, double points) {
+    const QFontMetricsF metrics(PageFont(points), painter_.device());
+    return metrics.horizontalAdvance(FromFileText(text)) / dotsPerTwip_;
+}
+
 void QtPrinterPage::Print(const std::string& text) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(std::max(1.0, fontPoints_));
+    const QFont font = PageFont(fontPoints_);
     painter_.setFont(font);
     painter_.setPen(ToQColor(textColour_));
     const QFontMetricsF metrics(font, painter_.device());

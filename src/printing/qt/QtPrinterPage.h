@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "printing/Paper.h"
 #include "surface/PrinterDevice.h"
 
 namespace corvex {
@@ -24,19 +25,29 @@ namespace corvex {
 // output loses write errors and leaves a cut file.
 class QtPrinterPage : public PrinterDevice, private Surface {
 public:
+    // On the paper of the system locale (SystemPaper).
     QtPrinterPage();
 
     QPrinter& Printer() { return printer_; }
 
     void DiscardJob() override;
     void SetLandscape(bool landscape) override;
+    // The paper size; the printer dialog may choose another.
+    void SetPaper(Paper paper);
+    // The print job's name, or the PDF's title, and its creator.
+    void SetDocumentInfo(const DocumentInfo& info) override;
     // Qt's dialog, which lists "Print to File (PDF)" beside the printers.
     bool ShowPrinterDialog(std::string& failure) override;
     // A PDF file at 600 dots per inch, a common laser printer's resolution,
     // so that line widths look as they would on paper.
     void SetOutputFile(const std::string& pdfPath) override;
+    // The page is centred in the printable area and nothing is drawn beyond
+    // it, so that every sheet shows the same; a printable area smaller than
+    // the page (a printer's wide margins) shrinks the whole drawing to fit.
     bool BeginPage(std::string& failure) override;
     Surface& Page() override { return *this; }
+    // Measured with the page's font on the page's device.
+    double TextWidth(const std::string& text, double points) override;
     // A file that cannot be written fails with the system's reason and is
     // left as it was.
     bool EndDocument(std::string& failure) override;

@@ -100,6 +100,47 @@ TEST_F(PrintMapTest, PageWithPrintColoursWidthsAndLegend) {
     EXPECT_EQ(texts.back().rfind("Printed by Corvex 3.06 on 12/18/2026 4:30:05 PM   Station data: 620x.dat of ", 0), 0u)
         << texts.back();
     EXPECT_NE(texts.back().find("(demo data, not real stations)"), std::string::npos);
+    // The document is named by the legend's heading lines, and by this program.
+    EXPECT_EQ(printer_.document.title, "Frequency: 620 kHz   All patterns printed");
+    EXPECT_EQ(printer_.document.creator, "Corvex 3.06");
+}
+
+TEST_F(PrintMapTest, EachLegendLineLiesOnAWhiteBoxThatReachesPastItsText) {
+    // The recording printer's letters are 12 twips a point wide; a box
+    // reaches 300 twips past its text, at least across the colour keys
+    // (2100) and at most to the page's edge.
+    const struct {
+        std::string homeCity;
+        double cityBoxRight;
+    } cases[] = {
+        {"X", 2100},
+        {"Sainte-Catherine-de-la-Jacques-Cartier QC", 500 + 52 * 12 * 8 + 300},
+        {std::string(200, 'X'), 15000},
+    };
+    for (const auto& c : cases) {
+        s_.HomeCity = c.homeCity;
+        const auto ops = Print();
+        // Each box, top to bottom, and the line printed on it.
+        std::vector<Operation> boxes;
+        for (const auto& op : Select(ops, "box", 16777215)) {
+            if (op.numbers[0] == 200) boxes.push_back(op);
+        }
+        ASSERT_EQ(boxes.size(), 9u) << c.homeCity;
+        for (size_t i = 0; i + 1 < boxes.size(); ++i) EXPECT_EQ(boxes[i].numbers[3], boxes[i + 1].numbers[1]);
+        EXPECT_EQ(boxes.front().numbers[1], 8400);
+        EXPECT_EQ(boxes.back().numbers[3], 11000);
+        EXPECT_EQ(boxes[7].numbers[2], c.cityBoxRight) << c.homeCity;
+        // The footer at 6 points.
+        const std::string footer = Printed(ops).back();
+        EXPECT_EQ(boxes[8].numbers[1], 10800);
+        EXPECT_EQ(boxes[8].numbers[2], 500 + static_cast<double>(footer.size()) * 12 * 6 + 300) << footer;
+        // The boxes come before every line of the legend.
+        const auto lastBox =
+            std::find_if(ops.rbegin(), ops.rend(), [](const Operation& op) { return op.name == "box"; });
+        const auto unlimited =
+            std::find_if(ops.begin(), ops.end(), [](const Operation& op) { return op.text == "Unlimited"; });
+        EXPECT_LT(ops.rend() - lastBox - 1, unlimited - ops.begin());
+    }
 }
 
 TEST_F(PrintMapTest, PatternRadiusHasNoAspectFactor) {
@@ -142,6 +183,7 @@ TEST_F(PrintMapTest, ASelectionPrintsItsRecordsWhateverTheHoursModeUnderItsHeadi
     EXPECT_FALSE(Has(texts, "KDAY"));
     EXPECT_TRUE(Has(texts, "On the air 2026-12-18 22:00 UTC"));
     EXPECT_FALSE(Has(texts, "Day, critical & unlimited"));
+    EXPECT_EQ(printer_.document.title, "Frequency: 620 kHz   On the air 2026-12-18 22:00 UTC");
 }
 
 TEST_F(PrintMapTest, StationOffThePageIsLeftOutEntirely) {
@@ -152,7 +194,9 @@ TEST_F(PrintMapTest, StationOffThePageIsLeftOutEntirely) {
     EXPECT_FALSE(Has(texts, "KFAR"));
     EXPECT_TRUE(Has(texts, "KDAY"));
     EXPECT_EQ(Select(ops, "line", kDayPrint).size(), 361u);
-    EXPECT_EQ(Select(ops, "box").size(), 1u + 2u);  // the site box of KDAY, the two legend boxes
+    // The site box of KDAY is the one box above the legend's.
+    const auto boxes = Select(ops, "box");
+    EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(), [](const Operation& op) { return op.numbers[1] < 8400; }), 1);
 }
 
 TEST_F(PrintMapTest, OnlyTheCurrentChannelIsPrinted) {

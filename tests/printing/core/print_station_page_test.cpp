@@ -70,6 +70,8 @@ TEST_F(PrintStationPageTest, PageHasTextPolarPlotInsetAndTowers) {
     EXPECT_EQ(texts[1], "620 kHz   250 watts   Day ");
     EXPECT_EQ(texts[2], "45N   75W");
     EXPECT_EQ(texts[3].rfind("Printed by Corvex 3.06 on 12/18/2026 4:30:05 PM   Station data: 620x.dat of ", 0), 0u);
+    EXPECT_EQ(printer_.document.title, texts[0]);
+    EXPECT_EQ(printer_.document.creator, "Corvex 3.06");
 
     EXPECT_EQ(Select(ops, "line", kSpoke).size(), 36u);
     EXPECT_EQ(Select(ops, "line", kDayPattern).size(), 181u);  // a dot, 179 segments, the closing one
@@ -127,6 +129,46 @@ TEST_F(PrintStationPageTest, StationTextLines) {
         EXPECT_EQ(texts[0], c.first);
         EXPECT_EQ(texts[1], c.second);
         EXPECT_EQ(texts[2], c.third);
+    }
+}
+
+// The font size set before the first print, and what it printed.
+std::pair<double, std::string> FirstLine(const std::vector<Operation>& ops) {
+    double points = 0;
+    for (const auto& op : ops) {
+        if (op.name == "font") points = op.numbers[0];
+        if (op.name == "print") return {points, op.text};
+    }
+    return {0, {}};
+}
+
+TEST_F(PrintStationPageTest, TheFirstLineEndsBeforeTheInsetMap) {
+    // The inset's white border begins at 8300; the line starts at 1000 and
+    // keeps 200 twips from it. The recording printer's letters are 12 twips
+    // a point wide.
+    const double space = 8300 - 200 - 1000;
+    const struct {
+        std::string city;
+        double points;
+        bool cut;
+    } cases[] = {
+        {"TOWN", 18, false},
+        {"SAINTE-CATHERINE (DEMO)", 13, false},
+        {"SAINTE-CATHERINE-DE-LA-JACQUES-CARTIER (DEMO)", 12, true},
+    };
+    for (const auto& c : cases) {
+        station_.City = c.city;
+        const std::string full = "CDAY   " + c.city + "   QC   CANADA";
+        const auto [points, text] = FirstLine(Print());
+        EXPECT_EQ(printer_.document.title, full);  // however it is fitted on the page
+        EXPECT_EQ(points, c.points) << c.city;
+        EXPECT_LE(static_cast<double>(text.size()) * 12 * points, space) << c.city;
+        if (c.cut) {
+            EXPECT_EQ(text.substr(text.size() - 3), "...") << text;
+            EXPECT_EQ(full.rfind(text.substr(0, text.size() - 3), 0), 0u) << text;
+        } else {
+            EXPECT_EQ(text, full);
+        }
     }
 }
 

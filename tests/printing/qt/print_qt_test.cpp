@@ -3,7 +3,9 @@
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
@@ -120,6 +122,79 @@ TEST_F(PrintFromWindowTest, AFileThatCannotBeWrittenShowsPrinterErrorWithTheReas
             EXPECT_EQ(FolderListing(folder_.Path()), before) << what;  // nothing cut left beside it
         }
     }
+}
+
+// The sheet as pdftoppm renders it at 72 dots per inch, one dot a point:
+// its size and the box around its dark dots.
+struct Rendered {
+    int width = 0, height = 0;
+    int left = -1, top = -1, right = -1, bottom = -1;
+};
+
+Rendered RenderPdf(const std::filesystem::path& pdf) {
+    const auto r = RunCommand("pdftoppm -r 72 -gray -singlefile '" + pdf.string() + "'");
+    Rendered sheet;
+    std::istringstream in(r.out);
+    std::string magic;
+    int most = 0;
+    in >> magic >> sheet.width >> sheet.height >> most;
+    in.get();
+    const std::string dots((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (magic != "P5" || dots.size() < static_cast<size_t>(sheet.width) * sheet.height) return {};
+    for (int y = 0; y < sheet.height; ++y) {
+        for (int x = 0; x < sheet.width; ++x) {
+            if (static_cast<unsigned char>(dots[static_cast<size_t>(y) * sheet.width + x]) >= 128) continue;
+            if (sheet.left < 0 || x < sheet.left) sheet.left = x;
+            if (sheet.top < 0) sheet.top = y;
+            sheet.right = std::max(sheet.right, x);
+            sheet.bottom = y;
+        }
+    }
+    return sheet;
+}
+
+TEST(QtPrinterPage, ThePageIsCentredOnTheSheetAndNothingIsDrawnBeyondIt) {
+    WorkingFolder folder;
+    const struct {
+        Paper paper;
+        int width, height;  // points
+    } sheets[] = {{Paper::kLetter, 792, 612}, {Paper::kA4, 842, 595}};
+    for (const auto& sheet : sheets) {
+        const auto pdf = folder.Path() / "sheet.pdf";
+        QtPrinterPage printer;
+        printer.SetPaper(sheet.paper);
+        printer.SetLandscape(true);
+        printer.SetOutputFile(pdf.string());
+        std::string failure;
+        ASSERT_TRUE(printer.BeginPage(failure)) << failure;
+        // Black far beyond the page on every side.
+        printer.Page().Box(-2000, -2000, kPageWidth + 2000, kPageHeight + 2000, kBlack, true);
+        ASSERT_TRUE(printer.EndDocument(failure)) << failure;
+        const Rendered r = RenderPdf(pdf);
+        EXPECT_EQ(r.width, sheet.width);
+        EXPECT_EQ(r.height, sheet.height);
+        // The page's 750 x 550 points, in the middle of the sheet.
+        EXPECT_NEAR(r.left, (sheet.width - 750) / 2.0, 1.5) << sheet.width;
+        EXPECT_NEAR(r.right + 1 - r.left, 750, 1.5) << sheet.width;
+        EXPECT_NEAR(r.top, (sheet.height - 550) / 2.0, 1.5) << sheet.width;
+        EXPECT_NEAR(r.bottom + 1 - r.top, 550, 1.5) << sheet.width;
+    }
+}
+
+TEST(QtPrinterPage, TextIsMeasuredInTwipsOfThePage) {
+    WorkingFolder folder;
+    QtPrinterPage printer;
+    printer.SetOutputFile((folder.Path() / "text.pdf").string());
+    std::string failure;
+    ASSERT_TRUE(printer.BeginPage(failure)) << failure;
+    // Ten capitals at 18 points are some 0.6 to 0.9 em each, 20 twips a point.
+    const double width = printer.TextWidth("MMMMMMMMMM", 18);
+    EXPECT_GT(width, 10 * 18 * 20 * 0.6);
+    EXPECT_LT(width, 10 * 18 * 20 * 0.9);
+    EXPECT_NEAR(printer.TextWidth("MMMMMMMMMM", 9), width / 2, width * 0.05);
+    // Windows-1252 bytes are the characters they stand for: an e with an acute accent is one letter.
+    EXPECT_NEAR(printer.TextWidth("caf\xe9", 18), printer.TextWidth("cafe", 18), width * 0.02);
+    ASSERT_TRUE(printer.EndDocument(failure)) << failure;
 }
 
 }  // namespace
