@@ -1,9 +1,8 @@
 #include "app/cli_commands.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <ostream>
 
 #include "app/cli_dialogs.h"
@@ -19,6 +18,8 @@
 #include "computations/GreatCircle.h"
 #include "computations/Pattern.h"
 #include "datafiles/ChannelFile.h"
+#include "datafiles/UserFolder.h"
+#include "foundation/BuildInfo.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "foundation/Text.h"
@@ -29,6 +30,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: corvex-cli [--data DIR] COMMAND ...\n"
+    "       corvex-cli --version\n"
     "  map [--frequency F] [--home LAT,LON] [--scale S] [--pattern-size P]\n"
     "      [--aspect A] [--hours 0|1|2] [--adjacents] [--compass] [--all]\n"
     "      [--at YYYY-MM-DDTHH:MMZ [--terminator]]   (the records on the air then)\n"
@@ -136,23 +138,29 @@ std::vector<std::string> Rest(const std::vector<std::string>& args, size_t from)
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
+        if (args.size() == 1 && args[0] == "--version") {
+            out << "corvex-cli " << kVersionText << "\n";
+            return 0;
+        }
         size_t first = 0;
+        std::optional<std::string> dataOption;
         if (first + 1 < args.size() && args[first] == "--data") {
-            if (chdir(args[first + 1].c_str()) != 0) {
-                err << "corvex-cli: cannot use the data folder " << args[first + 1] << "\n";
-                return 1;
-            }
+            dataOption = args[first + 1];
             first += 2;
         }
         if (first >= args.size()) throw UsageError{"no command given"};
+        const DataFolderEntry folder = EnterDataFolder(dataOption, kInstalledBuild, kBundledDataFolder);
+        if (!folder.problem.empty()) err << "corvex-cli: " << folder.problem << "\n";
+        if (!folder.entered) return 1;
         const std::string& command = args[first];
         if (command == "stations") return Stations(SplitArguments(args, first + 1, {"--frequency", "--at"}), out, err);
         if (command == "pattern") {
             return PatternCommand(SplitArguments(args, first + 1, {"--frequency", "--call"}), out, err);
         }
         if (command == "import") {
+            // The installed build's import writes into its data folder unless told otherwise.
             return RunImportCommand(std::vector<std::string>(args.begin() + static_cast<long>(first) + 1, args.end()),
-                                    out, err);
+                                    kInstalledBuild ? folder.folder : std::string(), out, err);
         }
         if (command == "map") {
             return RunMapCommand(std::vector<std::string>(args.begin() + static_cast<long>(first) + 1, args.end()), out,

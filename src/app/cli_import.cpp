@@ -6,8 +6,9 @@
 
 namespace corvex {
 
-int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string from, to;
+int RunImportCommand(const std::vector<std::string>& args, const std::string& defaultOut, std::ostream& out,
+                     std::ostream& err) {
+    std::string from, to = defaultOut;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if ((a == "--from" || a == "--out") && i + 1 < args.size()) {

@@ -9,8 +9,6 @@
 
 namespace corvex {
 
-namespace {
-
 bool IsChannelFileName(const std::string& name) {
     const std::string suffix = "X.DAT";
     if (name.size() <= suffix.size()) return false;
@@ -21,8 +19,6 @@ bool IsChannelFileName(const std::string& name) {
     }
     return std::isdigit(static_cast<unsigned char>(name[0]));
 }
-
-}  // namespace
 
 bool FolderHasChannelFiles(const std::string& directory) {
     std::error_code error;

@@ -13,6 +13,10 @@ inline constexpr const char* kDemoMarkerFile = "DEMO-DATA.txt";
 // True when `directory` holds the demo marker (in any letter case).
 bool FolderHasDemoMarker(const std::string& directory = ".");
 
+// True when `name` is a channel file's: digits (a decimal point allowed)
+// followed by "x.dat", in any letter case ("620x.dat", "1000.5X.DAT").
+bool IsChannelFileName(const std::string& name);
+
 // True when `directory` holds at least one channel file (digits followed by
 // "x.dat", in any letter case).
 bool FolderHasChannelFiles(const std::string& directory = ".");

@@ -717,16 +717,6 @@ fs::path SetAsidePath(const fs::path& out) {
     return old;
 }
 
-// Stopped between those two renames, an import leaves no `out` and its
-// contents at the set-aside path: they go back first.
-void RecoverSetAside(const fs::path& out, std::ostream& progress) {
-    std::error_code error;
-    const fs::path old = SetAsidePath(out);
-    if (fs::exists(fs::symlink_status(out, error)) || !fs::is_directory(fs::symlink_status(old, error))) return;
-    fs::rename(old, out);
-    progress << "moved " << old.string() << ", left by an interrupted import, back to " << out.string() << "\n";
-}
-
 bool IsImportProduct(const std::string& name) {
     const std::string upper = UpperCase(name);
     if (upper == "STATIONSCALL.DAT" || upper == UpperCase(kDemoMarkerFile)) return true;
@@ -931,13 +921,22 @@ std::string FccCountryName(const std::string& code) {
     return upper;
 }
 
+void RecoverInterruptedImport(const std::string& outDir, std::ostream& progress) {
+    std::error_code error;
+    const fs::path out = outDir;
+    const fs::path old = SetAsidePath(out);
+    if (fs::exists(fs::symlink_status(out, error)) || !fs::is_directory(fs::symlink_status(old, error))) return;
+    fs::rename(old, out);
+    progress << "moved " << old.string() << ", left by an interrupted import, back to " << out.string() << "\n";
+}
+
 FccImportResult ImportFccData(const std::string& fromDir, const std::string& outDir, std::ostream& progress) {
     FccImportResult result;
     fs::path staging;
     bool midLine = false;
     try {
         const fs::path out = OutFolder(outDir);
-        RecoverSetAside(out, progress);
+        RecoverInterruptedImport(out.string(), progress);
         const InputFiles inputs = FindInputs(fromDir);
         progress << (inputs.source == FccSource::Lms ? "LMS copies of the CDBS tables" : "CDBS tables") << " in "
                  << fromDir << "\n";

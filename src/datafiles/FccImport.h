@@ -22,6 +22,12 @@ struct FccImportResult {
 // line per table read and the summary go to `progress`.
 FccImportResult ImportFccData(const std::string& fromDir, const std::string& outDir, std::ostream& progress);
 
+// An import stopped between its two renames leaves no `outDir` and its
+// previous contents at "<outDir>.import-old"; they are moved back, with a
+// line to `progress`. Anything else is left alone. Throws
+// std::filesystem::filesystem_error when the move fails.
+void RecoverInterruptedImport(const std::string& outDir, std::ostream& progress);
+
 // The upper-case country name written for an FCC country code ("CA" ->
 // "CANADA"; "US" and blank -> "USA"); an unknown code is written as it is.
 std::string FccCountryName(const std::string& code);

@@ -31,6 +31,17 @@ TEST(Cli, DistancePrintsBearingAndDistance) {
     EXPECT_EQ(r.out, "60.93414 2164.275\n");
 }
 
+TEST(Cli, VersionAndAMissingDataFolder) {
+    auto r = RunCommand(kCli + " --version");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "corvex-cli 3.06\n");
+
+    r = RunCommand(kCli + " --data /no/such/folder stations --frequency 620");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "corvex-cli: cannot use the data folder /no/such/folder: No such file or directory\n");
+}
+
 TEST(Cli, PatternOfTheCardioid) {
     auto map = RunCommand(kCli + " --data " + kChannels + " pattern --frequency 620 --call kcrd");
     ASSERT_EQ(map.exitCode, 0) << map.err;
