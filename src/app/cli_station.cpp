@@ -113,7 +113,7 @@ int Context(StationCommand& c, std::ostream& out, std::ostream& err) {
     const ListedStation* line = SelectStation(c, search, err);
     if (!line) return 1;
     if (url) {
-        out << WebMapAddress(c.session.MapsLanguage, line->Station) << "\n";
+        out << WebMapAddress(c.session, line->Station) << "\n";
         return 0;
     }
     RecordingSurface surface;

@@ -59,8 +59,8 @@ TEST(CliStation, StationAndTowersSelectByHoursAndTowerCount) {
 TEST(CliStation, ContextAddressAndMap) {
     auto url = RunCommand(Cli("context --frequency 1000 --call KDAY --url"));
     ASSERT_EQ(url.exitCode, 0) << url.err;
-    // No session file there: the factory language, which is empty.
-    EXPECT_EQ(url.out, "https://www.google.com/maps?hl=&q=39.8,+-89.65+%28KDAY%20-%20SPRINGFIELD%29\n");
+    // No session file there, so no language chosen yet: English.
+    EXPECT_EQ(url.out, "https://www.google.com/maps?hl=en&q=39.8,+-89.65+%28KDAY%20-%20SPRINGFIELD%29\n");
 
     // Without outline files: the messages, and nothing drawn after them.
     auto map = RunCommand(Cli("context --frequency 1000 --call KDAY --zoom 2 --ops"));

@@ -54,8 +54,8 @@ TEST(QtPlatformMessages, AMessageWithAThreeHundredCharacterCallStaysOnTheScreen)
     });
     platform.ShowMessage("We did not find a station with callsign '" + call + "'.\r\nIt may be elsewhere.");
     EXPECT_TRUE(area.contains(box)) << box.width() << " wide on " << area.width();
-    EXPECT_EQ(text.remove(u'\n'), QString::fromStdString("We did not find a station with callsign '" + call +
-                                                         "'.It may be elsewhere."));
+    EXPECT_EQ(text.remove(u'\n'),
+              QString::fromStdString("We did not find a station with callsign '" + call + "'.It may be elsewhere."));
 }
 
 TEST(QtPlatformClipboard, TakesTheFileTextAsUnicode) {

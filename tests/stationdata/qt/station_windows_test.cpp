@@ -219,7 +219,15 @@ TEST_F(StationWindowsTest, ContextMapZoomsToItsLimitsAndOpensTheWebMap) {
     }
     Click(*context, "cmdMap");
     ASSERT_EQ(platform_.openedUrls.size(), 1u);
-    EXPECT_EQ(platform_.openedUrls[0], "https://www.google.com/maps?hl=es&q=39.8,+-89.65+%28KDAY%20-%20SPRINGFIELD%29");
+    const std::string address = "https://www.google.com/maps?hl=es&q=39.8,+-89.65+%28KDAY%20-%20SPRINGFIELD%29";
+    EXPECT_EQ(platform_.openedUrls[0], address);
+    EXPECT_TRUE(platform_.messages.empty());
+    // Without a web browser: the address in a message and on the clipboard.
+    platform_.openUrlFails = true;
+    Click(*context, "cmdMap");
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_NE(platform_.messages[0].find(address), std::string::npos);
+    EXPECT_EQ(platform_.clipboard, address);
     Click(*context, "cmdClose");
     QApplication::processEvents();
     EXPECT_TRUE(Find<QWidget>("cmdContext")->isEnabled());
