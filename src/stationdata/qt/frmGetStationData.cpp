@@ -98,11 +98,7 @@ frmGetStationData::frmGetStationData(const Session& session, StationBrowserState
     setTabOrder(cmdContext_, cmdTowers_);
     setTabOrder(cmdTowers_, cmdPrint_);
 
-    if (QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        resize(area.size());
-        move(area.topLeft());
-    }
+    FillAvailableArea(*this);
     PlaceControls();
     map_->FitImageToWidget();
 

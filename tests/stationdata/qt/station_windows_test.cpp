@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -106,6 +107,15 @@ TEST_F(StationWindowsTest, BrowserOpensWithItsControls) {
         QFontMetrics metrics(fixed->font());
         EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("WWWW")), metrics.horizontalAdvance(QStringLiteral("i. 1")));
     }
+}
+
+TEST_F(StationWindowsTest, TheBrowserAndItsFrameFillTheAvailableArea) {
+    frmGetStationData& w = Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect area = w.screen()->availableGeometry();
+    EXPECT_EQ(w.frameGeometry(), area);
+    EXPECT_TRUE(area.contains(w.geometry()));
+    EXPECT_EQ(w.Map().geometry(), w.rect());
 }
 
 TEST_F(StationWindowsTest, EnterInAnEmptyCallBoxAsksForACallSign) {
