@@ -20,6 +20,9 @@ class Platform;
 
 inline constexpr size_t kMaxListLines = 1000;
 inline constexpr const char* kListFullMessage = "The list holds 1000 lines; the search stopped there";
+// For a call typed with characters no station file holds.
+inline constexpr const char* kCallSignCharactersMessage =
+    "A call sign is letters and digits: the one typed has characters no station file holds.";
 
 // One line of the list and the record it was built from: a click takes the
 // station from here, not from the line's text, whose columns fit only some

@@ -155,6 +155,11 @@ void frmGetStationData::done(int result) {
 }
 
 void frmGetStationData::OnGetData() {
+    // The box keeps what was typed, rather than the "?" the file text would have.
+    if (!FitsFileText(txtGetData_->text())) {
+        platform_.ShowMessage(kCallSignCharactersMessage);
+        return;
+    }
     const std::string typed = ToFileText(txtGetData_->text());
     drawnRow_ = -1;
     lines_.clear();

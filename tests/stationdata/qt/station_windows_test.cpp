@@ -125,6 +125,24 @@ TEST_F(StationWindowsTest, EnterInAnEmptyCallBoxAsksForACallSign) {
     EXPECT_TRUE(Shown("Label4"));
 }
 
+TEST_F(StationWindowsTest, ACallWithCharactersNoStationFileHoldsStaysAsTyped) {
+    Open();
+    Search("KDAY");
+    const QString typed = QString::fromUtf8("\xCE\xA9\xCE\xBB\xE6\x97\xA5\xE6\x9C\xAC");  // Omega lambda, two CJK
+    Search(typed);
+    EXPECT_EQ(CallBox()->text(), typed);
+    EXPECT_EQ(platform_.messages, std::vector<std::string>{kCallSignCharactersMessage});
+    EXPECT_EQ(state_.LastSearchCall, "KDAY");
+    EXPECT_EQ(List()->count(), 2);
+
+    // Windows-1252 letters beyond ASCII are file text: searched as usual.
+    platform_.messages.clear();
+    Search(QString::fromUtf8("K\xC3\x89T\xC3\x89"));
+    EXPECT_EQ(CallBox()->text(), QString::fromUtf8("K\xC3\x89T\xC3\x89"));
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_NE(platform_.messages[0], kCallSignCharactersMessage);
+}
+
 TEST_F(StationWindowsTest, ALowerCaseCallIsListedAndEachLineDrawsItsRecord) {
     frmGetStationData& w = Open();
     Search("  kday ");
