@@ -168,6 +168,46 @@ TEST_F(StationWindowsTest, ALowerCaseCallIsListedAndEachLineDrawsItsRecord) {
     EXPECT_EQ(Find<QWidget>("Label5")->geometry().top(), w.Map().UnitsToPixels(0, 7700, 1, 1).top());
 }
 
+TEST_F(StationWindowsTest, ACallOfAnotherChannelIsOfferedThereAndChoosingItShowsTheStation) {
+    // By Enter on the channel, and by a click on it.
+    for (bool byKey : {true, false}) {
+        session_.CurrentFrequency = 1010;  // no file of its own
+        session_.SavedFrequency = 1010;
+        platform_.messages.clear();
+        Open();
+        Search("kday");
+        EXPECT_TRUE(platform_.messages.empty());
+        auto* channels = Find<QListWidget>("lstChannels");
+        ASSERT_TRUE(channels->isVisible());
+        EXPECT_FALSE(Shown("Label4"));
+        EXPECT_EQ(Find<QLabel>("lblChannels")->text(),
+                  "KDAY is not on 1010 kHz; it is on 1000 kHz. Choose one to show the station there:");
+        ASSERT_EQ(channels->count(), 1);
+        EXPECT_EQ(channels->item(0)->text(), "1000 kHz");
+        EXPECT_EQ(browser_->focusWidget(), channels);
+
+        recorded_.operations.clear();
+        if (byKey) {
+            QTest::keyClick(channels, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(channels->viewport(), Qt::LeftButton, {},
+                              channels->visualItemRect(channels->item(0)).center());
+        }
+        EXPECT_EQ(session_.CurrentFrequency, 1000);
+        EXPECT_EQ(session_.SavedFrequency, 1000);
+        EXPECT_FALSE(channels->isVisible());
+        EXPECT_EQ(Find<QLabel>("Label2")->text(), "in the  1000 kHz list");
+        ASSERT_EQ(List()->count(), 2);
+        EXPECT_EQ(List()->currentRow(), 0);
+        EXPECT_EQ(browser_->focusWidget(), List());
+        EXPECT_EQ(Select(Drawn(), "lineto", kDayColour).size(), 180u) << byKey;
+        EXPECT_EQ(state_.Selected.HoursCode, "D");
+        EXPECT_TRUE(Shown("cmdTowers"));
+        EXPECT_TRUE(platform_.messages.empty());
+        browser_->close();
+    }
+}
+
 TEST_F(StationWindowsTest, AResizedBrowserDrawsTheStationAgainAtItsNewSize) {
     frmGetStationData& w = Open();
     Search("KDAY");
@@ -213,6 +253,7 @@ TEST_F(StationWindowsTest, TowerWindowTakesTheButtonsUntilItCloses) {
     Click(*towers, "cmdExit");
     QApplication::processEvents();
     for (const char* name : kFiveButtons) EXPECT_TRUE(Find<QWidget>(name)->isEnabled()) << name;
+    EXPECT_EQ(browser_->focusWidget(), Find<QWidget>("cmdTowers"));
 }
 
 TEST_F(StationWindowsTest, ContextMapZoomsToItsLimitsAndOpensTheWebMap) {
@@ -259,6 +300,7 @@ TEST_F(StationWindowsTest, ContextMapZoomsToItsLimitsAndOpensTheWebMap) {
     Click(*context, "cmdClose");
     QApplication::processEvents();
     EXPECT_TRUE(Find<QWidget>("cmdContext")->isEnabled());
+    EXPECT_EQ(browser_->focusWidget(), Find<QWidget>("cmdContext"));
 }
 
 TEST_F(StationWindowsTest, AReopenedBrowserShowsTheLastCallSearched) {
@@ -299,6 +341,24 @@ TEST_F(StationWindowsTest, MainWindowsStationDataOpensTheBrowserModally) {
     Click(plot, "cmdData");
     EXPECT_TRUE(modal);
     EXPECT_EQ(seenCall, "KDAY");
+}
+
+TEST_F(StationWindowsTest, AChannelChosenInTheBrowserIsTheMainMapsOnceItCloses) {
+    platform_.screenTwips = {1200 * 15.0, 945 * 15.0};
+    session_.CurrentFrequency = 1010;
+    frmPlot plot(session_, platform_);
+    ShowWithFirstMap(plot);
+    QTimer::singleShot(0, [&] {
+        auto* browser = qobject_cast<frmGetStationData*>(QApplication::activeModalWidget());
+        if (!browser) return;
+        browser->findChild<QLineEdit*>(QStringLiteral("txtGetData"))->setText(QStringLiteral("KDAY"));
+        Click(*browser, "cmdGetData");
+        QTest::keyClick(browser->findChild<QListWidget*>(QStringLiteral("lstChannels")), Qt::Key_Return);
+        Click(*browser, "cmdExit");
+    });
+    Click(plot, "cmdData");
+    EXPECT_EQ(session_.CurrentFrequency, 1000);
+    EXPECT_EQ(session_.PlottedFrequency, 1000);
 }
 
 }  // namespace
