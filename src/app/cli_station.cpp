@@ -44,6 +44,8 @@ const ListedStation* SelectListedLine(const Arguments& args, const Session& sess
     }
     search = GetStationData(session, state, call, platform);
     const ListedStation* line = FirstListedStation(search.Lines, hours, towers);
+    if (!search.OtherChannels.empty())
+        err << ElsewhereText(call, session.CurrentFrequency, search.OtherChannels) << "\n";
     if (!line) {
         err << "corvex-cli: no listed record of " << UpperCase(TrimBlanks(call));
         if (hours) err << " with hours " << *hours;
@@ -57,9 +59,13 @@ const ListedStation* SelectStation(StationCommand& c, StationSearch& search, std
     return SelectListedLine(c.args, c.session, c.state, c.platform, search, err);
 }
 
-int Lookup(StationCommand& c, std::ostream& out) {
+int Lookup(StationCommand& c, std::ostream& out, std::ostream& err) {
     RejectUnknown(c.args, {}, 0);
-    StationSearch search = GetStationData(c.session, c.state, c.args.Required("--call"), c.platform);
+    const std::string call = c.args.Required("--call");
+    StationSearch search = GetStationData(c.session, c.state, call, c.platform);
+    if (!search.OtherChannels.empty()) {
+        err << ElsewhereText(call, c.session.CurrentFrequency, search.OtherChannels) << "\n";
+    }
     for (const ListedStation& line : search.Lines) out << Utf8FromWindows1252(QuotedText(line.Line)) << "\n";
     return 0;
 }
@@ -113,7 +119,7 @@ int Context(StationCommand& c, std::ostream& out, std::ostream& err) {
     const ListedStation* line = SelectStation(c, search, err);
     if (!line) return 1;
     if (url) {
-        out << WebMapAddress(c.session.MapsLanguage, line->Station) << "\n";
+        out << WebMapAddress(c.session, line->Station) << "\n";
         return 0;
     }
     RecordingSurface surface;
@@ -138,7 +144,7 @@ int RunStationCommand(const std::string& command, const std::vector<std::string>
     c.args = SplitArguments(args, 0, {"--frequency", "--call", "--hours", "--towers", "--out", "--zoom"});
     c.session = LoadSession();
     c.session.CurrentFrequency = NumberArgument("--frequency", c.args.Required("--frequency"));
-    if (command == "lookup") return Lookup(c, out);
+    if (command == "lookup") return Lookup(c, out, err);
     if (command == "station") return Station(c, out, err);
     if (command == "towers") return Towers(c, out, err);
     return Context(c, out, err);

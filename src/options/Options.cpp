@@ -5,6 +5,7 @@
 #include "foundation/NumberForms.h"
 #include "mapdisplay/MapPlot.h"
 #include "platform/Platform.h"
+#include "stationdata/ContextMap.h"
 #include "surface/Surface.h"
 
 namespace corvex {
@@ -61,7 +62,7 @@ void PrepareOptions(Session& session) {
         Colour& field = ColourField(session, which);
         if (field == 0) field = InfoOf(which).inPlaceOfZero;
     }
-    if (session.MapsLanguage != kFrench && session.MapsLanguage != kSpanish) session.MapsLanguage = kEnglish;
+    session.MapsLanguage = WebMapLanguage(session.MapsLanguage);
 }
 
 Colour PickPlotColour(Session& session, Platform& platform, PlotColour which) {

@@ -39,6 +39,8 @@ public:
     // PDF file instead. False when cancelled or failed, with the platform's
     // description in `failure`.
     virtual bool ChoosePrinter(PrinterDevice& printer, std::string& failure) = 0;
+    // Puts `text` on the desktop's clipboard.
+    virtual void CopyToClipboard(const std::string& text) = 0;
 };
 
 // The printer dialog's `failure` when the user cancels it.

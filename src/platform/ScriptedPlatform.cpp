@@ -16,7 +16,7 @@ void ScriptedPlatform::Beep() { ++beeps; }
 
 bool ScriptedPlatform::OpenUrl(const std::string& url) {
     openedUrls.push_back(url);
-    return true;
+    return !openUrlFails;
 }
 
 bool ScriptedPlatform::PickColour(const std::string& title, int32_t initial, int32_t& chosen) {
@@ -55,6 +55,8 @@ bool ScriptedPlatform::ChoosePrinter(PrinterDevice& printer, std::string& failur
     if (!printerPdfFile.empty()) printer.SetOutputFile(printerPdfFile);
     return true;
 }
+
+void ScriptedPlatform::CopyToClipboard(const std::string& text) { clipboard = text; }
 
 double SystemSecondsSinceMidnight() {
     auto now = std::chrono::system_clock::now();

@@ -15,7 +15,9 @@ class ScriptedPlatform : public Platform {
 public:
     std::vector<std::string> messages;
     int beeps = 0;
-    std::vector<std::string> openedUrls;
+    std::vector<std::string> openedUrls;  // every address handed over, taken or not
+    bool openUrlFails = false;            // as when no web browser can be started
+    std::string clipboard;
     // The colour picker answers colourPickerColour, or cancels when
     // colourPickerAnswers is false; each opening's title and starting colour
     // are recorded.
@@ -56,9 +58,8 @@ public:
     std::string LocalDateTimeText() override;
     void ShowTitledMessage(const std::string& title, const std::string& text) override;
     bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override;
+    void CopyToClipboard(const std::string& text) override;
 };
-
-// The platform's text for a cancelled printer dialog.
 
 // Seconds since local midnight from the system clock.
 double SystemSecondsSinceMidnight();

@@ -28,6 +28,7 @@ public:
     bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override {
         return platform_.ChoosePrinter(printer, failure);
     }
+    void CopyToClipboard(const std::string& text) override { platform_.CopyToClipboard(text); }
 
 private:
     Platform& platform_;

@@ -4,6 +4,7 @@
 
 #include "datafiles/OutlineFile.h"
 #include "foundation/NumberForms.h"
+#include "foundation/Session.h"
 #include "foundation/Text.h"
 #include "mapdisplay/Projection.h"
 #include "platform/Platform.h"
@@ -156,12 +157,25 @@ ContextZoom ContextZoomOut(float zoom) {
     return step;
 }
 
-std::string WebMapAddress(const std::string& language, const SelectedStation& station) {
+std::string WebMapLanguage(const std::string& held) {
+    if (held == "fr" || held == "es") return held;
+    return "en";
+}
+
+std::string WebMapAddress(const Session& session, const SelectedStation& station) {
     auto encoded = [](const std::string& text) { return PercentEncode(Utf8FromWindows1252(text)); };
     // 0 - x rather than -x, so that a longitude of 0 is not written "-0".
     const float east = 0.0f - station.Longitude;
-    return "https://www.google.com/maps?hl=" + encoded(language) + "&q=" + PlainNumber(station.Latitude) + ",+" +
-           PlainNumber(east) + "+%28" + encoded(station.CallSign) + "%20-%20" + encoded(station.City) + "%29";
+    return "https://www.google.com/maps?hl=" + WebMapLanguage(session.MapsLanguage) +
+           "&q=" + encoded(PlainNumber(station.Latitude)) + ",+" + encoded(PlainNumber(east)) + "+%28" +
+           encoded(station.CallSign) + "%20-%20" + encoded(station.City) + "%29";
+}
+
+void OpenWebMap(const Session& session, const SelectedStation& station, Platform& platform) {
+    const std::string address = WebMapAddress(session, station);
+    if (platform.OpenUrl(address)) return;
+    platform.CopyToClipboard(address);
+    platform.ShowMessage("No web browser could be started for the map. Its address is on the clipboard:\r\n" + address);
 }
 
 }  // namespace corvex

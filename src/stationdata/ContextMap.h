@@ -7,6 +7,7 @@
 
 namespace corvex {
 
+struct Session;
 struct SelectedStation;
 class Surface;
 class Platform;
@@ -34,9 +35,17 @@ struct ContextZoom {
 ContextZoom ContextZoomIn(float zoom);
 ContextZoom ContextZoomOut(float zoom);
 
-// The web map of the site, labelled with call sign and city. Language, call
-// sign and city (Windows-1252 text) are percent-encoded as UTF-8, so that no
-// character of theirs can change the address.
-std::string WebMapAddress(const std::string& language, const SelectedStation& station);
+// The web map's language for the session's `MapsLanguage`: French or
+// Spanish when held, English otherwise (also while none has been chosen).
+std::string WebMapLanguage(const std::string& held);
+
+// The web map of the site in the session's language, labelled with call sign
+// and city. Every part taken from the data (numbers, call sign, city as UTF-8)
+// is percent-encoded, so that none can change what the address is.
+std::string WebMapAddress(const Session& session, const SelectedStation& station);
+
+// "Google map": hands the address to the desktop; when nothing takes it, puts
+// it on the clipboard and says so in a message that shows it.
+void OpenWebMap(const Session& session, const SelectedStation& station, Platform& platform);
 
 }  // namespace corvex

@@ -26,6 +26,15 @@ void PadTo(std::string& text, size_t length) {
 
 bool ReadsAsNonZero(const std::string& field) { return LeadingNumber(field) != 0; }
 
+// The list line of a record the browser lists: one with a list line and
+// values a station can have (a station off the earth would reach the context
+// map and the web address).
+std::optional<std::string> ListableLine(const StationRecord& record, const RecordFields& fields) {
+    auto line = BuildListLine(fields);
+    if (!line || !PlausibleRecordLine(record)) return std::nullopt;
+    return line;
+}
+
 }  // namespace
 
 std::optional<std::string> BuildListLine(const RecordFields& fields) {
@@ -77,9 +86,8 @@ StationSearch GetStationData(const Session& session, StationBrowserState& state,
     bool full = false;
     auto result =
         ListStations(frequency, search.SearchCall, [&](const StationRecord& record, const RecordFields& fields) {
-            auto line = BuildListLine(fields);
-            // A station off the earth would reach the context map and the web address.
-            if (!line || !PlausibleRecordLine(record)) return true;
+            auto line = ListableLine(record, fields);
+            if (!line) return true;
             if (search.Lines.size() == kMaxListLines) {
                 full = true;
                 return false;
@@ -87,22 +95,58 @@ StationSearch GetStationData(const Session& session, StationBrowserState& state,
             search.Lines.push_back({*line, SelectedFromRecord(record)});
             return true;
         });
+    if (search.Lines.empty() && !search.SearchCall.empty()) {
+        search.OtherChannels = OtherChannelsListing(search.SearchCall, frequency);
+    }
     if (!result.ok) {
         search.ReadFailed = true;
-        platform.ShowMessage("There is no data for " + PlainNumber(frequency));
+        if (search.OtherChannels.empty()) platform.ShowMessage("There is no data for " + PlainNumber(frequency));
         return search;
     }
     if (full) platform.ShowMessage(kListFullMessage);
     if (search.Lines.empty()) {
         if (search.SearchCall.empty()) {
             platform.ShowMessage("We need a station callsign entry");
-        } else {
-            platform.ShowMessage("We did not find a station with callsign '" + search.SearchCall + "'.\r\n" +
-                                 "It may be listed on a frequency other than this (" + PlainNumber(frequency) + ").");
+        } else if (search.OtherChannels.empty()) {
+            platform.ShowMessage("We did not find a station with callsign '" + search.SearchCall + "' on any channel.");
         }
     }
     search.ListHeight = ListHeight(search.Lines.size());
     return search;
+}
+
+std::vector<float> OtherChannelsListing(const std::string& call, float frequency) {
+    const std::string wanted = UpperCase(TrimBlanks(call));
+    std::vector<float> channels;
+    if (wanted.empty()) return channels;
+    const int channelCount = static_cast<int>((kHighestFrequency - kLowestFrequency) / kChannelStep) + 1;
+    for (int step = 0; step < channelCount; ++step) {
+        const float channel = kLowestFrequency + static_cast<float>(step) * kChannelStep;
+        if (channel == frequency) continue;
+        bool listed = false;
+        // A channel without its file, or with a damaged one, lists nothing.
+        ListStations(channel, wanted, [&](const StationRecord& record, const RecordFields& fields) {
+            listed = ListableLine(record, fields).has_value();
+            return !listed;
+        });
+        if (listed) channels.push_back(channel);
+    }
+    return channels;
+}
+
+std::string ElsewhereText(const std::string& call, float frequency, const std::vector<float>& channels) {
+    std::string text = UpperCase(TrimBlanks(call)) + " is not on " + GeneralNumber(frequency) + " kHz; it is on ";
+    for (size_t i = 0; i < channels.size(); ++i) {
+        if (i > 0) text += i + 1 == channels.size() ? " and " : ", ";
+        text += GeneralNumber(channels[i]);
+    }
+    return text + " kHz.";
+}
+
+void MoveToChannel(Session& session, float frequency) {
+    session.CurrentFrequency = frequency;
+    session.SavedFrequency = frequency;
+    session.PlotAdjacents = 0;
 }
 
 StationKey KeyOf(const SelectedStation& station) {

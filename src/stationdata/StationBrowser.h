@@ -20,6 +20,9 @@ class Platform;
 
 inline constexpr size_t kMaxListLines = 1000;
 inline constexpr const char* kListFullMessage = "The list holds 1000 lines; the search stopped there";
+// For a call typed with characters no station file holds.
+inline constexpr const char* kCallSignCharactersMessage =
+    "A call sign is letters and digits: the one typed has characters no station file holds.";
 
 // One line of the list and the record it was built from: a click takes the
 // station from here, not from the line's text, whose columns fit only some
@@ -47,14 +50,32 @@ struct StationSearch {
     std::vector<ListedStation> Lines;
     bool ReadFailed = false;  // the listing ended early; no further steps ran
     double ListHeight = 0;    // only when the search ran to its end
+    // When the channel lists nothing of the call: the other channels that
+    // do, in band order, for the browser to offer.
+    std::vector<float> OtherChannels;
 };
 
 // "Get data" for `callBoxText` on the channel `session.CurrentFrequency`:
 // remembers the call in `state.LastSearchCall` when it is not empty and shows
 // the search's messages. Records without a list line, and those whose record
-// line holds values no station can have, are not listed.
+// line holds values no station can have, are not listed. A call the channel
+// does not list (or a channel without its file) is looked up on every other
+// channel of the band; when one lists it, no message is shown.
 StationSearch GetStationData(const Session& session, StationBrowserState& state, const std::string& callBoxText,
                              Platform& platform);
+
+// The channels of the band other than `frequency` whose file lists a record
+// of `call` (trimmed, upper case), in band order. The call list is no help
+// here: it holds each call's site but not its channel.
+std::vector<float> OtherChannelsListing(const std::string& call, float frequency);
+
+// "KDAY is not on 1010 kHz; it is on 1000 kHz." (several channels: "on 1000,
+// 1230 and 1500 kHz").
+std::string ElsewhereText(const std::string& call, float frequency, const std::vector<float>& channels);
+
+// An offered channel chosen: it becomes the current frequency and the one
+// the main map's legend shows; the channels beside it are not drawn.
+void MoveToChannel(Session& session, float frequency);
 
 enum class SelectOutcome {
     kNothing,  // the line has no call sign

@@ -31,9 +31,16 @@ TEST(CliStation, LookupPrintsTheListLinesWithTheirBlanks) {
     auto none = RunCommand(Cli("lookup --frequency 1000 --call KNONE"));
     EXPECT_EQ(none.exitCode, 0);
     EXPECT_EQ(none.out, "");
-    EXPECT_EQ(none.err,
-              "We did not find a station with callsign 'KNONE'.\r\nIt may be listed on a frequency other than this "
-              "(1000).\n");
+    EXPECT_EQ(none.err, "We did not find a station with callsign 'KNONE' on any channel.\n");
+
+    // A call of another channel: its channels.
+    auto elsewhere = RunCommand(Cli("lookup --frequency 1010 --call kday"));
+    EXPECT_EQ(elsewhere.exitCode, 0);
+    EXPECT_EQ(elsewhere.out, "");
+    EXPECT_EQ(elsewhere.err, "KDAY is not on 1010 kHz; it is on 1000 kHz.\n");
+    auto station = RunCommand(Cli("station --frequency 1010 --call KDAY --ops"));
+    EXPECT_EQ(station.exitCode, 1);
+    EXPECT_EQ(station.err, "KDAY is not on 1010 kHz; it is on 1000 kHz.\ncorvex-cli: no listed record of KDAY\n");
 }
 
 TEST(CliStation, StationAndTowersSelectByHoursAndTowerCount) {
@@ -59,8 +66,8 @@ TEST(CliStation, StationAndTowersSelectByHoursAndTowerCount) {
 TEST(CliStation, ContextAddressAndMap) {
     auto url = RunCommand(Cli("context --frequency 1000 --call KDAY --url"));
     ASSERT_EQ(url.exitCode, 0) << url.err;
-    // No session file there: the factory language, which is empty.
-    EXPECT_EQ(url.out, "https://www.google.com/maps?hl=&q=39.8,+-89.65+%28KDAY%20-%20SPRINGFIELD%29\n");
+    // No session file there, so no language chosen yet: English.
+    EXPECT_EQ(url.out, "https://www.google.com/maps?hl=en&q=39.8,+-89.65+%28KDAY%20-%20SPRINGFIELD%29\n");
 
     // Without outline files: the messages, and nothing drawn after them.
     auto map = RunCommand(Cli("context --frequency 1000 --call KDAY --zoom 2 --ops"));

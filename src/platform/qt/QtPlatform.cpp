@@ -1,9 +1,11 @@
 #include "platform/qt/QtPlatform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
 #include <QUrl>
@@ -19,13 +21,39 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440;
 
+// A message's text is at most this part of the screen's width.
+constexpr double kMessageWidthPart = 0.5;
+
 }  // namespace
+
+QString BreakLongWords(const QString& text, const QFontMetrics& metrics, int width) {
+    QString result;
+    QString word;
+    for (QChar c : text) {
+        if (c == u' ' || c == u'\n') {
+            result += word + c;
+            word.clear();
+            continue;
+        }
+        if (!word.isEmpty() && metrics.horizontalAdvance(word + c) > width) {
+            result += word + u'\n';
+            word.clear();
+        }
+        word += c;
+    }
+    return result + word;
+}
 
 void QtPlatform::ShowMessage(const std::string& text) { ShowTitledMessage("Corvex", text); }
 
 void QtPlatform::ShowTitledMessage(const std::string& title, const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, FromFileText(title), FromFileText(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::NoIcon, FromFileText(title), QString(), QMessageBox::Ok, QApplication::activeWindow());
+    // The box wraps its text between words only: a long word (a pasted call
+    // sign, a web address) is broken here, so that the box stays on the screen.
+    const QScreen* screen = box.screen();
+    const int width = screen ? static_cast<int>(screen->availableGeometry().width() * kMessageWidthPart) : 400;
+    box.setText(BreakLongWords(FromFileText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                               QFontMetrics(box.font()), width));
     box.exec();
 }
 
@@ -36,7 +64,15 @@ bool QtPlatform::ChoosePrinter(PrinterDevice& printer, std::string& failure) {
 void QtPlatform::Beep() { QApplication::beep(); }
 
 bool QtPlatform::OpenUrl(const std::string& url) {
-    return QDesktopServices::openUrl(QUrl(FromFileText(url), QUrl::TolerantMode));
+    // Only a well-formed web address goes to the desktop: never a file or
+    // another program's scheme.
+    const QUrl address(FromFileText(url), QUrl::StrictMode);
+    if (!address.isValid() || (address.scheme() != u"https" && address.scheme() != u"http")) return false;
+    return QDesktopServices::openUrl(address);
+}
+
+void QtPlatform::CopyToClipboard(const std::string& text) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(FromFileText(text));
 }
 
 bool QtPlatform::PickColour(const std::string& title, int32_t initial, int32_t& chosen) {

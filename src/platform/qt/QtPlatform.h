@@ -1,7 +1,11 @@
 #pragma once
 // The desktop services of the running program, on Qt.
 
+#include <QString>
+
 #include "platform/Platform.h"
+
+class QFontMetrics;
 
 namespace corvex {
 
@@ -18,6 +22,11 @@ public:
     std::string LocalDateTimeText() override;
     void ShowTitledMessage(const std::string& title, const std::string& text) override;
     bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override;
+    void CopyToClipboard(const std::string& text) override;
 };
+
+// `text` with a line break inserted into every word wider than `width`
+// pixels in `metrics`' font, where the next character would pass it.
+QString BreakLongWords(const QString& text, const QFontMetrics& metrics, int width);
 
 }  // namespace corvex

@@ -27,6 +27,11 @@ std::string ToFileText(const QString& text) {
     return result;
 }
 
+bool FitsFileText(const QString& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() == 0 || Windows1252Byte(c.unicode()) != 0; });
+}
+
 QColor ToQColor(Colour colour) { return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff); }
 
 QFont ControlFont(const QString& family, double points, bool bold) {

@@ -15,6 +15,9 @@ namespace corvex {
 // are); Qt's are Unicode. Conversion happens here only.
 QString FromFileText(const std::string& text);
 std::string ToFileText(const QString& text);
+// Whether every character of `text` is one of Windows-1252's, so that
+// ToFileText keeps it rather than writing "?".
+bool FitsFileText(const QString& text);
 
 // A colour reference (blue * 65536 + green * 256 + red) as a QColor.
 QColor ToQColor(Colour colour);

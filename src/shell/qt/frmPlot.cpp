@@ -405,8 +405,13 @@ void frmPlot::OnPrint() {
 }
 
 void frmPlot::OnData() {
+    const float frequency = session_.CurrentFrequency;
     frmGetStationData browser(session_, browserState_, platform_, nullptr, this);
     browser.exec();
+    // A station shown from another channel made that channel the current one.
+    if (session_.CurrentFrequency == frequency) return;
+    BeginCommand();
+    ReplotMap(session_, *map_, platform_, kStandardReplot);
 }
 
 void frmPlot::OnNow() {

@@ -17,6 +17,18 @@ QPushButton* AddStationButton(QWidget& window, const char* name, const char* cap
     return button;
 }
 
+void FillAvailableArea(QWidget& window) {
+    QScreen* screen = window.screen();
+    if (!screen) return;
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    window.setWindowFlag(Qt::WindowMaximizeButtonHint);
+    window.setGeometry(screen->availableGeometry().marginsRemoved(frame));
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
 void SizeTwipsWindow(QDialog& window, QtMapWidget& map, double wideTwips, double highTwips) {
     QSize size = TwipsToPixels(window, wideTwips, highTwips);
     if (QScreen* screen = window.screen()) size = size.boundedTo(screen->availableGeometry().size());

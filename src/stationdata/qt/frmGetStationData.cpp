@@ -1,12 +1,14 @@
 #include "stationdata/qt/frmGetStationData.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 
+#include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "mapdisplay/qt/QtMapWidget.h"
 #include "platform/Platform.h"
@@ -33,11 +35,12 @@ struct Placed {
 
 // Label5 and the list are placed apart: their top and height change.
 constexpr Placed kControls[] = {
-    {"Label1", {1300, 390, 795, 330, 0.0008}},     {"txtGetData", {2280, 390, 1800, 330, 0.0008}},
-    {"Label2", {4300, 390, 6000, 330, 0.0008}},    {"cmdGetData", {2280, 890, 1800, 390, 0.0008}},
-    {"Label4", {4300, 890, 7000, 390, 0.0008}},    {"Label3", {0, 2100, 11900, 390, 0.0008}},
-    {"cmdExit", {480, 4200, 1800, 390, 0.0008}},   {"cmdContext", {480, 4700, 1800, 390, 0.0008}},
-    {"cmdTowers", {480, 5200, 1800, 390, 0.0008}}, {"cmdPrint", {480, 5700, 1800, 390, 0.0008}},
+    {"Label1", {1300, 390, 795, 330, 0.0008}},       {"txtGetData", {2280, 390, 1800, 330, 0.0008}},
+    {"Label2", {4300, 390, 6000, 330, 0.0008}},      {"cmdGetData", {2280, 890, 1800, 390, 0.0008}},
+    {"Label4", {4300, 890, 7000, 390, 0.0008}},      {"Label3", {0, 2100, 11900, 390, 0.0008}},
+    {"cmdExit", {480, 4200, 1800, 390, 0.0008}},     {"cmdContext", {480, 4700, 1800, 390, 0.0008}},
+    {"cmdTowers", {480, 5200, 1800, 390, 0.0008}},   {"cmdPrint", {480, 5700, 1800, 390, 0.0008}},
+    {"lblChannels", {4300, 890, 7000, 390, 0.0008}}, {"lstChannels", {4300, 1300, 1800, 780, 0.0008}},
 };
 constexpr int kResizeSettleMs = 150;
 constexpr double kLabel5Top = 5374;
@@ -47,7 +50,7 @@ QFont FixedPitchFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFo
 
 }  // namespace
 
-frmGetStationData::frmGetStationData(const Session& session, StationBrowserState& state, Platform& platform,
+frmGetStationData::frmGetStationData(Session& session, StationBrowserState& state, Platform& platform,
                                      Surface* observer, QWidget* parent)
     : QDialog(parent), session_(session), state_(state), platform_(platform), observer_(observer) {
     setWindowTitle(QStringLiteral("Corvex - Get data"));
@@ -73,6 +76,16 @@ frmGetStationData::frmGetStationData(const Session& session, StationBrowserState
     cmdPrint_ = AddStationButton(*this, "cmdPrint", "Print");
     label5_ = AddLabel("Label5", QStringLiteral("Patterns are individually resized to fill the plotting area"));
     label5_->setWordWrap(true);
+    lblChannels_ = AddLabel("lblChannels", QString());
+    lblChannels_->setWordWrap(true);
+    lstChannels_ = new QListWidget(this);
+    lstChannels_->setObjectName(QStringLiteral("lstChannels"));
+    lstChannels_->setAccessibleName(QStringLiteral("Channels"));
+    lstChannels_->setFont(ControlFont(kControlFamily, 8));
+    lblChannels_->setBuddy(lstChannels_);
+    // Enter on a channel chooses it, rather than pressing "Get data".
+    lstChannels_->installEventFilter(this);
+    connect(lstChannels_, &QListWidget::itemClicked, this, &frmGetStationData::ChooseChannel);
 
     // Enter in the call box runs "Get data".
     cmdGetData_->setDefault(true);
@@ -87,22 +100,21 @@ frmGetStationData::frmGetStationData(const Session& session, StationBrowserState
 
     label4_->hide();
     label5_->hide();
+    lblChannels_->hide();
+    lstChannels_->hide();
     cmdContext_->hide();
     cmdTowers_->hide();
     cmdPrint_->hide();
 
     setTabOrder(txtGetData_, cmdGetData_);
-    setTabOrder(cmdGetData_, lstGetData_);
+    setTabOrder(cmdGetData_, lstChannels_);
+    setTabOrder(lstChannels_, lstGetData_);
     setTabOrder(lstGetData_, cmdExit_);
     setTabOrder(cmdExit_, cmdContext_);
     setTabOrder(cmdContext_, cmdTowers_);
     setTabOrder(cmdTowers_, cmdPrint_);
 
-    if (QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        resize(area.size());
-        move(area.topLeft());
-    }
+    FillAvailableArea(*this);
     PlaceControls();
     map_->FitImageToWidget();
 
@@ -159,6 +171,11 @@ void frmGetStationData::done(int result) {
 }
 
 void frmGetStationData::OnGetData() {
+    // The box keeps what was typed, rather than the "?" the file text would have.
+    if (!FitsFileText(txtGetData_->text())) {
+        platform_.ShowMessage(kCallSignCharactersMessage);
+        return;
+    }
     const std::string typed = ToFileText(txtGetData_->text());
     drawnRow_ = -1;
     lines_.clear();
@@ -166,6 +183,7 @@ void frmGetStationData::OnGetData() {
         const QSignalBlocker quiet(lstGetData_);
         lstGetData_->clear();
     }
+    HideChannelOffer();
     StationSearch search = GetStationData(session_, state_, typed, platform_);
     txtGetData_->setText(FromFileText(search.SearchCall));
     lines_ = std::move(search.Lines);
@@ -173,10 +191,59 @@ void frmGetStationData::OnGetData() {
         const QSignalBlocker quiet(lstGetData_);
         for (const ListedStation& line : lines_) lstGetData_->addItem(FromFileText(line.Line));
     }
+    if (!search.OtherChannels.empty()) {
+        OfferChannels(search);
+        return;
+    }
     if (search.ReadFailed) return;
     label4_->show();
     listHeight_ = search.ListHeight;
     PlaceControls();
+}
+
+void frmGetStationData::OfferChannels(const StationSearch& search) {
+    offeredCall_ = search.SearchCall;
+    label4_->hide();
+    lblChannels_->setText(
+        FromFileText(ElsewhereText(search.SearchCall, session_.CurrentFrequency, search.OtherChannels) +
+                     " Choose one to show the station there:"));
+    for (float channel : search.OtherChannels) {
+        auto* item = new QListWidgetItem(FromFileText(GeneralNumber(channel) + " kHz"), lstChannels_);
+        item->setData(Qt::UserRole, channel);
+    }
+    lstChannels_->setCurrentRow(0);
+    lblChannels_->show();
+    lstChannels_->show();
+    lstChannels_->setFocus();
+}
+
+void frmGetStationData::HideChannelOffer() {
+    lblChannels_->hide();
+    lstChannels_->hide();
+    lstChannels_->clear();
+}
+
+void frmGetStationData::ChooseChannel(const QListWidgetItem* item) {
+    if (!item) return;
+    const float channel = item->data(Qt::UserRole).toFloat();
+    MoveToChannel(session_, channel);
+    findChild<QLabel*>(QStringLiteral("Label2"))->setText(FromFileText(OpeningListLabel(channel)));
+    txtGetData_->setText(FromFileText(offeredCall_));
+    OnGetData();
+    if (lines_.empty()) return;
+    lstGetData_->setCurrentRow(0);
+    lstGetData_->setFocus();
+}
+
+bool frmGetStationData::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstChannels_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ChooseChannel(lstChannels_->currentItem());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmGetStationData::OnSelectionChanged() {
@@ -200,16 +267,21 @@ void frmGetStationData::SetCommandsEnabled(bool enabled) {
     }
 }
 
-void frmGetStationData::OpenChildWindow(QDialog* window) {
+void frmGetStationData::OpenChildWindow(QDialog* window, QWidget* opener) {
     SetCommandsEnabled(false);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);
-    connect(window, &QDialog::finished, this, [this] { SetCommandsEnabled(true); });
+    connect(window, &QDialog::finished, this, [this, opener] {
+        SetCommandsEnabled(true);
+        // The disabled button lost the focus; the browser takes it back.
+        activateWindow();
+        opener->setFocus();
+    });
     window->show();
 }
 
 void frmGetStationData::OnTowers() {
-    OpenChildWindow(new frmShowTowers(session_, state_.Selected, platform_, observer_, this));
+    OpenChildWindow(new frmShowTowers(session_, state_.Selected, platform_, observer_, this), cmdTowers_);
 }
 
 void frmGetStationData::OnPrint() {
@@ -218,7 +290,7 @@ void frmGetStationData::OnPrint() {
 }
 
 void frmGetStationData::OnContext() {
-    OpenChildWindow(new frmShowContext(session_, state_.Selected, platform_, observer_, this));
+    OpenChildWindow(new frmShowContext(session_, state_.Selected, platform_, observer_, this), cmdContext_);
 }
 
 }  // namespace corvex

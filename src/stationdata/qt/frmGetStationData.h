@@ -1,7 +1,8 @@
 #pragma once
 // The station data browser: looks a call sign up on the current channel,
-// lists its records, and draws the one clicked with its tower layout. From
-// a drawn station it opens the tower table and the context map.
+// lists its records, and draws the one clicked with its tower layout. A call
+// of other channels gets them offered; the one chosen becomes the current
+// channel. From a drawn station it opens the tower table and the context map.
 
 #include <QDialog>
 #include <QTimer>
@@ -12,6 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace corvex {
@@ -26,9 +28,10 @@ class frmGetStationData : public QDialog {
 
 public:
     // `state` outlives the window (the main window keeps it); `observer`,
-    // when given, sees every drawing operation (tests).
-    frmGetStationData(const Session& session, StationBrowserState& state, Platform& platform,
-                      Surface* observer = nullptr, QWidget* parent = nullptr);
+    // when given, sees every drawing operation (tests). Choosing an offered
+    // channel changes `session.CurrentFrequency`.
+    frmGetStationData(Session& session, StationBrowserState& state, Platform& platform, Surface* observer = nullptr,
+                      QWidget* parent = nullptr);
 
     QtMapWidget& Map() { return *map_; }
     const std::vector<ListedStation>& ListedLines() const { return lines_; }
@@ -37,12 +40,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* AddLabel(const char* name, const QString& text);
     void PlaceControls();
     void OnGetData();
     void OnSelectionChanged();
+    // The channels that list the call searched for, in place of Label4.
+    void OfferChannels(const StationSearch& search);
+    void HideChannelOffer();
+    // An offered channel chosen: it becomes the current one, and its first
+    // listed record of the call is drawn.
+    void ChooseChannel(const QListWidgetItem* item);
     // The drawn station again, at the picture's new size.
     void RedrawForNewSize();
     void OnTowers();
@@ -50,9 +60,11 @@ private:
     void OnPrint();
     // The five buttons a tower or context window takes while it is open.
     void SetCommandsEnabled(bool enabled);
-    void OpenChildWindow(QDialog* window);
+    // Shows `window`; when it closes, the buttons come back and `opener` has
+    // the focus again.
+    void OpenChildWindow(QDialog* window, QWidget* opener);
 
-    const Session& session_;
+    Session& session_;
     StationBrowserState& state_;
     Platform& platform_;
     Surface* observer_;
@@ -61,6 +73,9 @@ private:
     QListWidget* lstGetData_;
     QLabel* label4_;
     QLabel* label5_;
+    QLabel* lblChannels_;
+    QListWidget* lstChannels_;
+    std::string offeredCall_;
     QPushButton* cmdGetData_;
     QPushButton* cmdExit_;
     QPushButton* cmdContext_;

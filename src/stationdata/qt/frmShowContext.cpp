@@ -61,7 +61,7 @@ void frmShowContext::OnLess() {
     Redraw();
 }
 
-void frmShowContext::OnMap() { platform_.OpenUrl(WebMapAddress(session_.MapsLanguage, station_)); }
+void frmShowContext::OnMap() { OpenWebMap(session_, station_, platform_); }
 
 void frmShowContext::Redraw() { RedrawContextMap(*map_, platform_, station_, zoom_, screenWide_, screenHigh_); }
 

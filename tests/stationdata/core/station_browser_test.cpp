@@ -76,27 +76,54 @@ protected:
     ScriptedPlatform platform_;
 };
 
-TEST_F(StationBrowserTest, SearchMessages) {
+TEST_F(StationBrowserTest, SearchMessagesAndTheOtherChannelsOfTheCall) {
+    // KDAY is on 1600 too; KOTH only on 1230 (its 1500 record is off the earth).
+    std::ofstream("1230x.dat") << "1,KOTH,OTHERTOWN,KS,USA,U,38,98,1,X,Y,1\r\n0,1,60,0,0,0\r\n";
+    std::ofstream("1500x.dat") << "1,KOTH,NOWHERE,KS,USA,U,95,98,1,X,Y,1\r\n0,1,60,0,0,0\r\n";
+    std::ofstream("1600x.dat") << "1,KDAY,ELSEWHERE,KS,USA,U,38,98,1,X,Y,1\r\n0,1,60,0,0,0\r\n";
     struct Case {
         const char* call;
         float frequency;
         std::vector<std::string> messages;
+        std::vector<float> otherChannels;
     } cases[] = {
-        {"", 1000, {"We need a station callsign entry"}},
-        {"  ", 1000, {"We need a station callsign entry"}},
-        {"knone",
-         1000,
-         {"We did not find a station with callsign 'KNONE'.\r\nIt may be listed on a frequency other than this "
-          "(1000)."}},
-        {"KDAY", 1010, {"There is no data for 1010"}},
-        {"KDAY", 1000, {}},
+        {"", 1000, {"We need a station callsign entry"}, {}},
+        {"  ", 1000, {"We need a station callsign entry"}, {}},
+        {"knone", 1000, {"We did not find a station with callsign 'KNONE' on any channel."}, {}},
+        {"KDAY", 1000, {}, {}},
+        {" koth", 1000, {}, {1230}},
+        // A channel without its file: the call's channels, or that there is no data.
+        {"KDAY", 1010, {}, {1000, 1600}},
+        {"KNONE", 1010, {"There is no data for 1010"}, {}},
+        {"", 1010, {"There is no data for 1010"}, {}},
     };
     for (const auto& c : cases) {
         platform_.messages.clear();
         session_.CurrentFrequency = c.frequency;
-        Search(c.call);
-        EXPECT_EQ(platform_.messages, c.messages) << c.call;
+        StationSearch search = Search(c.call);
+        EXPECT_EQ(platform_.messages, c.messages) << c.call << " on " << c.frequency;
+        EXPECT_EQ(search.OtherChannels, c.otherChannels) << c.call << " on " << c.frequency;
     }
+}
+
+TEST(OtherChannels, TheTextNamesEachChannel) {
+    const std::pair<std::vector<float>, const char*> cases[] = {
+        {{1000}, "KDAY is not on 1010 kHz; it is on 1000 kHz."},
+        {{1000, 1600}, "KDAY is not on 1010 kHz; it is on 1000 and 1600 kHz."},
+        {{530, 1000, 1600}, "KDAY is not on 1010 kHz; it is on 530, 1000 and 1600 kHz."},
+    };
+    for (const auto& [channels, text] : cases) EXPECT_EQ(ElsewhereText(" kday", 1010, channels), text);
+}
+
+TEST(OtherChannels, AChosenChannelBecomesTheCurrentOneAndTheLegends) {
+    Session session;
+    session.CurrentFrequency = 1010;
+    session.SavedFrequency = 620;
+    session.PlotAdjacents = 1;
+    MoveToChannel(session, 1600);
+    EXPECT_EQ(session.CurrentFrequency, 1600);
+    EXPECT_EQ(session.SavedFrequency, 1600);
+    EXPECT_EQ(session.PlotAdjacents, 0);
 }
 
 TEST_F(StationBrowserTest, ALowerCaseCallWithBlanksIsFoundAndRemembered) {

@@ -256,18 +256,48 @@ TEST(ContextZoom, StepsAndLimits) {
     }
 }
 
-TEST(WebMap, AddressWithEncodedLanguageCallAndCity) {
+TEST(WebMap, AddressInTheSessionsLanguageWithEncodedCallAndCity) {
     SelectedStation s;
     s.Latitude = 32.7831f;
     s.Longitude = 96.8028f;
     s.CallSign = "AAAA";
     s.City = "TOWN";
+    Session session;
     const std::string base = "https://www.google.com/maps?hl=";
-    EXPECT_EQ(WebMapAddress("en", s), base + "en&q=32.7831,+-96.8028+%28AAAA%20-%20TOWN%29");
-    EXPECT_EQ(WebMapAddress("", s), base + "&q=32.7831,+-96.8028+%28AAAA%20-%20TOWN%29");
+    // The language the session holds, English until one is chosen.
+    const std::pair<const char*, const char*> languages[] = {
+        {"fr", "fr"}, {"es", "es"}, {"en", "en"}, {"", "en"}, {"de", "en"}, {"e&s", "en"},
+    };
+    for (auto [held, used] : languages) {
+        session.MapsLanguage = held;
+        EXPECT_EQ(WebMapAddress(session, s), base + used + "&q=32.7831,+-96.8028+%28AAAA%20-%20TOWN%29") << held;
+    }
     s.City = "A&B #2/\xE9";  // Windows-1252 e acute
+    s.CallSign = "K?X=1";
     s.Longitude = -0.5f;
-    EXPECT_EQ(WebMapAddress("e&s", s), base + "e%26s&q=32.7831,+0.5+%28AAAA%20-%20A%26B%20%232%2F%C3%A9%29");
+    EXPECT_EQ(WebMapAddress(session, s), base + "en&q=32.7831,+0.5+%28K%3FX%3D1%20-%20A%26B%20%232%2F%C3%A9%29");
+}
+
+TEST(WebMap, AnAddressNothingTakesIsShownAndPutOnTheClipboard) {
+    SelectedStation s;
+    s.Latitude = 39.8f;
+    s.Longitude = 89.65f;
+    s.CallSign = "KDAY";
+    s.City = "SPRINGFIELD";
+    const Session session;
+    const std::string address = "https://www.google.com/maps?hl=en&q=39.8,+-89.65+%28KDAY%20-%20SPRINGFIELD%29";
+    ScriptedPlatform platform;
+    OpenWebMap(session, s, platform);
+    EXPECT_EQ(platform.openedUrls, std::vector<std::string>{address});
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(platform.clipboard.empty());
+
+    platform.openUrlFails = true;
+    OpenWebMap(session, s, platform);
+    EXPECT_EQ(platform.clipboard, address);
+    EXPECT_EQ(platform.messages, std::vector<std::string>{"No web browser could be started for the map. Its address "
+                                                          "is on the clipboard:\r\n" +
+                                                          address});
 }
 
 class ContextMapTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -108,11 +109,38 @@ TEST_F(StationWindowsTest, BrowserOpensWithItsControls) {
     }
 }
 
+TEST_F(StationWindowsTest, TheBrowserAndItsFrameFillTheAvailableArea) {
+    frmGetStationData& w = Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect area = w.screen()->availableGeometry();
+    EXPECT_EQ(w.frameGeometry(), area);
+    EXPECT_TRUE(area.contains(w.geometry()));
+    EXPECT_EQ(w.Map().geometry(), w.rect());
+}
+
 TEST_F(StationWindowsTest, EnterInAnEmptyCallBoxAsksForACallSign) {
     Open();
     Search("");
     EXPECT_EQ(platform_.messages, std::vector<std::string>{"We need a station callsign entry"});
     EXPECT_TRUE(Shown("Label4"));
+}
+
+TEST_F(StationWindowsTest, ACallWithCharactersNoStationFileHoldsStaysAsTyped) {
+    Open();
+    Search("KDAY");
+    const QString typed = QString::fromUtf8("\xCE\xA9\xCE\xBB\xE6\x97\xA5\xE6\x9C\xAC");  // Omega lambda, two CJK
+    Search(typed);
+    EXPECT_EQ(CallBox()->text(), typed);
+    EXPECT_EQ(platform_.messages, std::vector<std::string>{kCallSignCharactersMessage});
+    EXPECT_EQ(state_.LastSearchCall, "KDAY");
+    EXPECT_EQ(List()->count(), 2);
+
+    // Windows-1252 letters beyond ASCII are file text: searched as usual.
+    platform_.messages.clear();
+    Search(QString::fromUtf8("K\xC3\x89T\xC3\x89"));
+    EXPECT_EQ(CallBox()->text(), QString::fromUtf8("K\xC3\x89T\xC3\x89"));
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_NE(platform_.messages[0], kCallSignCharactersMessage);
 }
 
 TEST_F(StationWindowsTest, ALowerCaseCallIsListedAndEachLineDrawsItsRecord) {
@@ -138,6 +166,46 @@ TEST_F(StationWindowsTest, ALowerCaseCallIsListedAndEachLineDrawsItsRecord) {
     for (const char* shown : {"cmdExit", "cmdContext", "cmdTowers", "cmdPrint", "Label5"}) EXPECT_TRUE(Shown(shown));
     EXPECT_TRUE(Find<QWidget>("cmdPrint")->isEnabled());
     EXPECT_EQ(Find<QWidget>("Label5")->geometry().top(), w.Map().UnitsToPixels(0, 7700, 1, 1).top());
+}
+
+TEST_F(StationWindowsTest, ACallOfAnotherChannelIsOfferedThereAndChoosingItShowsTheStation) {
+    // By Enter on the channel, and by a click on it.
+    for (bool byKey : {true, false}) {
+        session_.CurrentFrequency = 1010;  // no file of its own
+        session_.SavedFrequency = 1010;
+        platform_.messages.clear();
+        Open();
+        Search("kday");
+        EXPECT_TRUE(platform_.messages.empty());
+        auto* channels = Find<QListWidget>("lstChannels");
+        ASSERT_TRUE(channels->isVisible());
+        EXPECT_FALSE(Shown("Label4"));
+        EXPECT_EQ(Find<QLabel>("lblChannels")->text(),
+                  "KDAY is not on 1010 kHz; it is on 1000 kHz. Choose one to show the station there:");
+        ASSERT_EQ(channels->count(), 1);
+        EXPECT_EQ(channels->item(0)->text(), "1000 kHz");
+        EXPECT_EQ(browser_->focusWidget(), channels);
+
+        recorded_.operations.clear();
+        if (byKey) {
+            QTest::keyClick(channels, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(channels->viewport(), Qt::LeftButton, {},
+                              channels->visualItemRect(channels->item(0)).center());
+        }
+        EXPECT_EQ(session_.CurrentFrequency, 1000);
+        EXPECT_EQ(session_.SavedFrequency, 1000);
+        EXPECT_FALSE(channels->isVisible());
+        EXPECT_EQ(Find<QLabel>("Label2")->text(), "in the  1000 kHz list");
+        ASSERT_EQ(List()->count(), 2);
+        EXPECT_EQ(List()->currentRow(), 0);
+        EXPECT_EQ(browser_->focusWidget(), List());
+        EXPECT_EQ(Select(Drawn(), "lineto", kDayColour).size(), 180u) << byKey;
+        EXPECT_EQ(state_.Selected.HoursCode, "D");
+        EXPECT_TRUE(Shown("cmdTowers"));
+        EXPECT_TRUE(platform_.messages.empty());
+        browser_->close();
+    }
 }
 
 TEST_F(StationWindowsTest, AResizedBrowserDrawsTheStationAgainAtItsNewSize) {
@@ -185,6 +253,7 @@ TEST_F(StationWindowsTest, TowerWindowTakesTheButtonsUntilItCloses) {
     Click(*towers, "cmdExit");
     QApplication::processEvents();
     for (const char* name : kFiveButtons) EXPECT_TRUE(Find<QWidget>(name)->isEnabled()) << name;
+    EXPECT_EQ(browser_->focusWidget(), Find<QWidget>("cmdTowers"));
 }
 
 TEST_F(StationWindowsTest, ContextMapZoomsToItsLimitsAndOpensTheWebMap) {
@@ -219,10 +288,19 @@ TEST_F(StationWindowsTest, ContextMapZoomsToItsLimitsAndOpensTheWebMap) {
     }
     Click(*context, "cmdMap");
     ASSERT_EQ(platform_.openedUrls.size(), 1u);
-    EXPECT_EQ(platform_.openedUrls[0], "https://www.google.com/maps?hl=es&q=39.8,+-89.65+%28KDAY%20-%20SPRINGFIELD%29");
+    const std::string address = "https://www.google.com/maps?hl=es&q=39.8,+-89.65+%28KDAY%20-%20SPRINGFIELD%29";
+    EXPECT_EQ(platform_.openedUrls[0], address);
+    EXPECT_TRUE(platform_.messages.empty());
+    // Without a web browser: the address in a message and on the clipboard.
+    platform_.openUrlFails = true;
+    Click(*context, "cmdMap");
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_NE(platform_.messages[0].find(address), std::string::npos);
+    EXPECT_EQ(platform_.clipboard, address);
     Click(*context, "cmdClose");
     QApplication::processEvents();
     EXPECT_TRUE(Find<QWidget>("cmdContext")->isEnabled());
+    EXPECT_EQ(browser_->focusWidget(), Find<QWidget>("cmdContext"));
 }
 
 TEST_F(StationWindowsTest, AReopenedBrowserShowsTheLastCallSearched) {
@@ -263,6 +341,24 @@ TEST_F(StationWindowsTest, MainWindowsStationDataOpensTheBrowserModally) {
     Click(plot, "cmdData");
     EXPECT_TRUE(modal);
     EXPECT_EQ(seenCall, "KDAY");
+}
+
+TEST_F(StationWindowsTest, AChannelChosenInTheBrowserIsTheMainMapsOnceItCloses) {
+    platform_.screenTwips = {1200 * 15.0, 945 * 15.0};
+    session_.CurrentFrequency = 1010;
+    frmPlot plot(session_, platform_);
+    ShowWithFirstMap(plot);
+    QTimer::singleShot(0, [&] {
+        auto* browser = qobject_cast<frmGetStationData*>(QApplication::activeModalWidget());
+        if (!browser) return;
+        browser->findChild<QLineEdit*>(QStringLiteral("txtGetData"))->setText(QStringLiteral("KDAY"));
+        Click(*browser, "cmdGetData");
+        QTest::keyClick(browser->findChild<QListWidget*>(QStringLiteral("lstChannels")), Qt::Key_Return);
+        Click(*browser, "cmdExit");
+    });
+    Click(plot, "cmdData");
+    EXPECT_EQ(session_.CurrentFrequency, 1000);
+    EXPECT_EQ(session_.PlottedFrequency, 1000);
 }
 
 }  // namespace
