@@ -13,11 +13,16 @@ TEST(Paper, TheLocaleCountrysCustom) {
         const char* country;
         Paper paper;
     } cases[] = {
-        {"en_US.UTF-8", "US", Paper::kLetter}, {"fr_CA.UTF-8", "CA", Paper::kLetter},
-        {"es_MX", "MX", Paper::kLetter},       {"es_US@euro", "US", Paper::kLetter},
-        {"en_GB.UTF-8", "GB", Paper::kA4},     {"de_DE.UTF-8@euro", "DE", Paper::kA4},
-        {"es_ES", "ES", Paper::kA4},           {"C.UTF-8", "", Paper::kA4},
-        {"POSIX", "", Paper::kA4},             {"", "", Paper::kA4},
+        {"en_US.UTF-8", "US", Paper::kLetter},
+        {"fr_CA.UTF-8", "CA", Paper::kLetter},
+        {"es_MX", "MX", Paper::kLetter},
+        {"es_US@euro", "US", Paper::kLetter},
+        {"en_GB.UTF-8", "GB", Paper::kA4},
+        {"de_DE.UTF-8@euro", "DE", Paper::kA4},
+        {"es_ES", "ES", Paper::kA4},
+        {"C.UTF-8", "", Paper::kA4},
+        {"POSIX", "", Paper::kA4},
+        {"", "", Paper::kA4},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CountryOfLocale(c.locale), c.country) << c.locale;
@@ -57,9 +62,9 @@ TEST(Paper, TheSystemLocaleThatSetsThePaper) {
         Paper expected;
     } cases[] = {
         {"en_US.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", Paper::kLetter},  // LC_ALL first
-        {"", "en_CA.UTF-8", "de_DE.UTF-8", Paper::kLetter},            // an empty one counts as unset
-        {nullptr, "de_DE.UTF-8", "en_US.UTF-8", Paper::kA4},           // then LC_PAPER
-        {nullptr, nullptr, "es_MX.UTF-8", Paper::kLetter},             // then LANG
+        {"", "en_CA.UTF-8", "de_DE.UTF-8", Paper::kLetter},             // an empty one counts as unset
+        {nullptr, "de_DE.UTF-8", "en_US.UTF-8", Paper::kA4},            // then LC_PAPER
+        {nullptr, nullptr, "es_MX.UTF-8", Paper::kLetter},              // then LANG
         {nullptr, nullptr, nullptr, Paper::kA4},
     };
     for (const auto& c : cases) {
