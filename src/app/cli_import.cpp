@@ -6,24 +6,33 @@
 
 namespace corvex {
 
+namespace {
+
+constexpr const char* kImportUsage = "corvex-cli import --from DIR|ZIP [--from DIR|ZIP ...] --out DIR";
+
+}  // namespace
+
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string from, to;
+    FccImportOptions options;
+    std::string& to = options.out;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if ((a == "--from" || a == "--out") && i + 1 < args.size()) {
-            (a == "--from" ? from : to) = args[++i];
+        if (a == "--from" && i + 1 < args.size()) {
+            options.from.push_back(args[++i]);  // each table from the first that has it
+        } else if (a == "--out" && i + 1 < args.size()) {
+            to = args[++i];
         } else {
             err << "corvex-cli: import: unexpected \"" << a << "\"\n"
-                << "usage: corvex-cli import --from DIR --out DIR\n";
+                << "usage: " << kImportUsage << "\n";
             return 1;
         }
     }
-    if (from.empty() || to.empty()) {
+    if (options.from.empty() || to.empty()) {
         err << "corvex-cli: import needs --from DIR (the FCC files) and --out DIR (where the channel files go)\n"
-            << "usage: corvex-cli import --from DIR --out DIR\n";
+            << "usage: " << kImportUsage << "\n";
         return 1;
     }
-    FccImportResult result = ImportFccData(from, to, out);
+    FccImportResult result = ImportFccData(options, out);
     if (!result.ok) {
         out.flush();
         err << "corvex-cli: import failed: " << result.error << "\n";

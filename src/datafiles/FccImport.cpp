@@ -26,8 +26,8 @@
 
 #include "datafiles/ChannelFile.h"
 #include "datafiles/DataFolder.h"
+#include "datafiles/FccInputs.h"
 #include "datafiles/FccTables.h"
-#include "datafiles/FileLookup.h"
 #include "datafiles/LineReader.h"
 #include "datafiles/Lists.h"
 #include "foundation/NumberForms.h"
@@ -189,47 +189,6 @@ struct Counts {
 
 const FccTable* const kTables[] = {&kFccAntennaSystems, &kFccTowers, &kFccApplications, &kFccFacilities};
 
-struct InputFiles {
-    FccSource source = FccSource::Cdbs;
-    std::string paths[4];  // in the order of kTables
-};
-
-InputFiles FindInputs(const std::string& dir) {
-    std::error_code error;
-    if (!fs::is_directory(dir, error)) throw ImportFailure("the folder " + dir + " does not exist");
-    auto anyPresent = [&](FccSource source) {
-        for (const FccTable* table : kTables) {
-            if (FindFileIgnoringCase(FccFileName(*table, source), dir)) return true;
-        }
-        return false;
-    };
-    InputFiles inputs;
-    if (anyPresent(FccSource::Lms)) {
-        inputs.source = FccSource::Lms;
-    } else if (!anyPresent(FccSource::Cdbs)) {
-        throw ImportFailure("no FCC tables in " + dir +
-                            ": it should hold am_ant_sys.dat, am_towers.dat, application.dat and facility.dat"
-                            " (CDBS), or the same names with gis_ in front (LMS)");
-    }
-    for (size_t i = 0; i < 4; ++i) {
-        const std::string name = FccFileName(*kTables[i], inputs.source);
-        auto found = FindFileIgnoringCase(name, dir);
-        if (!found) {
-            std::string zip = name.substr(0, name.size() - 4) + ".zip";
-            bool zipped = FindFileIgnoringCase(zip, dir).has_value();
-            std::string why;
-            if (zipped) {
-                why = " (" + zip + " is there: unzip it first)";
-            } else if (inputs.source == FccSource::Lms) {
-                why = " (the folder holds gis_ tables, so it is read as an LMS set, which needs all four)";
-            }
-            throw ImportFailure((fs::path(dir) / name).string() + " is missing" + why);
-        }
-        inputs.paths[i] = *found;
-    }
-    return inputs;
-}
-
 char HoursCode(const std::string& code) {
     if (code == "U" || code == "D" || code == "N" || code == "C") return code[0];
     if (code == "R") return 'C';  // Canadian restricted hours are critical hours
@@ -267,14 +226,15 @@ int WholeFrequency(const std::optional<double>& frequency) {
 
 class Importer {
 public:
-    Importer(const InputFiles& inputs, std::ostream& progress) : inputs_(inputs), progress_(progress) {}
+    Importer(const std::vector<FccTableFile>& tables, const FccZipScratch& scratch, std::ostream& progress)
+        : tables_(tables), scratch_(scratch), progress_(progress) {}
 
     void ReadAll() {
-        ReadAntennaSystems(inputs_.paths[0]);
-        ReadApplications(inputs_.paths[2]);
-        ReadFacilities(inputs_.paths[3]);
+        ReadAntennaSystems(tables_[0]);
+        ReadApplications(tables_[2]);
+        ReadFacilities(tables_[3]);
         Select();
-        ReadTowers(inputs_.paths[1]);
+        ReadTowers(tables_[1]);
     }
 
     std::vector<Station> DrawableStations();
@@ -283,31 +243,32 @@ public:
     const std::string& SwitchLabel() const { return switchLabel_; }
 
 private:
-    // The reader of `path`, after the progress line that names it.
-    FccTableReader Open(const std::string& path, const FccTable& table) {
-        progress_ << "reading " << path << " ... " << std::flush;
-        return FccTableReader(path, table, inputs_.source);
+    // The reader of `file`, after the progress line that names it.
+    FccTableReader Open(const FccTableFile& file) {
+        progress_ << "reading " << file.Name() << " ... " << std::flush;
+        FccOpenTable open = OpenFccTable(file, scratch_);
+        return FccTableReader(std::move(open.bytes), open.name, *file.table, file.source);
     }
-    void Done(const FccTableReader& reader, long unreadable) {
+    void Done(const FccTableReader& reader, const FccTableFile& file, long unreadable) {
         // A table without records is a cut download, never a database without stations.
         if (reader.Records() == 0) {
-            throw ImportFailure(reader.Path() + (inputs_.source == FccSource::Lms
-                                                     ? " holds its header line but no records"
-                                                     : " is empty: it holds no records"));
+            throw ImportFailure(reader.Path() + (file.source == FccSource::Lms ? " holds its header line but no records"
+                                                                               : " is empty: it holds no records"));
         }
         progress_ << reader.Records() << " records";
         if (unreadable > 0) progress_ << " (" << unreadable << " without a readable id, not used)";
         progress_ << "\n";
     }
 
-    void ReadAntennaSystems(const std::string& path);
-    void ReadApplications(const std::string& path);
-    void ReadFacilities(const std::string& path);
+    void ReadAntennaSystems(const FccTableFile& file);
+    void ReadApplications(const FccTableFile& file);
+    void ReadFacilities(const FccTableFile& file);
     void Select();
-    void ReadTowers(const std::string& path);
+    void ReadTowers(const FccTableFile& file);
     std::optional<LeftOut> Complete(Candidate& candidate);
 
-    const InputFiles& inputs_;
+    const std::vector<FccTableFile>& tables_;
+    const FccZipScratch& scratch_;
     std::ostream& progress_;
     std::unordered_map<int64_t, AntennaSystem> systems_;
     std::unordered_map<int64_t, Application> applications_;
@@ -319,8 +280,8 @@ private:
     std::string switchLabel_;
 };
 
-void Importer::ReadAntennaSystems(const std::string& path) {
-    FccTableReader reader = Open(path, kFccAntennaSystems);
+void Importer::ReadAntennaSystems(const FccTableFile& file) {
+    FccTableReader reader = Open(file);
     const int antSysId = reader.Column("ant_sys_id"), applicationId = reader.Column("application_id");
     const int hours = reader.Column("hours_operation"), recordType = reader.Column("eng_record_type");
     const int status = reader.Column("am_dom_status"), power = reader.Column("power");
@@ -365,13 +326,13 @@ void Importer::ReadAntennaSystems(const std::string& path) {
         system.directional = FccCode(reader.Field(directional)) == "Y" || system.towerCount > 1;
         systems_.emplace(*id, system);
     }
-    Done(reader, unreadable);
+    Done(reader, file, unreadable);
 }
 
-void Importer::ReadApplications(const std::string& path) {
+void Importer::ReadApplications(const FccTableFile& file) {
     std::unordered_map<int64_t, bool> wanted;
     for (const auto& [id, system] : systems_) wanted[system.applicationId] = true;
-    FccTableReader reader = Open(path, kFccApplications);
+    FccTableReader reader = Open(file);
     const int applicationId = reader.Column("application_id"), facilityId = reader.Column("facility_id");
     const int city = reader.Column("comm_city"), state = reader.Column("comm_state");
     const int frequency = reader.Column("fac_frequency"), callSign = reader.Column("fac_callsign");
@@ -392,13 +353,13 @@ void Importer::ReadApplications(const std::string& path) {
             Application{*facility, FccText(reader.Field(city)), FccText(reader.Field(state)),
                         UpperCase(FccText(reader.Field(callSign))), FccNumber(reader.Field(frequency))};
     }
-    Done(reader, unreadable);
+    Done(reader, file, unreadable);
 }
 
-void Importer::ReadFacilities(const std::string& path) {
+void Importer::ReadFacilities(const FccTableFile& file) {
     std::unordered_map<int64_t, bool> wanted;
     for (const auto& [id, application] : applications_) wanted[application.facilityId] = true;
-    FccTableReader reader = Open(path, kFccFacilities);
+    FccTableReader reader = Open(file);
     const int facilityId = reader.Column("facility_id"), callSign = reader.Column("fac_callsign");
     const int city = reader.Column("comm_city"), state = reader.Column("comm_state");
     const int country = reader.Column("fac_country"), frequency = reader.Column("fac_frequency");
@@ -414,7 +375,7 @@ void Importer::ReadFacilities(const std::string& path) {
                                     UpperCase(FccText(reader.Field(callSign))),
                                     UpperCase(FccText(reader.Field(country))), FccNumber(reader.Field(frequency))};
     }
-    Done(reader, unreadable);
+    Done(reader, file, unreadable);
 }
 
 void Importer::Select() {
@@ -459,13 +420,13 @@ void Importer::Select() {
     facilities_.clear();
 }
 
-void Importer::ReadTowers(const std::string& path) {
-    FccTableReader reader = Open(path, kFccTowers);
+void Importer::ReadTowers(const FccTableFile& file) {
+    FccTableReader reader = Open(file);
     const int antSysId = reader.Column("ant_sys_id"), number = reader.Column("tower_num");
     const int ratio = reader.Column("field_ratio"), height = reader.Column("elec_hgt_deg");
     const int phase = reader.Column("phasing_deg"), spacing = reader.Column("spacing_deg");
     const int bearing = reader.Column("orientation_deg"), referenceSwitch = reader.Column("tower_ref_switch");
-    switchLabel_ = fs::path(path).filename().string() + " " + reader.ColumnLabel("tower_ref_switch");
+    switchLabel_ = file.fileName + " " + reader.ColumnLabel("tower_ref_switch");
     long unreadable = 0;
     while (reader.Next()) {
         auto id = FccId(reader.Field(antSysId));
@@ -494,7 +455,7 @@ void Importer::ReadTowers(const std::string& path) {
         tower.bearing = Measure(reader.Field(bearing)).value_or(0);
         towers_[*id].push_back(tower);
     }
-    Done(reader, unreadable);
+    Done(reader, file, unreadable);
 }
 
 // Gives the candidate its towers; the reason when it cannot be drawn.
@@ -920,6 +881,13 @@ void PrintSummary(const Importer& importer, const std::vector<Station>& stations
     progress << "written to " << out.string() << "\n";
 }
 
+// The paths imported from, as the progress and the messages name them.
+std::string FromText(const std::vector<std::string>& from) {
+    std::string text;
+    for (const std::string& path : from) text += (text.empty() ? "" : " and ") + path;
+    return text;
+}
+
 }  // namespace
 
 std::string FccCountryName(const std::string& code) {
@@ -932,16 +900,28 @@ std::string FccCountryName(const std::string& code) {
 }
 
 FccImportResult ImportFccData(const std::string& fromDir, const std::string& outDir, std::ostream& progress) {
+    FccImportOptions options;
+    options.from = {fromDir};
+    options.out = outDir;
+    return ImportFccData(options, progress);
+}
+
+FccImportResult ImportFccData(const FccImportOptions& options, std::ostream& progress) {
     FccImportResult result;
     fs::path staging;
     bool midLine = false;
+    const std::string fromText = FromText(options.from);
     try {
-        const fs::path out = OutFolder(outDir);
+        const fs::path out = OutFolder(options.out);
         RecoverSetAside(out, progress);
-        const InputFiles inputs = FindInputs(fromDir);
-        progress << (inputs.source == FccSource::Lms ? "LMS copies of the CDBS tables" : "CDBS tables") << " in "
-                 << fromDir << "\n";
-        Importer importer(inputs, progress);
+        const std::vector<FccTableFile> tables =
+            FindFccTables(options.from, std::vector<const FccTable*>(std::begin(kTables), std::end(kTables)));
+        progress << (tables[0].source == FccSource::Lms ? "LMS copies of the CDBS tables" : "CDBS tables") << " in "
+                 << fromText << "\n";
+        FccZipScratch scratch;
+        scratch.inMemoryLimit = options.zipInMemoryLimit;
+        scratch.scratchPattern = out.string() + ".import-zip-XXXXXX";
+        Importer importer(tables, scratch, progress);
         // A reading line stays open when its table fails. The catch blocks
         // read these; the analyser does not follow the exceptions there.
         midLine = true;  // NOLINT(clang-analyzer-deadcode.DeadStores)
@@ -949,7 +929,7 @@ FccImportResult ImportFccData(const std::string& fromDir, const std::string& out
         midLine = false;  // NOLINT(clang-analyzer-deadcode.DeadStores)
         const std::vector<Station> stations = importer.DrawableStations();
         if (stations.empty()) {
-            throw ImportFailure("the tables in " + fromDir + " yield no station that can be drawn (" +
+            throw ImportFailure("the tables in " + fromText + " yield no station that can be drawn (" +
                                 std::to_string(importer.GetCounts().systemsRead) + " antenna systems read)");
         }
 
@@ -969,7 +949,7 @@ FccImportResult ImportFccData(const std::string& fromDir, const std::string& out
     } catch (const fs::filesystem_error& e) {
         result.error = e.what();
     } catch (const std::bad_alloc&) {
-        result.error = "out of memory while importing from " + fromDir;
+        result.error = "out of memory while importing from " + fromText;
     }
     if (midLine && !result.ok) progress << "failed\n";
     if (!staging.empty()) RemoveImportFolder(staging, progress);

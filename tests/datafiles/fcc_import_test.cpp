@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -365,9 +366,9 @@ TEST(FccImport, FailsNamingTheFileAndLeavesNothingBehind) {
     const Case cases[] = {
         {"missing table", kCdbs, [](const fs::path& in) { fs::remove(in / "am_towers.dat"); },
          "am_towers.dat is missing"},
-        {"table still zipped", kCdbs,
+        {"a per-table zip that is no zip", kCdbs,
          [](const fs::path& in) { fs::rename(in / "am_towers.dat", in / "am_towers.zip"); },
-         "am_towers.dat is missing (am_towers.zip is there: unzip it first)"},
+         "am_towers.zip cannot be read as a zip archive; it may be damaged or cut short"},
         {"no tables at all", kCdbs,
          [](const fs::path& in) {
              for (auto& e : fs::directory_iterator(in)) fs::remove(e);
@@ -743,6 +744,230 @@ TEST(FccImport, CountryCodesBecomeNames) {
         {"US", "USA"}, {"", "USA"}, {"CA", "CANADA"}, {"mx", "MEXICO"}, {"BF", "BAHAMAS"}, {"QQ", "QQ"},
     };
     for (const auto& [code, name] : cases) EXPECT_EQ(FccCountryName(code), name) << code;
+}
+
+// ---- Tables in zips ----
+
+// Writes the zip `zip` with python's zipfile, deflated: each entry `name`
+// holds the file at `from`, with its time of change. `zip64` writes every
+// entry in zip64 form, as archives over 4 GB have them.
+void MakeZip(const fs::path& zip, const std::vector<std::pair<std::string, fs::path>>& entries, bool zip64 = false) {
+    const char* script =
+        "import sys, zipfile\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    for i in range(3, len(sys.argv), 2):\n"
+        "        info = zipfile.ZipInfo.from_file(sys.argv[i + 1], sys.argv[i])\n"
+        "        info.compress_type = zipfile.ZIP_DEFLATED\n"
+        "        with open(sys.argv[i + 1], 'rb') as f, z.open(info, 'w', force_zip64=sys.argv[2] == '1') as e:\n"
+        "            e.write(f.read())\n";
+    std::vector<std::string> words = {"python3", "-c", script, zip.string(), zip64 ? "1" : "0"};
+    for (const auto& [name, from] : entries) {
+        words.push_back(name);
+        words.push_back(from.string());
+    }
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "python3 could not write " << zip;
+}
+
+// The four tables of `set`, as entries named `prefix` + their file names.
+std::vector<std::pair<std::string, fs::path>> TableEntries(const fs::path& set, const std::string& prefix = "") {
+    std::vector<std::pair<std::string, fs::path>> entries;
+    for (const auto& entry : fs::directory_iterator(set)) {
+        entries.emplace_back(prefix + entry.path().filename().string(), entry.path());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// The CDBS tables as the FCC serves them: one zip per table, in `folder`.
+void MakePerTableZips(const fs::path& folder) {
+    fs::create_directories(folder);
+    for (const auto& [name, from] : TableEntries(kCdbs)) {
+        MakeZip(folder / (name.substr(0, name.size() - 4) + ".zip"), {{name, from}});
+    }
+}
+
+// all-cdbs-files.zip: the per-table zips in one.
+void MakeAllCdbsFiles(const fs::path& zip, const fs::path& work) {
+    MakePerTableZips(work);
+    MakeZip(zip, TableEntries(work));
+}
+
+TEST(FccZipImport, EveryFormOfThePathGivesTheFolderImportsFilesByteForByte) {
+    TempFolder reference;
+    ASSERT_TRUE(Import(kCdbs, reference / "cdbs").result.ok);
+    ASSERT_TRUE(Import(kLms, reference / "lms").result.ok);
+    struct Case {
+        const char* what;
+        const char* expected;                                // the folder import it must equal
+        std::function<fs::path(const fs::path& work)> make;  // makes the input in `work`, returns its path
+        uint64_t inMemoryLimit = 32u << 20;
+    };
+    const Case cases[] = {
+        {"the LMS dump, its tables in a folder of the archive", "lms",
+         [](const fs::path& work) {
+             MakeZip(work / "Current_LMS_Dump.zip", TableEntries(kLms, "dump/"));
+             return work / "Current_LMS_Dump.zip";
+         }},
+        {"the LMS dump in zip64 form", "lms",
+         [](const fs::path& work) {
+             MakeZip(work / "dump64.zip", TableEntries(kLms), true);
+             return work / "dump64.zip";
+         }},
+        {"a folder of the per-table CDBS zips", "cdbs",
+         [](const fs::path& work) {
+             MakePerTableZips(work / "zips");
+             return work / "zips";
+         }},
+        {"all-cdbs-files.zip, its per-table zips read from memory", "cdbs",
+         [](const fs::path& work) {
+             MakeAllCdbsFiles(work / "all-cdbs-files.zip", work / "zips");
+             return work / "all-cdbs-files.zip";
+         }},
+        {"all-cdbs-files.zip, its per-table zips through a temporary file", "cdbs",
+         [](const fs::path& work) {
+             MakeAllCdbsFiles(work / "all-cdbs-files.zip", work / "zips");
+             return work / "all-cdbs-files.zip";
+         },
+         0},
+        {"one zip of the CDBS .dat files", "cdbs",
+         [](const fs::path& work) {
+             MakeZip(work / "cdbs.zip", TableEntries(kCdbs));
+             return work / "cdbs.zip";
+         }},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        fs::create_directory(folder / "work");
+        const fs::path from = c.make(folder / "work");
+        FccImportOptions options;
+        options.from = {from.string()};
+        options.out = (folder / "out").string();
+        options.zipInMemoryLimit = c.inMemoryLimit;
+        std::ostringstream progress;
+        const FccImportResult result = ImportFccData(options, progress);
+        ASSERT_TRUE(result.ok) << c.what << ": " << result.error;
+        EXPECT_EQ(Snapshot(folder / "out"), Snapshot(reference / c.expected)) << c.what;
+        // Nothing unpacked, and no temporary file left beside the data folder.
+        EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"work", "out"})) << c.what;
+        EXPECT_NE(progress.str().find("reading " + from.string()), std::string::npos) << progress.str();
+    }
+}
+
+TEST(FccZipImport, DamagedOrIncompleteArchivesFailNamingArchiveAndTableAndKeepTheDataFolder) {
+    // The LMS dump made from `entries` (file names in kLms, or replacements).
+    auto dump = [](const fs::path& work, const std::vector<std::pair<std::string, fs::path>>& entries) {
+        MakeZip(work / "dump.zip", entries);
+        return std::vector<fs::path>{work / "dump.zip"};
+    };
+    auto lms = [](const char* name) { return std::pair<std::string, fs::path>{name, kLms / name}; };
+    struct Case {
+        const char* what;
+        std::function<std::vector<fs::path>(const fs::path& work)> make;
+        std::string message;  // after the work folder's path
+    };
+    const Case cases[] = {
+        {"cut in the middle",
+         [&](const fs::path& work) {
+             auto from = dump(work, TableEntries(kLms));
+             const std::string bytes = ReadBytes(from[0]);
+             WriteBytes(from[0], bytes.substr(0, bytes.size() / 2));
+             return from;
+         },
+         "/dump.zip cannot be read as a zip archive; it may be damaged or cut short"},
+        {"a table's data damaged",
+         [&](const fs::path& work) {
+             auto from = dump(work, TableEntries(kLms));
+             std::string bytes = ReadBytes(from[0]);
+             // Into the compressed bytes of the first entry, past its local header.
+             for (size_t i = 80; i < 120; ++i) bytes[i] = static_cast<char>(~bytes[i]);
+             WriteBytes(from[0], bytes);
+             return from;
+         },
+         "/dump.zip: gis_am_ant_sys.dat cannot be read; the archive may be damaged or cut short"},
+        {"the dump without its tower table",
+         [&](const fs::path& work) {
+             return dump(work, {lms("gis_am_ant_sys.dat"), lms("gis_application.dat"), lms("gis_facility.dat")});
+         },
+         "/dump.zip holds no gis_am_towers.dat; the LMS dump may come without its tower table: give the CDBS "
+         "am_towers.zip"},
+        {"a table with its header only",
+         [&](const fs::path& work) {
+             const std::string bytes = ReadBytes(kLms / "gis_facility.dat");
+             WriteBytes(work / "gis_facility.dat", bytes.substr(0, bytes.find('\n') + 1));
+             return dump(work, {lms("gis_am_ant_sys.dat"),
+                                lms("gis_am_towers.dat"),
+                                lms("gis_application.dat"),
+                                {"gis_facility.dat", work / "gis_facility.dat"}});
+         },
+         "/dump.zip: gis_facility.dat holds its header line but no records"},
+        {"a per-table zip inside without its table",
+         [](const fs::path& work) {
+             MakePerTableZips(work / "zips");
+             MakeZip(work / "zips" / "am_towers.zip", {{"readme.txt", kCdbs / "am_towers.dat"}});
+             MakeZip(work / "all-cdbs-files.zip", TableEntries(work / "zips"));
+             return std::vector<fs::path>{work / "all-cdbs-files.zip"};
+         },
+         "/all-cdbs-files.zip: am_towers.zip holds no am_towers.dat"},
+        {"a zip without any FCC table",
+         [](const fs::path& work) {
+             MakeZip(work / "other.zip", {{"readme.txt", kCdbs / "am_towers.dat"}});
+             return std::vector<fs::path>{work / "other.zip"};
+         },
+         "no FCC tables in "},
+        {"the dump's tower table missing from every path",
+         [&](const fs::path& work) {
+             auto from = dump(work, {lms("gis_am_ant_sys.dat"), lms("gis_application.dat"), lms("gis_facility.dat")});
+             MakeZip(work / "facility.zip", {{"facility.dat", kCdbs / "facility.dat"}});
+             from.push_back(work / "facility.zip");
+             return from;
+         },
+         "gis_am_towers.dat is in none of "},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        fs::create_directory(folder / "work");
+        MakeDataFolder(folder / "out");
+        const auto before = Snapshot(folder / "out");
+        FccImportOptions options;
+        for (const fs::path& from : c.make(folder / "work")) options.from.push_back(from.string());
+        options.out = (folder / "out").string();
+        std::ostringstream progress;
+        const FccImportResult result = ImportFccData(options, progress);
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
+        EXPECT_EQ(Snapshot(folder / "out"), before) << c.what;
+        EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"work", "out"})) << c.what;
+    }
+}
+
+TEST(FccZipImport, TakesEachTableFromTheFirstPathThatHasIt) {
+    TempFolder folder;
+    MakeZip(folder / "dump.zip", {{"gis_am_ant_sys.dat", kLms / "gis_am_ant_sys.dat"},
+                                  {"gis_application.dat", kLms / "gis_application.dat"},
+                                  {"gis_facility.dat", kLms / "gis_facility.dat"}});
+    MakePerTableZips(folder / "cdbs");
+    // The dump's own tables come first; the CDBS set adds only the towers.
+    FccImportOptions options;
+    options.from = {(folder / "dump.zip").string(), (folder / "cdbs").string()};
+    options.out = (folder / "out").string();
+    std::ostringstream progress;
+    const FccImportResult result = ImportFccData(options, progress);
+    ASSERT_TRUE(result.ok) << result.error;
+    const std::string text = progress.str();
+    EXPECT_NE(text.find("reading " + (folder / "dump.zip").string() + ": gis_application.dat ... "), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("reading " + (folder / "cdbs" / "am_towers.zip").string() + ": am_towers.dat ... 35 records"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("application.zip"), std::string::npos) << text;
 }
 
 // Runs corvex-cli with `args`; its output goes to files in `folder`.
