@@ -41,7 +41,7 @@ constexpr const char* kUsage =
     "  station --frequency F --call CALL [--hours H] [--towers N] (--ops | --out FILE.png)\n"
     "  towers --frequency F --call CALL [--hours H] [--towers N] --ops\n"
     "  context --frequency F --call CALL [--hours H] [--towers N] [--zoom Z] (--ops | --url)\n"
-    "  import --from DIR|ZIP [--from DIR|ZIP ...] --out DIR\n"
+    "  import --from DIR|ZIP [--from DIR|ZIP ...] --out DIR [--dry-run] [--quiet]\n"
     "  distance LAT1 LON1 LAT2 LON2      (longitudes positive west)\n"
     "  hets F\n"
     "  toward-home --frequency F [--at YYYY-MM-DDTHH:MMZ] [--home LAT,LON]\n"

@@ -27,6 +27,7 @@
 #include "datafiles/ChannelFile.h"
 #include "datafiles/DataFolder.h"
 #include "datafiles/FccInputs.h"
+#include "datafiles/FccProgress.h"
 #include "datafiles/FccTables.h"
 #include "datafiles/LineReader.h"
 #include "datafiles/Lists.h"
@@ -226,7 +227,7 @@ int WholeFrequency(const std::optional<double>& frequency) {
 
 class Importer {
 public:
-    Importer(const std::vector<FccTableFile>& tables, const FccZipScratch& scratch, std::ostream& progress)
+    Importer(const std::vector<FccTableFile>& tables, const FccZipScratch& scratch, FccProgress& progress)
         : tables_(tables), scratch_(scratch), progress_(progress) {}
 
     void ReadAll() {
@@ -243,11 +244,13 @@ public:
     const std::string& SwitchLabel() const { return switchLabel_; }
 
 private:
-    // The reader of `file`, after the progress line that names it.
+    // The reader of `file`, its progress line begun.
     FccTableReader Open(const FccTableFile& file) {
-        progress_ << "reading " << file.Name() << " ... " << std::flush;
         FccOpenTable open = OpenFccTable(file, scratch_);
-        return FccTableReader(std::move(open.bytes), open.name, *file.table, file.source);
+        FccTableReader reader(std::move(open.bytes), open.name, *file.table, file.source);
+        progress_.Begin(open.name, file.fileName, open.size);
+        reader.OnRead([this](uint64_t bytes) { progress_.Update(bytes); });
+        return reader;
     }
     void Done(const FccTableReader& reader, const FccTableFile& file, long unreadable) {
         // A table without records is a cut download, never a database without stations.
@@ -255,9 +258,9 @@ private:
             throw ImportFailure(reader.Path() + (file.source == FccSource::Lms ? " holds its header line but no records"
                                                                                : " is empty: it holds no records"));
         }
-        progress_ << reader.Records() << " records";
-        if (unreadable > 0) progress_ << " (" << unreadable << " without a readable id, not used)";
-        progress_ << "\n";
+        std::string result = std::to_string(reader.Records()) + " records";
+        if (unreadable > 0) result += " (" + std::to_string(unreadable) + " without a readable id, not used)";
+        progress_.End(result);
     }
 
     void ReadAntennaSystems(const FccTableFile& file);
@@ -269,7 +272,7 @@ private:
 
     const std::vector<FccTableFile>& tables_;
     const FccZipScratch& scratch_;
-    std::ostream& progress_;
+    FccProgress& progress_;
     std::unordered_map<int64_t, AntennaSystem> systems_;
     std::unordered_map<int64_t, Application> applications_;
     std::unordered_map<int64_t, Facility> facilities_;
@@ -584,9 +587,11 @@ void Close(std::ofstream& file, const fs::path& path) {
 
 int HoursOrder(char hours) { return hours == 'D' ? 0 : hours == 'N' ? 1 : hours == 'C' ? 2 : 3; }
 
-// The channel files; returns how many.
-size_t WriteChannels(const std::vector<Station>& stations, const fs::path& folder) {
-    std::map<int, std::vector<const Station*>> channels;
+// The records of each channel file by frequency, in the order they are written.
+using Channels = std::map<int, std::vector<const Station*>>;
+
+Channels SortedChannels(const std::vector<Station>& stations) {
+    Channels channels;
     for (const Station& s : stations) channels[s.frequency].push_back(&s);
     for (auto& [frequency, list] : channels) {
         std::sort(list.begin(), list.end(), [](const Station* a, const Station* b) {
@@ -594,17 +599,27 @@ size_t WriteChannels(const std::vector<Station>& stations, const fs::path& folde
             if (a->hours != b->hours) return HoursOrder(a->hours) < HoursOrder(b->hours);
             return a->antSysId < b->antSysId;
         });
+    }
+    return channels;
+}
+
+void WriteChannels(const Channels& channels, const fs::path& folder) {
+    for (const auto& [frequency, list] : channels) {
         const fs::path path = folder / ChannelFileName(static_cast<float>(frequency));
         std::ofstream file(path, std::ios::binary);
         for (const Station* s : list) WriteStation(file, *s);
         Close(file, path);
     }
-    return channels.size();
 }
 
+struct CallList {
+    std::vector<std::string> lines;  // without their line ends
+    size_t leftOut = 0;              // beyond what the program reads
+};
+
 // One line per call sign and site, in fixed columns, in call-sign order and
-// no more than the program reads; returns how many lines were left out.
-size_t WriteCallList(const std::vector<Station>& stations, const fs::path& folder) {
+// no more than the program reads.
+CallList MakeCallList(const std::vector<Station>& stations) {
     std::vector<const Station*> sorted;
     sorted.reserve(stations.size());
     for (const Station& s : stations) sorted.push_back(&s);
@@ -613,28 +628,32 @@ size_t WriteCallList(const std::vector<Station>& stations, const fs::path& folde
         if (a->latitude != b->latitude) return a->latitude < b->latitude;
         return a->longitude < b->longitude;
     });
-    const fs::path path = folder / kCallListFile;
-    std::ofstream file(path, std::ios::binary);
-    size_t callStart = 0, written = 0, leftOut = 0;
+    CallList list;
+    size_t callStart = 0;
     for (size_t i = 0; i < sorted.size(); ++i) {
         const Station& s = *sorted[i];
         if (s.callSign != sorted[callStart]->callSign) callStart = i;
         bool listed = false;
         for (size_t k = callStart; k < i && !listed; ++k) listed = SameSite(*sorted[k], s);
         if (listed) continue;
-        if (written == static_cast<size_t>(kMaxCallEntries)) {
-            ++leftOut;
+        if (list.lines.size() == static_cast<size_t>(kMaxCallEntries)) {
+            ++list.leftOut;
             continue;
         }
-        ++written;
         const std::string place = s.state.empty() ? s.city : s.city + " " + s.state;
         char line[128];
         std::snprintf(line, sizeof line, "%-8.8s%6s%-25.25s%14s%9.4f %9.4f", Filled(s.callSign).c_str(), "",
                       place.c_str(), "", s.latitude, s.longitude);
-        file << line << kLineEnd;
+        list.lines.emplace_back(line);
     }
+    return list;
+}
+
+void WriteCallList(const CallList& list, const fs::path& folder) {
+    const fs::path path = folder / kCallListFile;
+    std::ofstream file(path, std::ios::binary);
+    for (const std::string& line : list.lines) file << line << kLineEnd;
     Close(file, path);
-    return leftOut;
 }
 
 // ---- The out folder ----
@@ -839,7 +858,7 @@ void SwapIn(const fs::path& staging, const fs::path& out, std::ostream& progress
 }
 
 void PrintSummary(const Importer& importer, const std::vector<Station>& stations, size_t channels,
-                  size_t callLinesLeftOut, const fs::path& out, std::ostream& progress) {
+                  size_t callLinesLeftOut, std::ostream& progress) {
     const Counts& c = importer.GetCounts();
     long selected = c.systemsRead;
     for (long n : c.skipped) selected -= n;
@@ -878,7 +897,6 @@ void PrintSummary(const Importer& importer, const std::vector<Station>& stations
         progress << "check: " << importer.SwitchLabel() << " holds 1 on tower 1 in " << check.firstTowerFromPrevious
                  << " rows (first " << check.firstTowerExample << "), so it may not be the tower reference switch\n";
     }
-    progress << "written to " << out.string() << "\n";
 }
 
 // The paths imported from, as the progress and the messages name them.
@@ -909,38 +927,52 @@ FccImportResult ImportFccData(const std::string& fromDir, const std::string& out
 FccImportResult ImportFccData(const FccImportOptions& options, std::ostream& progress) {
     FccImportResult result;
     fs::path staging;
-    bool midLine = false;
+    FccProgress tableProgress(progress, options.progress);
     const std::string fromText = FromText(options.from);
     try {
         const fs::path out = OutFolder(options.out);
-        RecoverSetAside(out, progress);
+        if (!options.dryRun) RecoverSetAside(out, progress);
         const std::vector<FccTableFile> tables =
             FindFccTables(options.from, std::vector<const FccTable*>(std::begin(kTables), std::end(kTables)));
-        progress << (tables[0].source == FccSource::Lms ? "LMS copies of the CDBS tables" : "CDBS tables") << " in "
-                 << fromText << "\n";
+        tableProgress.Note(
+            std::string(tables[0].source == FccSource::Lms ? "LMS copies of the CDBS tables" : "CDBS tables") + " in " +
+            fromText);
         FccZipScratch scratch;
         scratch.inMemoryLimit = options.zipInMemoryLimit;
         scratch.scratchPattern = out.string() + ".import-zip-XXXXXX";
-        Importer importer(tables, scratch, progress);
-        // A reading line stays open when its table fails. The catch blocks
-        // read these; the analyser does not follow the exceptions there.
-        midLine = true;  // NOLINT(clang-analyzer-deadcode.DeadStores)
+        Importer importer(tables, scratch, tableProgress);
         importer.ReadAll();
-        midLine = false;  // NOLINT(clang-analyzer-deadcode.DeadStores)
         const std::vector<Station> stations = importer.DrawableStations();
         if (stations.empty()) {
             throw ImportFailure("the tables in " + fromText + " yield no station that can be drawn (" +
                                 std::to_string(importer.GetCounts().systemsRead) + " antenna systems read)");
         }
-
+        const Channels channels = SortedChannels(stations);
+        const CallList callList = MakeCallList(stations);
+        if (options.dryRun) {
+            PrintSummary(importer, stations, channels.size(), callList.leftOut, progress);
+            progress << "dry run, nothing written; the import would write " << channels.size() << " channel files ("
+                     << ChannelFileName(static_cast<float>(channels.begin()->first)) << " to "
+                     << ChannelFileName(static_cast<float>(channels.rbegin()->first)) << ") and " << kCallListFile
+                     << " (" << callList.lines.size() << " lines) into " << out.string();
+            std::error_code error;
+            if (fs::is_directory(out, error)) {
+                progress << ", in place of the channel files and " << kCallListFile << " there\n";
+            } else {
+                progress << ", a new folder\n";
+            }
+            result.ok = true;
+            return result;
+        }
         staging = NewSibling(out, "import-new");
-        const size_t channels = WriteChannels(stations, staging);
-        const size_t callLinesLeftOut = WriteCallList(stations, staging);
+        WriteChannels(channels, staging);
+        WriteCallList(callList, staging);
         std::error_code error;
         if (fs::is_directory(out, error)) CarryOver(out, staging);
         SwapIn(staging, out, progress);
         staging.clear();
-        PrintSummary(importer, stations, channels, callLinesLeftOut, out, progress);
+        PrintSummary(importer, stations, channels.size(), callList.leftOut, progress);
+        progress << "written to " << out.string() << "\n";
         result.ok = true;
     } catch (const FccTableError& e) {
         result.error = e.what();
@@ -951,7 +983,8 @@ FccImportResult ImportFccData(const FccImportOptions& options, std::ostream& pro
     } catch (const std::bad_alloc&) {
         result.error = "out of memory while importing from " + fromText;
     }
-    if (midLine && !result.ok) progress << "failed\n";
+    // A table that failed leaves its line open.
+    if (!result.ok) tableProgress.Fail();
     if (!staging.empty()) RemoveImportFolder(staging, progress);
     return result;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/FccProgress.h"
+
 namespace corvex {
 
 struct FccImportResult {
@@ -23,6 +25,9 @@ struct FccImportOptions {
     // An inner per-table zip up to this size is read from memory, a larger
     // one through a temporary file beside `out`.
     uint64_t zipInMemoryLimit = 32u << 20;
+    FccProgressForm progress = FccProgressForm::Lines;
+    // Reads and checks everything and says what would be written, writing nothing.
+    bool dryRun = false;
 };
 
 // Reads the tables in `options.from` and puts the channel files and

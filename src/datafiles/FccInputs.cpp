@@ -142,7 +142,10 @@ class ZipEntrySource : public ByteSource {
 public:
     ZipEntrySource(std::vector<ZipArchive> archives, ZipEntry entry, std::unique_ptr<std::vector<char>> memory,
                    std::string name)
-        : memory_(std::move(memory)), archives_(std::move(archives)), entry_(std::move(entry)), name_(std::move(name)) {}
+        : memory_(std::move(memory)),
+          archives_(std::move(archives)),
+          entry_(std::move(entry)),
+          name_(std::move(name)) {}
     ~ZipEntrySource() override {
         entry_.reset();
         while (!archives_.empty()) archives_.pop_back();  // the inner one first
@@ -207,7 +210,8 @@ ZipArchive OpenInnerZip(zip_t* outer, int64_t entry, const std::string& name, co
     if (info.size <= scratch.inMemoryLimit) {
         memory = std::make_unique<std::vector<char>>();
         memory->reserve(info.size);
-        CopyEntry(outer, entry, name, [&](const char* data, size_t n) { memory->insert(memory->end(), data, data + n); });
+        CopyEntry(outer, entry, name,
+                  [&](const char* data, size_t n) { memory->insert(memory->end(), data, data + n); });
         source = zip_source_buffer_create(memory->data(), memory->size(), 0, &error);
     } else {
         std::string path = scratch.scratchPattern;

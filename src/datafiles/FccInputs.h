@@ -18,12 +18,12 @@ namespace corvex {
 struct FccTableFile {
     const FccTable* table = nullptr;
     FccSource source = FccSource::Cdbs;
-    std::string fileName;         // "gis_am_towers.dat"
-    std::string path;             // the .dat file, or the zip that holds the table
-    int64_t entry = -1;           // the table's entry in that zip; -1 for a .dat file
-    std::string entryName;        // that entry's name in the zip
-    bool innerZip = false;        // the entry is the table's own zip, which holds the .dat
-    std::string Name() const;     // how messages name it: "/dl/dump.zip: gis_am_towers.dat"
+    std::string fileName;      // "gis_am_towers.dat"
+    std::string path;          // the .dat file, or the zip that holds the table
+    int64_t entry = -1;        // the table's entry in that zip; -1 for a .dat file
+    std::string entryName;     // that entry's name in the zip
+    bool innerZip = false;     // the entry is the table's own zip, which holds the .dat
+    std::string Name() const;  // how messages name it: "/dl/dump.zip: gis_am_towers.dat"
 };
 
 // Finds each of `tables` under `paths`: each table in the first path that
@@ -36,8 +36,8 @@ std::vector<FccTableFile> FindFccTables(const std::vector<std::string>& paths,
 // A table opened for reading.
 struct FccOpenTable {
     std::unique_ptr<ByteSource> bytes;
-    std::string name;       // as messages name it
-    uint64_t size = 0;      // its bytes in all
+    std::string name;          // as messages name it
+    uint64_t size = 0;         // its bytes in all
     std::time_t modified = 0;  // its time of change, as the file or the zip entry gives it
 };
 

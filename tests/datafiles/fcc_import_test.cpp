@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 
 #include "datafiles/ChannelFile.h"
 #include "datafiles/FccImport.h"
+#include "datafiles/FccProgress.h"
 #include "datafiles/FccTables.h"
 #include "datafiles/LineReader.h"
 #include "datafiles/Lists.h"
@@ -1013,6 +1015,107 @@ TEST(FccImportCli, ImportsAFixtureSetEndToEnd) {
     EXPECT_NE(stdoutText.find("0.5 kW  3 towers"), std::string::npos) << stdoutText;
     EXPECT_FALSE(fs::exists("pwned"));
     EXPECT_FALSE(fs::exists(folder / "pwned"));
+}
+
+// Runs corvex-cli with `args` on a pseudo-terminal; what it wrote there.
+std::string RunCliOnTerminal(const std::vector<std::string>& args) {
+    std::vector<std::string> words = {CORVEX_CLI};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        execv(CORVEX_CLI, argv.data());
+        _exit(127);
+    }
+    std::string text;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = read(terminal, chunk, sizeof chunk);
+        if (n <= 0) break;  // EIO once the program has ended
+        text.append(chunk, static_cast<size_t>(n));
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    return text;
+}
+
+TEST(FccImportCli, TheProgressLineUpdatesInPlaceOnATerminalOnly) {
+    TempFolder folder;
+    MakeZip(folder / "dump.zip", TableEntries(kLms));
+    const std::string dump = (folder / "dump.zip").string();
+    const std::string terminal = RunCliOnTerminal({"import", "--from", dump, "--out", (folder / "out").string()});
+    // The line is drawn while the table is read, then overwritten by its result.
+    const std::string size = std::to_string(fs::file_size(kLms / "gis_am_towers.dat"));
+    EXPECT_NE(terminal.find("\r\x1b[Kgis_am_towers.dat  0 B of " + size + " B  0%"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("\r\x1b[Kreading " + dump + ": gis_am_towers.dat ... 3 records\r\n"), std::string::npos)
+        << terminal;
+    EXPECT_NE(terminal.find("channels: 2\r\n"), std::string::npos) << terminal;
+
+    std::string piped, errors;
+    ASSERT_EQ(RunCli({"import", "--from", dump, "--out", (folder / "out").string()}, folder, piped, errors), 0)
+        << errors;
+    EXPECT_EQ(piped.find_first_of("\r\x1b"), std::string::npos) << piped;
+    EXPECT_NE(piped.find("\nreading " + dump + ": gis_am_towers.dat ... 3 records\n"), std::string::npos) << piped;
+
+    // Quiet: the summary alone, on a terminal too.
+    const std::string quiet =
+        RunCliOnTerminal({"import", "--quiet", "--from", dump, "--out", (folder / "out").string()});
+    EXPECT_EQ(quiet.rfind("antenna systems: 2 read, 2 selected\r\n", 0), 0u) << quiet;
+    EXPECT_EQ(quiet.find("reading"), std::string::npos) << quiet;
+    EXPECT_NE(quiet.find("channels: 2\r\n"), std::string::npos) << quiet;
+}
+
+TEST(FccProgress, TheReadingLineSaysHowFarHowFastAndHowLong) {
+    struct Case {
+        uint64_t bytes, total;
+        double seconds;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, 682, 0, "gis_am_towers.dat  0 B of 682 B  0%"},
+        {250'000'000, 1'000'000'000, 5, "gis_am_towers.dat  250.0 MB of 1.0 GB  25%  50.0 MB/s  0:15 left"},
+        {1'000'000, 5'000'000'000, 2, "gis_am_towers.dat  1.0 MB of 5.0 GB  0%  500.0 kB/s  2:46:38 left"},
+        {700, 682, 1, "gis_am_towers.dat  700 B of 700 B  100%  700 B/s  0:00 left"},  // more than the entry said
+        {0, 0, 1, "gis_am_towers.dat  0 B of 0 B  100%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadingLine("gis_am_towers.dat", c.bytes, c.total, c.seconds), c.line);
+}
+
+TEST(FccImport, ADryRunReadsAndChecksEverythingAndWritesNothing) {
+    TempFolder folder;
+    MakeDataFolder(folder / "out");
+    const auto before = Snapshot(folder / "out");
+    FccImportOptions options;
+    options.from = {kCdbs.string()};
+    options.out = (folder / "out").string();
+    options.dryRun = true;
+    std::ostringstream progress;
+    FccImportResult result = ImportFccData(options, progress);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_NE(progress.str().find("channels: 5\ndry run, nothing written; the import would write 5 channel files "
+                                  "(540x.dat to 1600x.dat) and StationsCall.DAT (7 lines) into " +
+                                  (folder / "out").string() + ", in place of"),
+              std::string::npos)
+        << progress.str();
+    EXPECT_EQ(progress.str().find("written to"), std::string::npos) << progress.str();
+    EXPECT_EQ(Snapshot(folder / "out"), before);
+    EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"out"});
+
+    // It fails as the import would, on a table that cannot be used.
+    fs::copy(kCdbs, folder / "in");
+    WriteBytes(folder / "in" / "am_towers.dat", "");
+    options.from = {(folder / "in").string()};
+    options.out = (folder / "new").string();
+    result = ImportFccData(options, progress);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("am_towers.dat is empty"), std::string::npos) << result.error;
+    EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"in", "out"}));
 }
 
 TEST(FccImportCli, ReportsFailuresOnStandardErrorWithExitCode1) {
