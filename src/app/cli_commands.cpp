@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <ostream>
 
@@ -19,6 +21,8 @@
 #include "computations/GreatCircle.h"
 #include "computations/Pattern.h"
 #include "datafiles/ChannelFile.h"
+#include "datafiles/DataFolder.h"
+#include "datafiles/FileLookup.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "foundation/Text.h"
@@ -36,6 +40,7 @@ constexpr const char* kUsage =
     "  print-map [map options] (--out FILE.pdf | --ops)\n"
     "  print-station --frequency F --call CALL [--hours H] [--towers N] (--out FILE.pdf | --ops)\n"
     "  stations --frequency F [--at YYYY-MM-DDTHH:MMZ]   (--at: on the air then)\n"
+    "  stations --source                   where the station data came from (DATA-SOURCE.txt)\n"
     "  pattern --frequency F --call CALL [--single]\n"
     "  lookup --frequency F --call CALL\n"
     "  station --frequency F --call CALL [--hours H] [--towers N] (--ops | --out FILE.png)\n"
@@ -53,7 +58,36 @@ constexpr const char* kUsage =
     "  pick-map [--pointer X,Y] --ops      the map pick window's map and readout\n"
     "  pick X Y                            the home a click there gives: LAT LON\n";
 
+std::string CurrentFolderText() {
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
+}
+
+// DATA-SOURCE.txt of the data folder, as the import wrote it.
+int PrintDataSource(const Arguments& a, std::ostream& out, std::ostream& err) {
+    RejectUnknown(a, {"--source"}, 0);
+    const auto path = FindFileIgnoringCase(kDataSourceFile);
+    if (!path) {
+        if (FolderHasDemoMarker()) {
+            err << "corvex-cli: the demo stations are in use (" << kDemoMarkerFile
+                << "), not data imported from the FCC\n";
+        } else {
+            err << "corvex-cli: no " << kDataSourceFile << " in " << CurrentFolderText()
+                << ": its station data was not made by corvex-cli import\n";
+        }
+        return 1;
+    }
+    std::ifstream file(*path, std::ios::binary);
+    out << file.rdbuf();
+    if (!file && !file.eof()) {
+        err << "corvex-cli: cannot read " << *path << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int Stations(const Arguments& a, std::ostream& out, std::ostream& err) {
+    if (a.Has("--source")) return PrintDataSource(a, out, err);
     if (a.Optional("--at")) return RunOnAirStations(a, out, err);
     RejectUnknown(a, {}, 0);
     float frequency = NumberArgument("--frequency", a.Required("--frequency"));

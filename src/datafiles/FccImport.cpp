@@ -12,12 +12,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>  // renameat2, on glibc 2.28 and later
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -225,6 +227,14 @@ int WholeFrequency(const std::optional<double>& frequency) {
     return std::fabs(*frequency - whole) < 1e-3 ? static_cast<int>(whole) : 0;
 }
 
+struct TableRead {
+    std::string name;      // where it was read, as messages name it
+    std::string fileName;  // "gis_am_towers.dat"
+    FccSource source = FccSource::Cdbs;
+    long records = 0;
+    std::time_t modified = 0;  // as its file or zip entry gives it
+};
+
 class Importer {
 public:
     Importer(const std::vector<FccTableFile>& tables, const FccZipScratch& scratch, FccProgress& progress)
@@ -242,11 +252,13 @@ public:
     const Counts& GetCounts() const { return counts_; }
     const SwitchCheck& GetSwitchCheck() const { return switchCheck_; }
     const std::string& SwitchLabel() const { return switchLabel_; }
+    const std::vector<TableRead>& TablesRead() const { return tablesRead_; }
 
 private:
     // The reader of `file`, its progress line begun.
     FccTableReader Open(const FccTableFile& file) {
         FccOpenTable open = OpenFccTable(file, scratch_);
+        tablesRead_.push_back(TableRead{open.name, file.fileName, file.source, 0, open.modified});
         FccTableReader reader(std::move(open.bytes), open.name, *file.table, file.source);
         progress_.Begin(open.name, file.fileName, open.size);
         reader.OnRead([this](uint64_t bytes) { progress_.Update(bytes); });
@@ -258,6 +270,7 @@ private:
             throw ImportFailure(reader.Path() + (file.source == FccSource::Lms ? " holds its header line but no records"
                                                                                : " is empty: it holds no records"));
         }
+        tablesRead_.back().records = reader.Records();
         std::string result = std::to_string(reader.Records()) + " records";
         if (unreadable > 0) result += " (" + std::to_string(unreadable) + " without a readable id, not used)";
         progress_.End(result);
@@ -281,6 +294,7 @@ private:
     Counts counts_;
     SwitchCheck switchCheck_;
     std::string switchLabel_;
+    std::vector<TableRead> tablesRead_;
 };
 
 void Importer::ReadAntennaSystems(const FccTableFile& file) {
@@ -709,7 +723,9 @@ void RecoverSetAside(const fs::path& out, std::ostream& progress) {
 
 bool IsImportProduct(const std::string& name) {
     const std::string upper = UpperCase(name);
-    if (upper == "STATIONSCALL.DAT" || upper == UpperCase(kDemoMarkerFile)) return true;
+    if (upper == "STATIONSCALL.DAT" || upper == UpperCase(kDemoMarkerFile) || upper == UpperCase(kDataSourceFile)) {
+        return true;
+    }
     const size_t digits = upper.find_first_not_of("0123456789");
     return digits > 0 && digits != std::string::npos && upper.substr(digits) == "X.DAT";
 }
@@ -857,8 +873,25 @@ void SwapIn(const fs::path& staging, const fs::path& out, std::ostream& progress
     }
 }
 
-void PrintSummary(const Importer& importer, const std::vector<Station>& stations, size_t channels,
-                  size_t callLinesLeftOut, std::ostream& progress) {
+// The stations (facilities) of each country, the most first: "USA 4, CANADA 1".
+std::string StationsByCountry(const std::vector<Station>& stations) {
+    std::map<std::string, std::set<int64_t>> facilities;
+    for (const Station& s : stations) facilities[s.country].insert(s.facilityId);
+    std::vector<std::pair<std::string, size_t>> counts;
+    counts.reserve(facilities.size());
+    for (const auto& [country, ids] : facilities) counts.emplace_back(country, ids.size());
+    std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string text;
+    for (const auto& [country, count] : counts)
+        text += (text.empty() ? "" : ", ") + country + " " + std::to_string(count);
+    return text;
+}
+
+// What was read, selected, left out and written: the summary the import
+// prints and DATA-SOURCE.txt holds.
+std::string Summary(const Importer& importer, const std::vector<Station>& stations, size_t channels,
+                    size_t callLinesLeftOut) {
+    std::ostringstream progress;
     const Counts& c = importer.GetCounts();
     long selected = c.systemsRead;
     for (long n : c.skipped) selected -= n;
@@ -879,7 +912,7 @@ void PrintSummary(const Importer& importer, const std::vector<Station>& stations
     for (const Station& s : stations) facilities.push_back(s.facilityId);
     std::sort(facilities.begin(), facilities.end());
     const auto distinct = std::unique(facilities.begin(), facilities.end()) - facilities.begin();
-    progress << "stations: " << distinct << "\n";
+    progress << "stations: " << distinct << " (" << StationsByCountry(stations) << ")\n";
     progress << "records: " << stations.size() << "\n";
     progress << "channels: " << channels << "\n";
     if (callLinesLeftOut > 0) {
@@ -897,6 +930,54 @@ void PrintSummary(const Importer& importer, const std::vector<Station>& stations
         progress << "check: " << importer.SwitchLabel() << " holds 1 on tower 1 in " << check.firstTowerFromPrevious
                  << " rows (first " << check.firstTowerExample << "), so it may not be the tower reference switch\n";
     }
+    return progress.str();
+}
+
+std::string LocalTime(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+const char* SourceName(FccSource source) { return source == FccSource::Lms ? "LMS" : "CDBS"; }
+
+// DATA-SOURCE.txt: where the channel files came from, when, and what they hold.
+std::string DataSourceText(const Importer& importer, const std::string& summary) {
+    const std::vector<TableRead>& tables = importer.TablesRead();
+    const FccSource main = tables.front().source;  // the antenna systems'
+    std::string source = main == FccSource::Lms ? "LMS (its gis_ copies of the CDBS tables)" : "CDBS";
+    std::string others;
+    std::time_t newest = 0;
+    for (const TableRead& t : tables) {
+        if (t.source != main) others += (others.empty() ? "" : ", ") + t.fileName;
+        newest = std::max(newest, t.modified);
+    }
+    if (!others.empty())
+        source += std::string(", with ") + others + " from " +
+                  SourceName(main == FccSource::Lms ? FccSource::Cdbs : FccSource::Lms);
+    std::ostringstream text;
+    text << "Station data made by corvex-cli import from the FCC's bulk AM tables.\n"
+         << "source: " << source << "\n"
+         << "FCC data of: " << LocalTime(newest) << " (the newest of the tables read)\n"
+         << "imported: " << LocalTime(std::time(nullptr)) << "\n"
+         << "tables read:\n";
+    for (const TableRead& t : tables) {
+        text << "  " << t.name << ", of " << LocalTime(t.modified) << ", " << t.records << " records\n";
+    }
+    text << summary;
+    // Windows line ends, as the program's other data files have.
+    std::string lines;
+    for (char c : text.str()) lines += c == '\n' ? std::string(kLineEnd) : std::string(1, c);
+    return lines;
+}
+
+void WriteDataSource(const std::string& text, const fs::path& folder) {
+    const fs::path path = folder / kDataSourceFile;
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    Close(file, path);
 }
 
 // The paths imported from, as the progress and the messages name them.
@@ -949,12 +1030,12 @@ FccImportResult ImportFccData(const FccImportOptions& options, std::ostream& pro
         }
         const Channels channels = SortedChannels(stations);
         const CallList callList = MakeCallList(stations);
+        const std::string summary = Summary(importer, stations, channels.size(), callList.leftOut);
         if (options.dryRun) {
-            PrintSummary(importer, stations, channels.size(), callList.leftOut, progress);
-            progress << "dry run, nothing written; the import would write " << channels.size() << " channel files ("
-                     << ChannelFileName(static_cast<float>(channels.begin()->first)) << " to "
-                     << ChannelFileName(static_cast<float>(channels.rbegin()->first)) << ") and " << kCallListFile
-                     << " (" << callList.lines.size() << " lines) into " << out.string();
+            progress << summary << "dry run, nothing written; the import would write " << channels.size()
+                     << " channel files (" << ChannelFileName(static_cast<float>(channels.begin()->first)) << " to "
+                     << ChannelFileName(static_cast<float>(channels.rbegin()->first)) << "), " << kCallListFile << " ("
+                     << callList.lines.size() << " lines) and " << kDataSourceFile << " into " << out.string();
             std::error_code error;
             if (fs::is_directory(out, error)) {
                 progress << ", in place of the channel files and " << kCallListFile << " there\n";
@@ -967,12 +1048,12 @@ FccImportResult ImportFccData(const FccImportOptions& options, std::ostream& pro
         staging = NewSibling(out, "import-new");
         WriteChannels(channels, staging);
         WriteCallList(callList, staging);
+        WriteDataSource(DataSourceText(importer, summary), staging);
         std::error_code error;
         if (fs::is_directory(out, error)) CarryOver(out, staging);
         SwapIn(staging, out, progress);
         staging.clear();
-        PrintSummary(importer, stations, channels.size(), callList.leftOut, progress);
-        progress << "written to " << out.string() << "\n";
+        progress << summary << "written to " << out.string() << "\n";
         result.ok = true;
     } catch (const FccTableError& e) {
         result.error = e.what();

@@ -40,7 +40,8 @@ std::string ReadingLine(const std::string& table, uint64_t bytes, uint64_t total
     // A damaged archive may state a size below what it holds.
     if (bytes > total) total = bytes;
     std::string line = table + "  " + Bytes(static_cast<double>(bytes)) + " of " + Bytes(static_cast<double>(total));
-    const int percent = total == 0 ? 100 : static_cast<int>(static_cast<double>(bytes) * 100 / static_cast<double>(total));
+    const int percent =
+        total == 0 ? 100 : static_cast<int>(static_cast<double>(bytes) * 100 / static_cast<double>(total));
     line += "  " + std::to_string(percent) + "%";
     if (seconds >= 0.05 && bytes > 0) {
         const double rate = static_cast<double>(bytes) / seconds;

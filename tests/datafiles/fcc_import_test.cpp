@@ -4,12 +4,14 @@
 #include <pty.h>
 #include <spawn.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -159,7 +161,7 @@ TEST_F(CdbsImport, WritesForeignStationsWithCountryNamesAndCanadianRestrictedHou
     };
     for (const auto& [file, lines] : channels) EXPECT_EQ(CrLfLines(Out(file)), lines) << file;
     EXPECT_EQ(Entries(*folder_ / "out"), (std::set<std::string>{"1230x.dat", "690x.dat", "540x.dat", "1000x.dat",
-                                                                "1600x.dat", "StationsCall.DAT"}));
+                                                                "1600x.dat", "StationsCall.DAT", "DATA-SOURCE.txt"}));
 }
 
 TEST_F(CdbsImport, LeavesOutWhatIsNotSelectedOrCannotBeDrawn) {
@@ -199,7 +201,7 @@ TEST_F(CdbsImport, SummarySaysHowManyAndWhy) {
         "left out, every field ratio 0: 1\n",
         "left out, no power: 1\n",
         "duplicates dropped (same facility, hours and site; the latest application kept): 1\n",
-        "stations: 6\n",
+        "stations: 6 (USA 3, BRAZIL 1, CANADA 1, MEXICO 1)\n",
         "records: 8\n",
         "channels: 5\n",
     };
@@ -511,7 +513,8 @@ TEST(FccImport, SurvivesDamagedTables) {
         ImportRun run = Import(folder / "in", folder / "out");
         if (run.result.ok) {
             for (const auto& entry : fs::directory_iterator(folder / "out")) {
-                if (entry.path().filename() != "StationsCall.DAT") ExpectWellFormedChannel(entry.path());
+                const std::string name = entry.path().filename();
+                if (name != "StationsCall.DAT" && name != "DATA-SOURCE.txt") ExpectWellFormedChannel(entry.path());
             }
         } else {
             EXPECT_NE(run.result.error.find(table), std::string::npos) << run.result.error;
@@ -778,6 +781,14 @@ void MakeZip(const fs::path& zip, const std::vector<std::pair<std::string, fs::p
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "python3 could not write " << zip;
 }
 
+// The channel files and StationsCall.DAT of a data folder: DATA-SOURCE.txt
+// names where and when they were read.
+std::map<std::string, std::string> ChannelData(const fs::path& folder) {
+    auto contents = Snapshot(folder);
+    EXPECT_EQ(contents.erase("DATA-SOURCE.txt"), 1u) << folder;
+    return contents;
+}
+
 // The four tables of `set`, as entries named `prefix` + their file names.
 std::vector<std::pair<std::string, fs::path>> TableEntries(const fs::path& set, const std::string& prefix = "") {
     std::vector<std::pair<std::string, fs::path>> entries;
@@ -789,9 +800,9 @@ std::vector<std::pair<std::string, fs::path>> TableEntries(const fs::path& set, 
 }
 
 // The CDBS tables as the FCC serves them: one zip per table, in `folder`.
-void MakePerTableZips(const fs::path& folder) {
+void MakePerTableZips(const fs::path& folder, const fs::path& tables = kCdbs) {
     fs::create_directories(folder);
-    for (const auto& [name, from] : TableEntries(kCdbs)) {
+    for (const auto& [name, from] : TableEntries(tables)) {
         MakeZip(folder / (name.substr(0, name.size() - 4) + ".zip"), {{name, from}});
     }
 }
@@ -856,7 +867,7 @@ TEST(FccZipImport, EveryFormOfThePathGivesTheFolderImportsFilesByteForByte) {
         std::ostringstream progress;
         const FccImportResult result = ImportFccData(options, progress);
         ASSERT_TRUE(result.ok) << c.what << ": " << result.error;
-        EXPECT_EQ(Snapshot(folder / "out"), Snapshot(reference / c.expected)) << c.what;
+        EXPECT_EQ(ChannelData(folder / "out"), ChannelData(reference / c.expected)) << c.what;
         // Nothing unpacked, and no temporary file left beside the data folder.
         EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"work", "out"})) << c.what;
         EXPECT_NE(progress.str().find("reading " + from.string()), std::string::npos) << progress.str();
@@ -970,6 +981,50 @@ TEST(FccZipImport, TakesEachTableFromTheFirstPathThatHasIt) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("application.zip"), std::string::npos) << text;
+}
+
+// Sets the time of change of `file` to a local date and time.
+void SetModified(const fs::path& file, int year, int month, int day, int hour, int minute) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+TEST(FccImport, DataSourceSaysWhereFromOfWhenAndWhat) {
+    TempFolder folder;
+    fs::copy(kCdbs, folder / "tables");
+    SetModified(folder / "tables" / "am_ant_sys.dat", 2023, 12, 1, 10, 0);
+    SetModified(folder / "tables" / "am_towers.dat", 2024, 1, 15, 2, 14);  // the newest
+    SetModified(folder / "tables" / "application.dat", 2023, 6, 1, 8, 30);
+    SetModified(folder / "tables" / "facility.dat", 2023, 6, 1, 8, 30);
+    MakePerTableZips(folder / "zips", folder / "tables");
+    for (const char* form : {"tables", "zips"}) {
+        const fs::path out = folder / (std::string("out-") + form);
+        MakeDataFolder(out);
+        WriteBytes(out / "DATA-SOURCE.txt", "an earlier import\r\n");
+        WriteBytes(out / "DEMO-DATA.txt", "demo\r\n");
+        ASSERT_TRUE(Import(folder / form, out).result.ok) << form;
+        EXPECT_FALSE(fs::exists(out / "DEMO-DATA.txt")) << form;
+        const std::vector<std::string> lines = CrLfLines(out / "DATA-SOURCE.txt");
+        ASSERT_GE(lines.size(), 9u) << form;
+        EXPECT_EQ(lines[1], "source: CDBS");
+        EXPECT_EQ(lines[2], "FCC data of: 2024-01-15 02:14 (the newest of the tables read)");
+        EXPECT_TRUE(lines[3].rfind("imported: 20", 0) == 0 && lines[3].size() == 26) << lines[3];
+        const std::string where = (folder / form).string() + (std::string(form) == "zips" ? "/am_towers.zip: " : "/");
+        EXPECT_EQ(lines[8], "  " + where + "am_towers.dat, of 2024-01-15 02:14, 35 records") << form;
+        const std::string text = ReadBytes(out / "DATA-SOURCE.txt");
+        for (const char* line :
+             {"\r\nstations: 6 (USA 3, BRAZIL 1, CANADA 1, MEXICO 1)\r\n", "\r\nrecords: 8\r\n", "\r\nchannels: 5\r\n",
+              "\r\nleft out, no towers: 1\r\n", "\r\nnot selected: 1 not current, 2 not licensed,"}) {
+            EXPECT_NE(text.find(line), std::string::npos) << form << ": " << line << text;
+        }
+    }
 }
 
 // Runs corvex-cli with `args`; its output goes to files in `folder`.
@@ -1099,7 +1154,7 @@ TEST(FccImport, ADryRunReadsAndChecksEverythingAndWritesNothing) {
     FccImportResult result = ImportFccData(options, progress);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_NE(progress.str().find("channels: 5\ndry run, nothing written; the import would write 5 channel files "
-                                  "(540x.dat to 1600x.dat) and StationsCall.DAT (7 lines) into " +
+                                  "(540x.dat to 1600x.dat), StationsCall.DAT (7 lines) and DATA-SOURCE.txt into " +
                                   (folder / "out").string() + ", in place of"),
               std::string::npos)
         << progress.str();
@@ -1136,6 +1191,28 @@ TEST(FccImportCli, ReportsFailuresOnStandardErrorWithExitCode1) {
         EXPECT_EQ(RunCli(args, folder, stdoutText, stderrText), 1) << message;
         EXPECT_EQ(stderrText.rfind(message, 0), 0u) << stderrText;
         EXPECT_FALSE(fs::exists(folder / "out"));
+    }
+}
+
+TEST(FccImportCli, StationsSourcePrintsWhereTheDataCameFrom) {
+    TempFolder folder;
+    std::string out, err;
+    ASSERT_EQ(RunCli({"import", "--from", kCdbs.string(), "--out", (folder / "data").string()}, folder, out, err), 0)
+        << err;
+    ASSERT_EQ(RunCli({"--data", (folder / "data").string(), "stations", "--source"}, folder, out, err), 0) << err;
+    EXPECT_EQ(out, ReadBytes(folder / "data" / "DATA-SOURCE.txt"));
+
+    // Data the import did not make has no such file.
+    const std::pair<const char*, std::string> cases[] = {
+        {"DEMO-DATA.txt", "corvex-cli: the demo stations are in use (DEMO-DATA.txt), not data imported from the FCC\n"},
+        {"1230x.dat", "corvex-cli: no DATA-SOURCE.txt in "},
+    };
+    for (const auto& [file, message] : cases) {
+        const fs::path data = folder / (std::string("other-") + file);
+        fs::create_directory(data);
+        WriteBytes(data / file, "\r\n");
+        EXPECT_EQ(RunCli({"--data", data.string(), "stations", "--source"}, folder, out, err), 1) << file;
+        EXPECT_EQ(err.rfind(message, 0), 0u) << err;
     }
 }
 
