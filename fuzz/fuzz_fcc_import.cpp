@@ -14,6 +14,7 @@
 
 #include "FuzzSupport.h"
 #include "datafiles/ChannelFile.h"
+#include "datafiles/DataFolder.h"
 #include "datafiles/FccImport.h"
 #include "datafiles/FccTables.h"
 #include "datafiles/LineReader.h"
@@ -60,7 +61,7 @@ void CheckChannelFiles(const fs::path& out) {
     fs::current_path(out);
     for (const auto& entry : fs::directory_iterator(".")) {
         const std::string name = entry.path().filename().string();
-        if (name == "StationsCall.DAT") continue;
+        if (name == "StationsCall.DAT" || name == kDataSourceFile) continue;
         if (name.empty() || name[0] < '1' || name[0] > '9') Fail("an import product with an unexpected name: " + name);
         const float frequency = static_cast<float>(std::stoi(name));
         if (ChannelFileName(frequency) != name) Fail("an import product with an unexpected name: " + name);

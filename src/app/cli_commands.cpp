@@ -1,6 +1,8 @@
 #include "app/cli_commands.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -18,6 +20,8 @@
 #include "computations/GreatCircle.h"
 #include "computations/Pattern.h"
 #include "datafiles/ChannelFile.h"
+#include "datafiles/DataFolder.h"
+#include "datafiles/FileLookup.h"
 #include "datafiles/UserFolder.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/NumberForms.h"
@@ -39,12 +43,13 @@ constexpr const char* kUsage =
     "  print-station --frequency F --call CALL [--hours H] [--towers N]\n"
     "      (--out FILE.pdf [--paper letter|a4] | --ops)   (paper: the locale's when not given)\n"
     "  stations --frequency F [--at YYYY-MM-DDTHH:MMZ]   (--at: on the air then)\n"
+    "  stations --source                   where the station data came from (DATA-SOURCE.txt)\n"
     "  pattern --frequency F --call CALL [--single]\n"
     "  lookup --frequency F --call CALL\n"
     "  station --frequency F --call CALL [--hours H] [--towers N] (--ops | --out FILE.png)\n"
     "  towers --frequency F --call CALL [--hours H] [--towers N] --ops\n"
     "  context --frequency F --call CALL [--hours H] [--towers N] [--zoom Z] (--ops | --url)\n"
-    "  import --from DIR --out DIR\n"
+    "  import --from DIR|ZIP [--from DIR|ZIP ...] --out DIR [--dry-run] [--quiet]\n"
     "  distance LAT1 LON1 LAT2 LON2      (longitudes positive west)\n"
     "  hets F\n"
     "  toward-home --frequency F [--at YYYY-MM-DDTHH:MMZ] [--home LAT,LON]\n"
@@ -57,7 +62,36 @@ constexpr const char* kUsage =
     "  pick-map [--pointer X,Y] --ops      the map pick window's map and readout\n"
     "  pick X Y                            the home a click there gives: LAT LON\n";
 
+std::string CurrentFolderText() {
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
+}
+
+// DATA-SOURCE.txt of the data folder, as the import wrote it.
+int PrintDataSource(const Arguments& a, std::ostream& out, std::ostream& err) {
+    RejectUnknown(a, {"--source"}, 0);
+    const auto path = FindFileIgnoringCase(kDataSourceFile);
+    if (!path) {
+        if (FolderHasDemoMarker()) {
+            err << "corvex-cli: the demo stations are in use (" << kDemoMarkerFile
+                << "), not data imported from the FCC\n";
+        } else {
+            err << "corvex-cli: no " << kDataSourceFile << " in " << CurrentFolderText()
+                << ": its station data was not made by corvex-cli import\n";
+        }
+        return 1;
+    }
+    std::ifstream file(*path, std::ios::binary);
+    out << file.rdbuf();
+    if (!file && !file.eof()) {
+        err << "corvex-cli: cannot read " << *path << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int Stations(const Arguments& a, std::ostream& out, std::ostream& err) {
+    if (a.Has("--source")) return PrintDataSource(a, out, err);
     if (a.Optional("--at")) return RunOnAirStations(a, out, err);
     RejectUnknown(a, {}, 0);
     float frequency = NumberArgument("--frequency", a.Required("--frequency"));

@@ -1,30 +1,52 @@
 #include "app/cli_import.h"
 
+#include <unistd.h>
+
 #include <ostream>
 
 #include "datafiles/FccImport.h"
 
 namespace corvex {
 
+namespace {
+
+constexpr const char* kImportUsage =
+    "corvex-cli import --from DIR|ZIP [--from DIR|ZIP ...] --out DIR [--dry-run] [--quiet]";
+
+}  // namespace
+
 int RunImportCommand(const std::vector<std::string>& args, const std::string& defaultOut, std::ostream& out,
                      std::ostream& err) {
-    std::string from, to = defaultOut;
+    FccImportOptions options;
+    std::string& to = options.out;
+    to = defaultOut;
+    bool quiet = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if ((a == "--from" || a == "--out") && i + 1 < args.size()) {
-            (a == "--from" ? from : to) = args[++i];
+        if (a == "--from" && i + 1 < args.size()) {
+            options.from.push_back(args[++i]);  // each table from the first that has it
+        } else if (a == "--out" && i + 1 < args.size()) {
+            to = args[++i];
+        } else if (a == "--dry-run") {
+            options.dryRun = true;
+        } else if (a == "--quiet") {
+            quiet = true;
         } else {
             err << "corvex-cli: import: unexpected \"" << a << "\"\n"
-                << "usage: corvex-cli import --from DIR --out DIR\n";
+                << "usage: " << kImportUsage << "\n";
             return 1;
         }
     }
-    if (from.empty() || to.empty()) {
+    if (options.from.empty() || to.empty()) {
         err << "corvex-cli: import needs --from DIR (the FCC files) and --out DIR (where the channel files go)\n"
-            << "usage: corvex-cli import --from DIR --out DIR\n";
+            << "usage: " << kImportUsage << "\n";
         return 1;
     }
-    FccImportResult result = ImportFccData(from, to, out);
+    // The line that updates in place only where someone watches it.
+    options.progress = quiet                   ? FccProgressForm::Quiet
+                       : isatty(STDOUT_FILENO) ? FccProgressForm::Terminal
+                                               : FccProgressForm::Lines;
+    FccImportResult result = ImportFccData(options, out);
     if (!result.ok) {
         out.flush();
         err << "corvex-cli: import failed: " << result.error << "\n";

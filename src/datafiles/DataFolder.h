@@ -10,6 +10,10 @@ namespace corvex {
 // channel files: an import of real data leaves it out.
 inline constexpr const char* kDemoMarkerFile = "DEMO-DATA.txt";
 
+// Where an import's channel files came from: the FCC's tables, their date,
+// the import's date and what it wrote and left out. Written by the import.
+inline constexpr const char* kDataSourceFile = "DATA-SOURCE.txt";
+
 // True when `directory` holds the demo marker (in any letter case).
 bool FolderHasDemoMarker(const std::string& directory = ".");
 

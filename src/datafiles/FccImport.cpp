@@ -12,12 +12,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>  // renameat2, on glibc 2.28 and later
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -26,8 +28,9 @@
 
 #include "datafiles/ChannelFile.h"
 #include "datafiles/DataFolder.h"
+#include "datafiles/FccInputs.h"
+#include "datafiles/FccProgress.h"
 #include "datafiles/FccTables.h"
-#include "datafiles/FileLookup.h"
 #include "datafiles/LineReader.h"
 #include "datafiles/Lists.h"
 #include "foundation/NumberForms.h"
@@ -189,47 +192,6 @@ struct Counts {
 
 const FccTable* const kTables[] = {&kFccAntennaSystems, &kFccTowers, &kFccApplications, &kFccFacilities};
 
-struct InputFiles {
-    FccSource source = FccSource::Cdbs;
-    std::string paths[4];  // in the order of kTables
-};
-
-InputFiles FindInputs(const std::string& dir) {
-    std::error_code error;
-    if (!fs::is_directory(dir, error)) throw ImportFailure("the folder " + dir + " does not exist");
-    auto anyPresent = [&](FccSource source) {
-        for (const FccTable* table : kTables) {
-            if (FindFileIgnoringCase(FccFileName(*table, source), dir)) return true;
-        }
-        return false;
-    };
-    InputFiles inputs;
-    if (anyPresent(FccSource::Lms)) {
-        inputs.source = FccSource::Lms;
-    } else if (!anyPresent(FccSource::Cdbs)) {
-        throw ImportFailure("no FCC tables in " + dir +
-                            ": it should hold am_ant_sys.dat, am_towers.dat, application.dat and facility.dat"
-                            " (CDBS), or the same names with gis_ in front (LMS)");
-    }
-    for (size_t i = 0; i < 4; ++i) {
-        const std::string name = FccFileName(*kTables[i], inputs.source);
-        auto found = FindFileIgnoringCase(name, dir);
-        if (!found) {
-            std::string zip = name.substr(0, name.size() - 4) + ".zip";
-            bool zipped = FindFileIgnoringCase(zip, dir).has_value();
-            std::string why;
-            if (zipped) {
-                why = " (" + zip + " is there: unzip it first)";
-            } else if (inputs.source == FccSource::Lms) {
-                why = " (the folder holds gis_ tables, so it is read as an LMS set, which needs all four)";
-            }
-            throw ImportFailure((fs::path(dir) / name).string() + " is missing" + why);
-        }
-        inputs.paths[i] = *found;
-    }
-    return inputs;
-}
-
 char HoursCode(const std::string& code) {
     if (code == "U" || code == "D" || code == "N" || code == "C") return code[0];
     if (code == "R") return 'C';  // Canadian restricted hours are critical hours
@@ -265,50 +227,65 @@ int WholeFrequency(const std::optional<double>& frequency) {
     return std::fabs(*frequency - whole) < 1e-3 ? static_cast<int>(whole) : 0;
 }
 
+struct TableRead {
+    std::string name;      // where it was read, as messages name it
+    std::string fileName;  // "gis_am_towers.dat"
+    FccSource source = FccSource::Cdbs;
+    long records = 0;
+    std::time_t modified = 0;  // as its file or zip entry gives it
+};
+
 class Importer {
 public:
-    Importer(const InputFiles& inputs, std::ostream& progress) : inputs_(inputs), progress_(progress) {}
+    Importer(const std::vector<FccTableFile>& tables, const FccZipScratch& scratch, FccProgress& progress)
+        : tables_(tables), scratch_(scratch), progress_(progress) {}
 
     void ReadAll() {
-        ReadAntennaSystems(inputs_.paths[0]);
-        ReadApplications(inputs_.paths[2]);
-        ReadFacilities(inputs_.paths[3]);
+        ReadAntennaSystems(tables_[0]);
+        ReadApplications(tables_[2]);
+        ReadFacilities(tables_[3]);
         Select();
-        ReadTowers(inputs_.paths[1]);
+        ReadTowers(tables_[1]);
     }
 
     std::vector<Station> DrawableStations();
     const Counts& GetCounts() const { return counts_; }
     const SwitchCheck& GetSwitchCheck() const { return switchCheck_; }
     const std::string& SwitchLabel() const { return switchLabel_; }
+    const std::vector<TableRead>& TablesRead() const { return tablesRead_; }
 
 private:
-    // The reader of `path`, after the progress line that names it.
-    FccTableReader Open(const std::string& path, const FccTable& table) {
-        progress_ << "reading " << path << " ... " << std::flush;
-        return FccTableReader(path, table, inputs_.source);
+    // The reader of `file`, its progress line begun.
+    FccTableReader Open(const FccTableFile& file) {
+        FccOpenTable open = OpenFccTable(file, scratch_);
+        tablesRead_.push_back(TableRead{open.name, file.fileName, file.source, 0, open.modified});
+        FccTableReader reader(std::move(open.bytes), open.name, *file.table, file.source);
+        progress_.Begin(open.name, file.fileName, open.size);
+        reader.OnRead([this](uint64_t bytes) { progress_.Update(bytes); });
+        return reader;
     }
-    void Done(const FccTableReader& reader, long unreadable) {
+    void Done(const FccTableReader& reader, const FccTableFile& file, long unreadable) {
         // A table without records is a cut download, never a database without stations.
         if (reader.Records() == 0) {
-            throw ImportFailure(reader.Path() + (inputs_.source == FccSource::Lms
-                                                     ? " holds its header line but no records"
-                                                     : " is empty: it holds no records"));
+            throw ImportFailure(reader.Path() + (file.source == FccSource::Lms ? " holds its header line but no records"
+                                                                               : " is empty: it holds no records"));
         }
-        progress_ << reader.Records() << " records";
-        if (unreadable > 0) progress_ << " (" << unreadable << " without a readable id, not used)";
-        progress_ << "\n";
+        tablesRead_.back().records = reader.Records();
+        std::string result = std::to_string(reader.Records()) + " records";
+        if (unreadable > 0) result += " (" + std::to_string(unreadable) + " without a readable id, not used)";
+        progress_.End(result);
     }
 
-    void ReadAntennaSystems(const std::string& path);
-    void ReadApplications(const std::string& path);
-    void ReadFacilities(const std::string& path);
+    void ReadAntennaSystems(const FccTableFile& file);
+    void ReadApplications(const FccTableFile& file);
+    void ReadFacilities(const FccTableFile& file);
     void Select();
-    void ReadTowers(const std::string& path);
+    void ReadTowers(const FccTableFile& file);
     std::optional<LeftOut> Complete(Candidate& candidate);
 
-    const InputFiles& inputs_;
-    std::ostream& progress_;
+    const std::vector<FccTableFile>& tables_;
+    const FccZipScratch& scratch_;
+    FccProgress& progress_;
     std::unordered_map<int64_t, AntennaSystem> systems_;
     std::unordered_map<int64_t, Application> applications_;
     std::unordered_map<int64_t, Facility> facilities_;
@@ -317,10 +294,11 @@ private:
     Counts counts_;
     SwitchCheck switchCheck_;
     std::string switchLabel_;
+    std::vector<TableRead> tablesRead_;
 };
 
-void Importer::ReadAntennaSystems(const std::string& path) {
-    FccTableReader reader = Open(path, kFccAntennaSystems);
+void Importer::ReadAntennaSystems(const FccTableFile& file) {
+    FccTableReader reader = Open(file);
     const int antSysId = reader.Column("ant_sys_id"), applicationId = reader.Column("application_id");
     const int hours = reader.Column("hours_operation"), recordType = reader.Column("eng_record_type");
     const int status = reader.Column("am_dom_status"), power = reader.Column("power");
@@ -365,13 +343,13 @@ void Importer::ReadAntennaSystems(const std::string& path) {
         system.directional = FccCode(reader.Field(directional)) == "Y" || system.towerCount > 1;
         systems_.emplace(*id, system);
     }
-    Done(reader, unreadable);
+    Done(reader, file, unreadable);
 }
 
-void Importer::ReadApplications(const std::string& path) {
+void Importer::ReadApplications(const FccTableFile& file) {
     std::unordered_map<int64_t, bool> wanted;
     for (const auto& [id, system] : systems_) wanted[system.applicationId] = true;
-    FccTableReader reader = Open(path, kFccApplications);
+    FccTableReader reader = Open(file);
     const int applicationId = reader.Column("application_id"), facilityId = reader.Column("facility_id");
     const int city = reader.Column("comm_city"), state = reader.Column("comm_state");
     const int frequency = reader.Column("fac_frequency"), callSign = reader.Column("fac_callsign");
@@ -392,13 +370,13 @@ void Importer::ReadApplications(const std::string& path) {
             Application{*facility, FccText(reader.Field(city)), FccText(reader.Field(state)),
                         UpperCase(FccText(reader.Field(callSign))), FccNumber(reader.Field(frequency))};
     }
-    Done(reader, unreadable);
+    Done(reader, file, unreadable);
 }
 
-void Importer::ReadFacilities(const std::string& path) {
+void Importer::ReadFacilities(const FccTableFile& file) {
     std::unordered_map<int64_t, bool> wanted;
     for (const auto& [id, application] : applications_) wanted[application.facilityId] = true;
-    FccTableReader reader = Open(path, kFccFacilities);
+    FccTableReader reader = Open(file);
     const int facilityId = reader.Column("facility_id"), callSign = reader.Column("fac_callsign");
     const int city = reader.Column("comm_city"), state = reader.Column("comm_state");
     const int country = reader.Column("fac_country"), frequency = reader.Column("fac_frequency");
@@ -414,7 +392,7 @@ void Importer::ReadFacilities(const std::string& path) {
                                     UpperCase(FccText(reader.Field(callSign))),
                                     UpperCase(FccText(reader.Field(country))), FccNumber(reader.Field(frequency))};
     }
-    Done(reader, unreadable);
+    Done(reader, file, unreadable);
 }
 
 void Importer::Select() {
@@ -459,13 +437,13 @@ void Importer::Select() {
     facilities_.clear();
 }
 
-void Importer::ReadTowers(const std::string& path) {
-    FccTableReader reader = Open(path, kFccTowers);
+void Importer::ReadTowers(const FccTableFile& file) {
+    FccTableReader reader = Open(file);
     const int antSysId = reader.Column("ant_sys_id"), number = reader.Column("tower_num");
     const int ratio = reader.Column("field_ratio"), height = reader.Column("elec_hgt_deg");
     const int phase = reader.Column("phasing_deg"), spacing = reader.Column("spacing_deg");
     const int bearing = reader.Column("orientation_deg"), referenceSwitch = reader.Column("tower_ref_switch");
-    switchLabel_ = fs::path(path).filename().string() + " " + reader.ColumnLabel("tower_ref_switch");
+    switchLabel_ = file.fileName + " " + reader.ColumnLabel("tower_ref_switch");
     long unreadable = 0;
     while (reader.Next()) {
         auto id = FccId(reader.Field(antSysId));
@@ -494,7 +472,7 @@ void Importer::ReadTowers(const std::string& path) {
         tower.bearing = Measure(reader.Field(bearing)).value_or(0);
         towers_[*id].push_back(tower);
     }
-    Done(reader, unreadable);
+    Done(reader, file, unreadable);
 }
 
 // Gives the candidate its towers; the reason when it cannot be drawn.
@@ -623,9 +601,11 @@ void Close(std::ofstream& file, const fs::path& path) {
 
 int HoursOrder(char hours) { return hours == 'D' ? 0 : hours == 'N' ? 1 : hours == 'C' ? 2 : 3; }
 
-// The channel files; returns how many.
-size_t WriteChannels(const std::vector<Station>& stations, const fs::path& folder) {
-    std::map<int, std::vector<const Station*>> channels;
+// The records of each channel file by frequency, in the order they are written.
+using Channels = std::map<int, std::vector<const Station*>>;
+
+Channels SortedChannels(const std::vector<Station>& stations) {
+    Channels channels;
     for (const Station& s : stations) channels[s.frequency].push_back(&s);
     for (auto& [frequency, list] : channels) {
         std::sort(list.begin(), list.end(), [](const Station* a, const Station* b) {
@@ -633,17 +613,27 @@ size_t WriteChannels(const std::vector<Station>& stations, const fs::path& folde
             if (a->hours != b->hours) return HoursOrder(a->hours) < HoursOrder(b->hours);
             return a->antSysId < b->antSysId;
         });
+    }
+    return channels;
+}
+
+void WriteChannels(const Channels& channels, const fs::path& folder) {
+    for (const auto& [frequency, list] : channels) {
         const fs::path path = folder / ChannelFileName(static_cast<float>(frequency));
         std::ofstream file(path, std::ios::binary);
         for (const Station* s : list) WriteStation(file, *s);
         Close(file, path);
     }
-    return channels.size();
 }
 
+struct CallList {
+    std::vector<std::string> lines;  // without their line ends
+    size_t leftOut = 0;              // beyond what the program reads
+};
+
 // One line per call sign and site, in fixed columns, in call-sign order and
-// no more than the program reads; returns how many lines were left out.
-size_t WriteCallList(const std::vector<Station>& stations, const fs::path& folder) {
+// no more than the program reads.
+CallList MakeCallList(const std::vector<Station>& stations) {
     std::vector<const Station*> sorted;
     sorted.reserve(stations.size());
     for (const Station& s : stations) sorted.push_back(&s);
@@ -652,28 +642,32 @@ size_t WriteCallList(const std::vector<Station>& stations, const fs::path& folde
         if (a->latitude != b->latitude) return a->latitude < b->latitude;
         return a->longitude < b->longitude;
     });
-    const fs::path path = folder / kCallListFile;
-    std::ofstream file(path, std::ios::binary);
-    size_t callStart = 0, written = 0, leftOut = 0;
+    CallList list;
+    size_t callStart = 0;
     for (size_t i = 0; i < sorted.size(); ++i) {
         const Station& s = *sorted[i];
         if (s.callSign != sorted[callStart]->callSign) callStart = i;
         bool listed = false;
         for (size_t k = callStart; k < i && !listed; ++k) listed = SameSite(*sorted[k], s);
         if (listed) continue;
-        if (written == static_cast<size_t>(kMaxCallEntries)) {
-            ++leftOut;
+        if (list.lines.size() == static_cast<size_t>(kMaxCallEntries)) {
+            ++list.leftOut;
             continue;
         }
-        ++written;
         const std::string place = s.state.empty() ? s.city : s.city + " " + s.state;
         char line[128];
         std::snprintf(line, sizeof line, "%-8.8s%6s%-25.25s%14s%9.4f %9.4f", Filled(s.callSign).c_str(), "",
                       place.c_str(), "", s.latitude, s.longitude);
-        file << line << kLineEnd;
+        list.lines.emplace_back(line);
     }
+    return list;
+}
+
+void WriteCallList(const CallList& list, const fs::path& folder) {
+    const fs::path path = folder / kCallListFile;
+    std::ofstream file(path, std::ios::binary);
+    for (const std::string& line : list.lines) file << line << kLineEnd;
     Close(file, path);
-    return leftOut;
 }
 
 // ---- The out folder ----
@@ -719,7 +713,9 @@ fs::path SetAsidePath(const fs::path& out) {
 
 bool IsImportProduct(const std::string& name) {
     const std::string upper = UpperCase(name);
-    if (upper == "STATIONSCALL.DAT" || upper == UpperCase(kDemoMarkerFile)) return true;
+    if (upper == "STATIONSCALL.DAT" || upper == UpperCase(kDemoMarkerFile) || upper == UpperCase(kDataSourceFile)) {
+        return true;
+    }
     const size_t digits = upper.find_first_not_of("0123456789");
     return digits > 0 && digits != std::string::npos && upper.substr(digits) == "X.DAT";
 }
@@ -867,8 +863,25 @@ void SwapIn(const fs::path& staging, const fs::path& out, std::ostream& progress
     }
 }
 
-void PrintSummary(const Importer& importer, const std::vector<Station>& stations, size_t channels,
-                  size_t callLinesLeftOut, const fs::path& out, std::ostream& progress) {
+// The stations (facilities) of each country, the most first: "USA 4, CANADA 1".
+std::string StationsByCountry(const std::vector<Station>& stations) {
+    std::map<std::string, std::set<int64_t>> facilities;
+    for (const Station& s : stations) facilities[s.country].insert(s.facilityId);
+    std::vector<std::pair<std::string, size_t>> counts;
+    counts.reserve(facilities.size());
+    for (const auto& [country, ids] : facilities) counts.emplace_back(country, ids.size());
+    std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string text;
+    for (const auto& [country, count] : counts)
+        text += (text.empty() ? "" : ", ") + country + " " + std::to_string(count);
+    return text;
+}
+
+// What was read, selected, left out and written: the summary the import
+// prints and DATA-SOURCE.txt holds.
+std::string Summary(const Importer& importer, const std::vector<Station>& stations, size_t channels,
+                    size_t callLinesLeftOut) {
+    std::ostringstream progress;
     const Counts& c = importer.GetCounts();
     long selected = c.systemsRead;
     for (long n : c.skipped) selected -= n;
@@ -889,7 +902,7 @@ void PrintSummary(const Importer& importer, const std::vector<Station>& stations
     for (const Station& s : stations) facilities.push_back(s.facilityId);
     std::sort(facilities.begin(), facilities.end());
     const auto distinct = std::unique(facilities.begin(), facilities.end()) - facilities.begin();
-    progress << "stations: " << distinct << "\n";
+    progress << "stations: " << distinct << " (" << StationsByCountry(stations) << ")\n";
     progress << "records: " << stations.size() << "\n";
     progress << "channels: " << channels << "\n";
     if (callLinesLeftOut > 0) {
@@ -907,7 +920,61 @@ void PrintSummary(const Importer& importer, const std::vector<Station>& stations
         progress << "check: " << importer.SwitchLabel() << " holds 1 on tower 1 in " << check.firstTowerFromPrevious
                  << " rows (first " << check.firstTowerExample << "), so it may not be the tower reference switch\n";
     }
-    progress << "written to " << out.string() << "\n";
+    return progress.str();
+}
+
+std::string LocalTime(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+const char* SourceName(FccSource source) { return source == FccSource::Lms ? "LMS" : "CDBS"; }
+
+// DATA-SOURCE.txt: where the channel files came from, when, and what they hold.
+std::string DataSourceText(const Importer& importer, const std::string& summary) {
+    const std::vector<TableRead>& tables = importer.TablesRead();
+    const FccSource main = tables.front().source;  // the antenna systems'
+    std::string source = main == FccSource::Lms ? "LMS (its gis_ copies of the CDBS tables)" : "CDBS";
+    std::string others;
+    std::time_t newest = 0;
+    for (const TableRead& t : tables) {
+        if (t.source != main) others += (others.empty() ? "" : ", ") + t.fileName;
+        newest = std::max(newest, t.modified);
+    }
+    if (!others.empty())
+        source += std::string(", with ") + others + " from " +
+                  SourceName(main == FccSource::Lms ? FccSource::Cdbs : FccSource::Lms);
+    std::ostringstream text;
+    text << "Station data made by corvex-cli import from the FCC's bulk AM tables.\n"
+         << "source: " << source << "\n"
+         << "FCC data of: " << LocalTime(newest) << " (the newest of the tables read)\n"
+         << "imported: " << LocalTime(std::time(nullptr)) << "\n"
+         << "tables read:\n";
+    for (const TableRead& t : tables) {
+        text << "  " << t.name << ", of " << LocalTime(t.modified) << ", " << t.records << " records\n";
+    }
+    text << summary;
+    // Windows line ends, as the program's other data files have.
+    std::string lines;
+    for (char c : text.str()) lines += c == '\n' ? std::string(kLineEnd) : std::string(1, c);
+    return lines;
+}
+
+void WriteDataSource(const std::string& text, const fs::path& folder) {
+    const fs::path path = folder / kDataSourceFile;
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    Close(file, path);
+}
+
+// The paths imported from, as the progress and the messages name them.
+std::string FromText(const std::vector<std::string>& from) {
+    std::string text;
+    for (const std::string& path : from) text += (text.empty() ? "" : " and ") + path;
+    return text;
 }
 
 }  // namespace
@@ -931,35 +998,61 @@ void RecoverInterruptedImport(const std::string& outDir, std::ostream& progress)
 }
 
 FccImportResult ImportFccData(const std::string& fromDir, const std::string& outDir, std::ostream& progress) {
+    FccImportOptions options;
+    options.from = {fromDir};
+    options.out = outDir;
+    return ImportFccData(options, progress);
+}
+
+FccImportResult ImportFccData(const FccImportOptions& options, std::ostream& progress) {
     FccImportResult result;
     fs::path staging;
-    bool midLine = false;
+    FccProgress tableProgress(progress, options.progress);
+    const std::string fromText = FromText(options.from);
     try {
-        const fs::path out = OutFolder(outDir);
-        RecoverInterruptedImport(out.string(), progress);
-        const InputFiles inputs = FindInputs(fromDir);
-        progress << (inputs.source == FccSource::Lms ? "LMS copies of the CDBS tables" : "CDBS tables") << " in "
-                 << fromDir << "\n";
-        Importer importer(inputs, progress);
-        // A reading line stays open when its table fails. The catch blocks
-        // read these; the analyser does not follow the exceptions there.
-        midLine = true;  // NOLINT(clang-analyzer-deadcode.DeadStores)
+        const fs::path out = OutFolder(options.out);
+        if (!options.dryRun) RecoverInterruptedImport(out.string(), progress);
+        const std::vector<FccTableFile> tables =
+            FindFccTables(options.from, std::vector<const FccTable*>(std::begin(kTables), std::end(kTables)));
+        tableProgress.Note(
+            std::string(tables[0].source == FccSource::Lms ? "LMS copies of the CDBS tables" : "CDBS tables") + " in " +
+            fromText);
+        FccZipScratch scratch;
+        scratch.inMemoryLimit = options.zipInMemoryLimit;
+        scratch.scratchPattern = out.string() + ".import-zip-XXXXXX";
+        Importer importer(tables, scratch, tableProgress);
         importer.ReadAll();
-        midLine = false;  // NOLINT(clang-analyzer-deadcode.DeadStores)
         const std::vector<Station> stations = importer.DrawableStations();
         if (stations.empty()) {
-            throw ImportFailure("the tables in " + fromDir + " yield no station that can be drawn (" +
+            throw ImportFailure("the tables in " + fromText + " yield no station that can be drawn (" +
                                 std::to_string(importer.GetCounts().systemsRead) + " antenna systems read)");
         }
-
+        const Channels channels = SortedChannels(stations);
+        const CallList callList = MakeCallList(stations);
+        const std::string summary = Summary(importer, stations, channels.size(), callList.leftOut);
+        if (options.dryRun) {
+            progress << summary << "dry run, nothing written; the import would write " << channels.size()
+                     << " channel files (" << ChannelFileName(static_cast<float>(channels.begin()->first)) << " to "
+                     << ChannelFileName(static_cast<float>(channels.rbegin()->first)) << "), " << kCallListFile << " ("
+                     << callList.lines.size() << " lines) and " << kDataSourceFile << " into " << out.string();
+            std::error_code error;
+            if (fs::is_directory(out, error)) {
+                progress << ", in place of the channel files and " << kCallListFile << " there\n";
+            } else {
+                progress << ", a new folder\n";
+            }
+            result.ok = true;
+            return result;
+        }
         staging = NewSibling(out, "import-new");
-        const size_t channels = WriteChannels(stations, staging);
-        const size_t callLinesLeftOut = WriteCallList(stations, staging);
+        WriteChannels(channels, staging);
+        WriteCallList(callList, staging);
+        WriteDataSource(DataSourceText(importer, summary), staging);
         std::error_code error;
         if (fs::is_directory(out, error)) CarryOver(out, staging);
         SwapIn(staging, out, progress);
         staging.clear();
-        PrintSummary(importer, stations, channels, callLinesLeftOut, out, progress);
+        progress << summary << "written to " << out.string() << "\n";
         result.ok = true;
     } catch (const FccTableError& e) {
         result.error = e.what();
@@ -968,9 +1061,10 @@ FccImportResult ImportFccData(const std::string& fromDir, const std::string& out
     } catch (const fs::filesystem_error& e) {
         result.error = e.what();
     } catch (const std::bad_alloc&) {
-        result.error = "out of memory while importing from " + fromDir;
+        result.error = "out of memory while importing from " + fromText;
     }
-    if (midLine && !result.ok) progress << "failed\n";
+    // A table that failed leaves its line open.
+    if (!result.ok) tableProgress.Fail();
     if (!staging.empty()) RemoveImportFolder(staging, progress);
     return result;
 }

@@ -3,8 +3,12 @@
 // the CDBS files (am_ant_sys, am_towers, application, facility) or their
 // copies in the LMS dump (gis_am_ant_sys, ...).
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
+
+#include "datafiles/FccProgress.h"
 
 namespace corvex {
 
@@ -12,6 +16,23 @@ struct FccImportResult {
     bool ok = false;
     std::string error;  // what failed, naming the file, when not ok
 };
+
+struct FccImportOptions {
+    // Folders of .dat files or of the per-table zips, or zips (the LMS dump,
+    // all-cdbs-files.zip); each table is read from the first that has it.
+    std::vector<std::string> from;
+    std::string out;
+    // An inner per-table zip up to this size is read from memory, a larger
+    // one through a temporary file beside `out`.
+    uint64_t zipInMemoryLimit = 32u << 20;
+    FccProgressForm progress = FccProgressForm::Lines;
+    // Reads and checks everything and says what would be written, writing nothing.
+    bool dryRun = false;
+};
+
+// Reads the tables in `options.from` and puts the channel files and
+// StationsCall.DAT into `options.out`, as ImportFccData below does.
+FccImportResult ImportFccData(const FccImportOptions& options, std::ostream& progress);
 
 // Reads the tables in `fromDir` and puts the channel files and
 // StationsCall.DAT into `outDir`, which is created when missing. An existing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/Text.h"
@@ -112,9 +113,37 @@ std::string CountList(const std::vector<int>& counts) {
 
 }  // namespace
 
+namespace {
+
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(const std::string& path) : file_(std::fopen(path.c_str(), "rb")), path_(path) {
+        if (!file_) throw FccTableError("cannot open " + path_);
+    }
+    size_t Read(char* buffer, size_t size) override {
+        const size_t n = std::fread(buffer, 1, size, file_.get());
+        if (n == 0 && std::ferror(file_.get())) throw FccTableError("cannot read " + path_);
+        return n;
+    }
+
+private:
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::string path_;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSource> OpenFileSource(const std::string& path) { return std::make_unique<FileSource>(path); }
+
 FccTableReader::FccTableReader(const std::string& path, const FccTable& table, FccSource source)
-    : file_(std::fopen(path.c_str(), "rb")), path_(path), table_(table), source_(source), buffer_(1 << 16) {
-    if (!file_) throw FccTableError("cannot open " + path_);
+    : FccTableReader(OpenFileSource(path), path, table, source) {}
+
+FccTableReader::FccTableReader(std::unique_ptr<ByteSource> bytes, std::string name, const FccTable& table,
+                               FccSource source)
+    : bytes_(std::move(bytes)), path_(std::move(name)), table_(table), source_(source), buffer_(1 << 16) {
     if (source_ == FccSource::Cdbs) {
         for (const auto& column : table_.columns) positions_.push_back(column.cdbsIndex);
         return;
@@ -169,9 +198,10 @@ bool FccTableReader::ReadLine(std::string& line) {
     bool any = false;
     for (;;) {
         if (begin_ == end_) {
-            size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
+            const size_t n = bytes_->Read(buffer_.data(), buffer_.size());
+            bytesRead_ += n;
+            if (onRead_) onRead_(bytesRead_);
             if (n == 0) {
-                if (std::ferror(file_.get())) throw FccTableError("cannot read " + path_);
                 if (!any) return false;
                 break;
             }

@@ -4,8 +4,8 @@
 // LMS dump ("gis_" tables) start with a header line and are read by name.
 
 #include <cstdint>
-#include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -42,11 +42,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Where a table's bytes come from: a file, or an entry of a zip archive.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to `size` bytes into `buffer`; 0 at the end. Throws FccTableError
+    // (naming the source) when the bytes cannot be read.
+    virtual size_t Read(char* buffer, size_t size) = 0;
+};
+
+// The bytes of the file at `path`.
+std::unique_ptr<ByteSource> OpenFileSource(const std::string& path);
+
 // Streams one table record by record. Lines may end in CR LF or LF; a
 // record broken over several lines is joined up to its "|^|"; blank lines
 // are skipped. Every record must have the table's number of fields.
 class FccTableReader {
 public:
+    // `name` is how messages name the table: its path, or its archive and entry.
+    FccTableReader(std::unique_ptr<ByteSource> bytes, std::string name, const FccTable& table, FccSource source);
     FccTableReader(const std::string& path, const FccTable& table, FccSource source);
 
     // Where the column `name` (one of the table's columns) is in each record.
@@ -60,6 +74,10 @@ public:
     std::string_view Field(int position) const { return fields_[static_cast<size_t>(position)]; }
     long Records() const { return records_; }
     const std::string& Path() const { return path_; }
+    // The bytes read from the source so far.
+    uint64_t BytesRead() const { return bytesRead_; }
+    // Called after each read from the source, with BytesRead().
+    void OnRead(std::function<void(uint64_t)> onRead) { onRead_ = std::move(onRead); }
 
 private:
     bool ReadLine(std::string& line);
@@ -69,10 +87,9 @@ private:
     void Split();
     [[noreturn]] void Fail(const std::string& what) const;
 
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    std::unique_ptr<ByteSource> bytes_;
+    uint64_t bytesRead_ = 0;
+    std::function<void(uint64_t)> onRead_;
     std::string path_;
     const FccTable& table_;
     FccSource source_;

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +24,7 @@
 
 #include "datafiles/ChannelFile.h"
 #include "datafiles/FccImport.h"
+#include "datafiles/FccProgress.h"
 #include "datafiles/FccTables.h"
 #include "datafiles/LineReader.h"
 #include "datafiles/Lists.h"
@@ -156,7 +161,7 @@ TEST_F(CdbsImport, WritesForeignStationsWithCountryNamesAndCanadianRestrictedHou
     };
     for (const auto& [file, lines] : channels) EXPECT_EQ(CrLfLines(Out(file)), lines) << file;
     EXPECT_EQ(Entries(*folder_ / "out"), (std::set<std::string>{"1230x.dat", "690x.dat", "540x.dat", "1000x.dat",
-                                                                "1600x.dat", "StationsCall.DAT"}));
+                                                                "1600x.dat", "StationsCall.DAT", "DATA-SOURCE.txt"}));
 }
 
 TEST_F(CdbsImport, LeavesOutWhatIsNotSelectedOrCannotBeDrawn) {
@@ -196,7 +201,7 @@ TEST_F(CdbsImport, SummarySaysHowManyAndWhy) {
         "left out, every field ratio 0: 1\n",
         "left out, no power: 1\n",
         "duplicates dropped (same facility, hours and site; the latest application kept): 1\n",
-        "stations: 6\n",
+        "stations: 6 (USA 3, BRAZIL 1, CANADA 1, MEXICO 1)\n",
         "records: 8\n",
         "channels: 5\n",
     };
@@ -365,9 +370,9 @@ TEST(FccImport, FailsNamingTheFileAndLeavesNothingBehind) {
     const Case cases[] = {
         {"missing table", kCdbs, [](const fs::path& in) { fs::remove(in / "am_towers.dat"); },
          "am_towers.dat is missing"},
-        {"table still zipped", kCdbs,
+        {"a per-table zip that is no zip", kCdbs,
          [](const fs::path& in) { fs::rename(in / "am_towers.dat", in / "am_towers.zip"); },
-         "am_towers.dat is missing (am_towers.zip is there: unzip it first)"},
+         "am_towers.zip cannot be read as a zip archive; it may be damaged or cut short"},
         {"no tables at all", kCdbs,
          [](const fs::path& in) {
              for (auto& e : fs::directory_iterator(in)) fs::remove(e);
@@ -508,7 +513,8 @@ TEST(FccImport, SurvivesDamagedTables) {
         ImportRun run = Import(folder / "in", folder / "out");
         if (run.result.ok) {
             for (const auto& entry : fs::directory_iterator(folder / "out")) {
-                if (entry.path().filename() != "StationsCall.DAT") ExpectWellFormedChannel(entry.path());
+                const std::string name = entry.path().filename();
+                if (name != "StationsCall.DAT" && name != "DATA-SOURCE.txt") ExpectWellFormedChannel(entry.path());
             }
         } else {
             EXPECT_NE(run.result.error.find(table), std::string::npos) << run.result.error;
@@ -745,6 +751,282 @@ TEST(FccImport, CountryCodesBecomeNames) {
     for (const auto& [code, name] : cases) EXPECT_EQ(FccCountryName(code), name) << code;
 }
 
+// ---- Tables in zips ----
+
+// Writes the zip `zip` with python's zipfile, deflated: each entry `name`
+// holds the file at `from`, with its time of change. `zip64` writes every
+// entry in zip64 form, as archives over 4 GB have them.
+void MakeZip(const fs::path& zip, const std::vector<std::pair<std::string, fs::path>>& entries, bool zip64 = false) {
+    const char* script =
+        "import sys, zipfile\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    for i in range(3, len(sys.argv), 2):\n"
+        "        info = zipfile.ZipInfo.from_file(sys.argv[i + 1], sys.argv[i])\n"
+        "        info.compress_type = zipfile.ZIP_DEFLATED\n"
+        "        with open(sys.argv[i + 1], 'rb') as f, z.open(info, 'w', force_zip64=sys.argv[2] == '1') as e:\n"
+        "            e.write(f.read())\n";
+    std::vector<std::string> words = {"python3", "-c", script, zip.string(), zip64 ? "1" : "0"};
+    for (const auto& [name, from] : entries) {
+        words.push_back(name);
+        words.push_back(from.string());
+    }
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "python3 could not write " << zip;
+}
+
+// The channel files and StationsCall.DAT of a data folder: DATA-SOURCE.txt
+// names where and when they were read.
+std::map<std::string, std::string> ChannelData(const fs::path& folder) {
+    auto contents = Snapshot(folder);
+    EXPECT_EQ(contents.erase("DATA-SOURCE.txt"), 1u) << folder;
+    return contents;
+}
+
+// The four tables of `set`, as entries named `prefix` + their file names.
+std::vector<std::pair<std::string, fs::path>> TableEntries(const fs::path& set, const std::string& prefix = "") {
+    std::vector<std::pair<std::string, fs::path>> entries;
+    for (const auto& entry : fs::directory_iterator(set)) {
+        entries.emplace_back(prefix + entry.path().filename().string(), entry.path());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// The CDBS tables as the FCC serves them: one zip per table, in `folder`.
+void MakePerTableZips(const fs::path& folder, const fs::path& tables = kCdbs) {
+    fs::create_directories(folder);
+    for (const auto& [name, from] : TableEntries(tables)) {
+        MakeZip(folder / (name.substr(0, name.size() - 4) + ".zip"), {{name, from}});
+    }
+}
+
+// all-cdbs-files.zip: the per-table zips in one.
+void MakeAllCdbsFiles(const fs::path& zip, const fs::path& work) {
+    MakePerTableZips(work);
+    MakeZip(zip, TableEntries(work));
+}
+
+TEST(FccZipImport, EveryFormOfThePathGivesTheFolderImportsFilesByteForByte) {
+    TempFolder reference;
+    ASSERT_TRUE(Import(kCdbs, reference / "cdbs").result.ok);
+    ASSERT_TRUE(Import(kLms, reference / "lms").result.ok);
+    struct Case {
+        const char* what;
+        const char* expected;                                // the folder import it must equal
+        std::function<fs::path(const fs::path& work)> make;  // makes the input in `work`, returns its path
+        uint64_t inMemoryLimit = 32u << 20;
+    };
+    const Case cases[] = {
+        {"the LMS dump, its tables in a folder of the archive", "lms",
+         [](const fs::path& work) {
+             MakeZip(work / "Current_LMS_Dump.zip", TableEntries(kLms, "dump/"));
+             return work / "Current_LMS_Dump.zip";
+         }},
+        {"the LMS dump in zip64 form", "lms",
+         [](const fs::path& work) {
+             MakeZip(work / "dump64.zip", TableEntries(kLms), true);
+             return work / "dump64.zip";
+         }},
+        {"a folder of the per-table CDBS zips", "cdbs",
+         [](const fs::path& work) {
+             MakePerTableZips(work / "zips");
+             return work / "zips";
+         }},
+        {"all-cdbs-files.zip, its per-table zips read from memory", "cdbs",
+         [](const fs::path& work) {
+             MakeAllCdbsFiles(work / "all-cdbs-files.zip", work / "zips");
+             return work / "all-cdbs-files.zip";
+         }},
+        {"all-cdbs-files.zip, its per-table zips through a temporary file", "cdbs",
+         [](const fs::path& work) {
+             MakeAllCdbsFiles(work / "all-cdbs-files.zip", work / "zips");
+             return work / "all-cdbs-files.zip";
+         },
+         0},
+        {"one zip of the CDBS .dat files", "cdbs",
+         [](const fs::path& work) {
+             MakeZip(work / "cdbs.zip", TableEntries(kCdbs));
+             return work / "cdbs.zip";
+         }},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        fs::create_directory(folder / "work");
+        const fs::path from = c.make(folder / "work");
+        FccImportOptions options;
+        options.from = {from.string()};
+        options.out = (folder / "out").string();
+        options.zipInMemoryLimit = c.inMemoryLimit;
+        std::ostringstream progress;
+        const FccImportResult result = ImportFccData(options, progress);
+        ASSERT_TRUE(result.ok) << c.what << ": " << result.error;
+        EXPECT_EQ(ChannelData(folder / "out"), ChannelData(reference / c.expected)) << c.what;
+        // Nothing unpacked, and no temporary file left beside the data folder.
+        EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"work", "out"})) << c.what;
+        EXPECT_NE(progress.str().find("reading " + from.string()), std::string::npos) << progress.str();
+    }
+}
+
+TEST(FccZipImport, DamagedOrIncompleteArchivesFailNamingArchiveAndTableAndKeepTheDataFolder) {
+    // The LMS dump made from `entries` (file names in kLms, or replacements).
+    auto dump = [](const fs::path& work, const std::vector<std::pair<std::string, fs::path>>& entries) {
+        MakeZip(work / "dump.zip", entries);
+        return std::vector<fs::path>{work / "dump.zip"};
+    };
+    auto lms = [](const char* name) { return std::pair<std::string, fs::path>{name, kLms / name}; };
+    struct Case {
+        const char* what;
+        std::function<std::vector<fs::path>(const fs::path& work)> make;
+        std::string message;  // after the work folder's path
+    };
+    const Case cases[] = {
+        {"cut in the middle",
+         [&](const fs::path& work) {
+             auto from = dump(work, TableEntries(kLms));
+             const std::string bytes = ReadBytes(from[0]);
+             WriteBytes(from[0], bytes.substr(0, bytes.size() / 2));
+             return from;
+         },
+         "/dump.zip cannot be read as a zip archive; it may be damaged or cut short"},
+        {"a table's data damaged",
+         [&](const fs::path& work) {
+             auto from = dump(work, TableEntries(kLms));
+             std::string bytes = ReadBytes(from[0]);
+             // Into the compressed bytes of the first entry, past its local header.
+             for (size_t i = 80; i < 120; ++i) bytes[i] = static_cast<char>(~bytes[i]);
+             WriteBytes(from[0], bytes);
+             return from;
+         },
+         "/dump.zip: gis_am_ant_sys.dat cannot be read; the archive may be damaged or cut short"},
+        {"the dump without its tower table",
+         [&](const fs::path& work) {
+             return dump(work, {lms("gis_am_ant_sys.dat"), lms("gis_application.dat"), lms("gis_facility.dat")});
+         },
+         "/dump.zip holds no gis_am_towers.dat; the LMS dump may come without its tower table: give the CDBS "
+         "am_towers.zip"},
+        {"a table with its header only",
+         [&](const fs::path& work) {
+             const std::string bytes = ReadBytes(kLms / "gis_facility.dat");
+             WriteBytes(work / "gis_facility.dat", bytes.substr(0, bytes.find('\n') + 1));
+             return dump(work, {lms("gis_am_ant_sys.dat"),
+                                lms("gis_am_towers.dat"),
+                                lms("gis_application.dat"),
+                                {"gis_facility.dat", work / "gis_facility.dat"}});
+         },
+         "/dump.zip: gis_facility.dat holds its header line but no records"},
+        {"a per-table zip inside without its table",
+         [](const fs::path& work) {
+             MakePerTableZips(work / "zips");
+             MakeZip(work / "zips" / "am_towers.zip", {{"readme.txt", kCdbs / "am_towers.dat"}});
+             MakeZip(work / "all-cdbs-files.zip", TableEntries(work / "zips"));
+             return std::vector<fs::path>{work / "all-cdbs-files.zip"};
+         },
+         "/all-cdbs-files.zip: am_towers.zip holds no am_towers.dat"},
+        {"a zip without any FCC table",
+         [](const fs::path& work) {
+             MakeZip(work / "other.zip", {{"readme.txt", kCdbs / "am_towers.dat"}});
+             return std::vector<fs::path>{work / "other.zip"};
+         },
+         "no FCC tables in "},
+        {"the dump's tower table missing from every path",
+         [&](const fs::path& work) {
+             auto from = dump(work, {lms("gis_am_ant_sys.dat"), lms("gis_application.dat"), lms("gis_facility.dat")});
+             MakeZip(work / "facility.zip", {{"facility.dat", kCdbs / "facility.dat"}});
+             from.push_back(work / "facility.zip");
+             return from;
+         },
+         "gis_am_towers.dat is in none of "},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        fs::create_directory(folder / "work");
+        MakeDataFolder(folder / "out");
+        const auto before = Snapshot(folder / "out");
+        FccImportOptions options;
+        for (const fs::path& from : c.make(folder / "work")) options.from.push_back(from.string());
+        options.out = (folder / "out").string();
+        std::ostringstream progress;
+        const FccImportResult result = ImportFccData(options, progress);
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
+        EXPECT_EQ(Snapshot(folder / "out"), before) << c.what;
+        EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"work", "out"})) << c.what;
+    }
+}
+
+TEST(FccZipImport, TakesEachTableFromTheFirstPathThatHasIt) {
+    TempFolder folder;
+    MakeZip(folder / "dump.zip", {{"gis_am_ant_sys.dat", kLms / "gis_am_ant_sys.dat"},
+                                  {"gis_application.dat", kLms / "gis_application.dat"},
+                                  {"gis_facility.dat", kLms / "gis_facility.dat"}});
+    MakePerTableZips(folder / "cdbs");
+    // The dump's own tables come first; the CDBS set adds only the towers.
+    FccImportOptions options;
+    options.from = {(folder / "dump.zip").string(), (folder / "cdbs").string()};
+    options.out = (folder / "out").string();
+    std::ostringstream progress;
+    const FccImportResult result = ImportFccData(options, progress);
+    ASSERT_TRUE(result.ok) << result.error;
+    const std::string text = progress.str();
+    EXPECT_NE(text.find("reading " + (folder / "dump.zip").string() + ": gis_application.dat ... "), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("reading " + (folder / "cdbs" / "am_towers.zip").string() + ": am_towers.dat ... 35 records"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("application.zip"), std::string::npos) << text;
+}
+
+// Sets the time of change of `file` to a local date and time.
+void SetModified(const fs::path& file, int year, int month, int day, int hour, int minute) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+TEST(FccImport, DataSourceSaysWhereFromOfWhenAndWhat) {
+    TempFolder folder;
+    fs::copy(kCdbs, folder / "tables");
+    SetModified(folder / "tables" / "am_ant_sys.dat", 2023, 12, 1, 10, 0);
+    SetModified(folder / "tables" / "am_towers.dat", 2024, 1, 15, 2, 14);  // the newest
+    SetModified(folder / "tables" / "application.dat", 2023, 6, 1, 8, 30);
+    SetModified(folder / "tables" / "facility.dat", 2023, 6, 1, 8, 30);
+    MakePerTableZips(folder / "zips", folder / "tables");
+    for (const char* form : {"tables", "zips"}) {
+        const fs::path out = folder / (std::string("out-") + form);
+        MakeDataFolder(out);
+        WriteBytes(out / "DATA-SOURCE.txt", "an earlier import\r\n");
+        WriteBytes(out / "DEMO-DATA.txt", "demo\r\n");
+        ASSERT_TRUE(Import(folder / form, out).result.ok) << form;
+        EXPECT_FALSE(fs::exists(out / "DEMO-DATA.txt")) << form;
+        const std::vector<std::string> lines = CrLfLines(out / "DATA-SOURCE.txt");
+        ASSERT_GE(lines.size(), 9u) << form;
+        EXPECT_EQ(lines[1], "source: CDBS");
+        EXPECT_EQ(lines[2], "FCC data of: 2024-01-15 02:14 (the newest of the tables read)");
+        EXPECT_TRUE(lines[3].rfind("imported: 20", 0) == 0 && lines[3].size() == 26) << lines[3];
+        const std::string where = (folder / form).string() + (std::string(form) == "zips" ? "/am_towers.zip: " : "/");
+        EXPECT_EQ(lines[8], "  " + where + "am_towers.dat, of 2024-01-15 02:14, 35 records") << form;
+        const std::string text = ReadBytes(out / "DATA-SOURCE.txt");
+        for (const char* line :
+             {"\r\nstations: 6 (USA 3, BRAZIL 1, CANADA 1, MEXICO 1)\r\n", "\r\nrecords: 8\r\n", "\r\nchannels: 5\r\n",
+              "\r\nleft out, no towers: 1\r\n", "\r\nnot selected: 1 not current, 2 not licensed,"}) {
+            EXPECT_NE(text.find(line), std::string::npos) << form << ": " << line << text;
+        }
+    }
+}
+
 // Runs corvex-cli with `args`; its output goes to files in `folder`.
 int RunCli(const std::vector<std::string>& args, const TempFolder& folder, std::string& out, std::string& err) {
     std::vector<std::string> words = {CORVEX_CLI};
@@ -790,6 +1072,107 @@ TEST(FccImportCli, ImportsAFixtureSetEndToEnd) {
     EXPECT_FALSE(fs::exists(folder / "pwned"));
 }
 
+// Runs corvex-cli with `args` on a pseudo-terminal; what it wrote there.
+std::string RunCliOnTerminal(const std::vector<std::string>& args) {
+    std::vector<std::string> words = {CORVEX_CLI};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        execv(CORVEX_CLI, argv.data());
+        _exit(127);
+    }
+    std::string text;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = read(terminal, chunk, sizeof chunk);
+        if (n <= 0) break;  // EIO once the program has ended
+        text.append(chunk, static_cast<size_t>(n));
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    return text;
+}
+
+TEST(FccImportCli, TheProgressLineUpdatesInPlaceOnATerminalOnly) {
+    TempFolder folder;
+    MakeZip(folder / "dump.zip", TableEntries(kLms));
+    const std::string dump = (folder / "dump.zip").string();
+    const std::string terminal = RunCliOnTerminal({"import", "--from", dump, "--out", (folder / "out").string()});
+    // The line is drawn while the table is read, then overwritten by its result.
+    const std::string size = std::to_string(fs::file_size(kLms / "gis_am_towers.dat"));
+    EXPECT_NE(terminal.find("\r\x1b[Kgis_am_towers.dat  0 B of " + size + " B  0%"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("\r\x1b[Kreading " + dump + ": gis_am_towers.dat ... 3 records\r\n"), std::string::npos)
+        << terminal;
+    EXPECT_NE(terminal.find("channels: 2\r\n"), std::string::npos) << terminal;
+
+    std::string piped, errors;
+    ASSERT_EQ(RunCli({"import", "--from", dump, "--out", (folder / "out").string()}, folder, piped, errors), 0)
+        << errors;
+    EXPECT_EQ(piped.find_first_of("\r\x1b"), std::string::npos) << piped;
+    EXPECT_NE(piped.find("\nreading " + dump + ": gis_am_towers.dat ... 3 records\n"), std::string::npos) << piped;
+
+    // Quiet: the summary alone, on a terminal too.
+    const std::string quiet =
+        RunCliOnTerminal({"import", "--quiet", "--from", dump, "--out", (folder / "out").string()});
+    EXPECT_EQ(quiet.rfind("antenna systems: 2 read, 2 selected\r\n", 0), 0u) << quiet;
+    EXPECT_EQ(quiet.find("reading"), std::string::npos) << quiet;
+    EXPECT_NE(quiet.find("channels: 2\r\n"), std::string::npos) << quiet;
+}
+
+TEST(FccProgress, TheReadingLineSaysHowFarHowFastAndHowLong) {
+    struct Case {
+        uint64_t bytes, total;
+        double seconds;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, 682, 0, "gis_am_towers.dat  0 B of 682 B  0%"},
+        {250'000'000, 1'000'000'000, 5, "gis_am_towers.dat  250.0 MB of 1.0 GB  25%  50.0 MB/s  0:15 left"},
+        {1'000'000, 5'000'000'000, 2, "gis_am_towers.dat  1.0 MB of 5.0 GB  0%  500.0 kB/s  2:46:38 left"},
+        {700, 682, 1, "gis_am_towers.dat  700 B of 700 B  100%  700 B/s  0:00 left"},  // more than the entry said
+        {0, 0, 1, "gis_am_towers.dat  0 B of 0 B  100%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadingLine("gis_am_towers.dat", c.bytes, c.total, c.seconds), c.line);
+}
+
+TEST(FccImport, ADryRunReadsAndChecksEverythingAndWritesNothing) {
+    TempFolder folder;
+    MakeDataFolder(folder / "out");
+    const auto before = Snapshot(folder / "out");
+    FccImportOptions options;
+    options.from = {kCdbs.string()};
+    options.out = (folder / "out").string();
+    options.dryRun = true;
+    std::ostringstream progress;
+    FccImportResult result = ImportFccData(options, progress);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_NE(progress.str().find("channels: 5\ndry run, nothing written; the import would write 5 channel files "
+                                  "(540x.dat to 1600x.dat), StationsCall.DAT (7 lines) and DATA-SOURCE.txt into " +
+                                  (folder / "out").string() + ", in place of"),
+              std::string::npos)
+        << progress.str();
+    EXPECT_EQ(progress.str().find("written to"), std::string::npos) << progress.str();
+    EXPECT_EQ(Snapshot(folder / "out"), before);
+    EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"out"});
+
+    // It fails as the import would, on a table that cannot be used.
+    fs::copy(kCdbs, folder / "in");
+    WriteBytes(folder / "in" / "am_towers.dat", "");
+    options.from = {(folder / "in").string()};
+    options.out = (folder / "new").string();
+    result = ImportFccData(options, progress);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("am_towers.dat is empty"), std::string::npos) << result.error;
+    EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"in", "out"}));
+}
+
 TEST(FccImportCli, ReportsFailuresOnStandardErrorWithExitCode1) {
     TempFolder folder;
     fs::copy(kCdbs, folder / "cut");
@@ -808,6 +1191,28 @@ TEST(FccImportCli, ReportsFailuresOnStandardErrorWithExitCode1) {
         EXPECT_EQ(RunCli(args, folder, stdoutText, stderrText), 1) << message;
         EXPECT_EQ(stderrText.rfind(message, 0), 0u) << stderrText;
         EXPECT_FALSE(fs::exists(folder / "out"));
+    }
+}
+
+TEST(FccImportCli, StationsSourcePrintsWhereTheDataCameFrom) {
+    TempFolder folder;
+    std::string out, err;
+    ASSERT_EQ(RunCli({"import", "--from", kCdbs.string(), "--out", (folder / "data").string()}, folder, out, err), 0)
+        << err;
+    ASSERT_EQ(RunCli({"--data", (folder / "data").string(), "stations", "--source"}, folder, out, err), 0) << err;
+    EXPECT_EQ(out, ReadBytes(folder / "data" / "DATA-SOURCE.txt"));
+
+    // Data the import did not make has no such file.
+    const std::pair<const char*, std::string> cases[] = {
+        {"DEMO-DATA.txt", "corvex-cli: the demo stations are in use (DEMO-DATA.txt), not data imported from the FCC\n"},
+        {"1230x.dat", "corvex-cli: no DATA-SOURCE.txt in "},
+    };
+    for (const auto& [file, message] : cases) {
+        const fs::path data = folder / (std::string("other-") + file);
+        fs::create_directory(data);
+        WriteBytes(data / file, "\r\n");
+        EXPECT_EQ(RunCli({"--data", data.string(), "stations", "--source"}, folder, out, err), 1) << file;
+        EXPECT_EQ(err.rfind(message, 0), 0u) << err;
     }
 }
 
