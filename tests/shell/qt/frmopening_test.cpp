@@ -61,7 +61,9 @@ TEST_F(OpeningWindowTest, LoadPreparesTheSessionAndDrawsTheOverview) {
     EXPECT_EQ(s_.DegPerRad, kDegPerRad);
     EXPECT_EQ(s_.CityCount, 4);
     EXPECT_EQ(s_.CallCount, 2);
-    EXPECT_EQ(s_.CurrentFrequency, 620);  // the factory settings: there is no Corvo.CFG
+    // The factory settings, and round patterns: there is no Corvo.CFG.
+    EXPECT_EQ(s_.CurrentFrequency, 620);
+    EXPECT_EQ(s_.AspectRatio, 1.0f);
 
     // Gradient, outlines, then one circle per station of the six channels.
     auto ops = Drawn();
