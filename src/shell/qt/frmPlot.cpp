@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -46,6 +47,8 @@ constexpr ReplotSteps kOptionsReplot{true, false, true, false};
 constexpr int kFirstMapSettleMs = 60;
 // A window resized by dragging redraws once its size has settled this long.
 constexpr int kResizeSettleMs = 150;
+// Pixels between the command column and a window opened beside it.
+constexpr int kBesideCommandsGap = 8;
 
 struct Command {
     const char* name;
@@ -382,9 +385,29 @@ void frmPlot::OnDistance() {
     dialog.exec();
 }
 
+void frmPlot::PlaceBesideCommands(QWidget& window) const {
+    QRect column;
+    for (const Command& command : kCommands) {
+        const auto* button = findChild<QPushButton*>(QString::fromLatin1(command.name));
+        if (button && !button->isHidden()) column |= button->geometry();
+    }
+    QPoint place = mapToGlobal(QPoint(column.right() + 1 + kBesideCommandsGap, 0));
+    // Up so far that its foot is on the screen, where it can be.
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const int high = window.frameGeometry().height();
+        place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - high)));
+    }
+    window.move(place);
+}
+
 void frmPlot::OnOptions() {
-    // One options window at a time; it does not block this one.
-    if (!options_ || !options_->isVisible()) options_ = new frmOptions(session_, platform_, *map_, this, replot_);
+    // One options window at a time; it does not block this one. It opens
+    // beside the command column, so that every command stays in sight.
+    if (!options_ || !options_->isVisible()) {
+        options_ = new frmOptions(session_, platform_, *map_, this, replot_);
+        PlaceBesideCommands(*options_);
+    }
     options_->show();
     options_->raise();
     options_->activateWindow();

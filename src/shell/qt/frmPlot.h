@@ -53,6 +53,8 @@ private:
     // Every command that draws a map of its own starts with this.
     void BeginCommand();
     void PlaceControls();
+    // Moves a window of its own just right of the command column.
+    void PlaceBesideCommands(QWidget& window) const;
     // Every replot of the window and of the windows it opens: the moment
     // view's while that is on.
     void ReplotMap(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps);
