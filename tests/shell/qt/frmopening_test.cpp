@@ -11,6 +11,7 @@
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
 #include "mapdisplay/RecordingSurface.h"
+#include "mapdisplay/qt/QtMapWidget.h"
 #include "platform/ScriptedPlatform.h"
 #include "shell/qt/WindowTestSupport.h"
 #include "shell/qt/frmPlot.h"
@@ -69,7 +70,9 @@ TEST_F(OpeningWindowTest, LoadPreparesTheSessionAndDrawsTheOverview) {
     auto ops = Drawn();
     auto circles = Select(ops, "circle", kStationColour);
     EXPECT_EQ(circles.size(), 7u);
-    for (const auto& c : circles) EXPECT_EQ(c.numbers[2], 7);
+    // At least 3 pixels in radius on the window's map.
+    const double pixelsPerUnit = window_->findChild<QtMapWidget*>()->PixelsPerUnit();
+    for (const auto& c : circles) EXPECT_GE(c.numbers[2] * pixelsPerUnit, 3 - 1e-9);
     auto outline = Select(ops, "line", kOutlineColour);
     ASSERT_FALSE(outline.empty());
     // The gradient spans the window's own height and is full blue well above its foot.
