@@ -117,6 +117,9 @@ void QtMapWidget::DrawKeptLayer(const std::string& key, const std::function<bool
 // An observer must see every operation, so nothing is left out while one looks.
 std::optional<UnitArea> QtMapWidget::ShownArea() const { return observer_ ? std::nullopt : image_->ShownArea(); }
 
+// What the widget's image spans, which the observer sees drawn as well.
+UnitArea QtMapWidget::PictureArea() const { return image_->PictureArea(); }
+
 void QtMapWidget::SetLineWidth(int width) {
     lineWidth_ = width;
     image_->SetLineWidth(width);
