@@ -61,6 +61,7 @@ void QtMapWidget::paintEvent(QPaintEvent*) {
 }
 
 void QtMapWidget::Clear() {
+    ++clearCount_;
     if (!ImageFitsWidget()) FitImageToWidget();
     image_->Clear();
     if (observer_) observer_->Clear();

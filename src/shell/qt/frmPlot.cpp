@@ -218,6 +218,7 @@ void frmPlot::DrawFirstMapOnce() {
     firstMapDrawn_ = true;
     if (!map_->ImageFitsWidget()) map_->FitImageToWidget();
     DrawFirstMap(session_, *map_, platform_);
+    pictureChannels_ = ReplotChannels(session_, {.adjacents = false});  // the first map has none beside
 }
 
 void frmPlot::BeginCommand() {
@@ -280,11 +281,16 @@ void frmPlot::RedrawForNewSize() {
     // from 118 files; the next command draws at the new size.
     if (allStationsShown_ || allStationsRunning_) return;
     WithoutMessages quiet(platform_);
-    ReplotMap(session_, *map_, quiet, kStandardReplot);
+    // Every channel on the picture comes back, the added ones too.
+    const std::vector<PictureChannel> underneath = ChannelsUnderneath(pictureChannels_, session_, kStandardReplot);
+    ReplotSteps steps = kStandardReplot;
+    steps.underneath = underneath;
+    ReplotMap(session_, *map_, quiet, steps);
 }
 
 void frmPlot::ReplotMap(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps) {
     ReplotView(session, surface, platform, steps, momentView_);
+    if (&surface == static_cast<Surface*>(map_)) NoteReplot(pictureChannels_, session, steps);
 }
 
 void frmPlot::SetMomentView(bool on) {
@@ -321,7 +327,10 @@ void frmPlot::OnHours() {
 }
 
 void frmPlot::OnFreq() {
+    const int clearsBefore = map_->ClearCount();
     frmGetFrequency(session_, browserState_, *map_, platform_, this).exec();
+    // "Erase and plot" and the channel steps clear the map; "Add plot" draws over it.
+    if (map_->ClearCount() != clearsBefore) pictureChannels_.clear();
     BeginCommand();
     RedrawAfterFrequencyDialog(session_, *map_, platform_, replot_);
 }
@@ -365,6 +374,7 @@ void frmPlot::OnAll() {
     firstMapDrawn_ = true;
     allStationsRunning_ = true;
     replottedDuringDisplay_ = false;
+    pictureChannels_.clear();  // a picture of crosses, no channel's patterns
     AllStationsCommand(session_, *map_, platform_);
     allStationsRunning_ = false;
     allStationsShown_ = !replottedDuringDisplay_;

@@ -96,6 +96,9 @@ private:
     QTimer minuteTimer_;  // the moment view's next minute
     MapReplot replot_;    // ReplotMap, for the commands and the windows that replot
     StationBrowserState browserState_;
+    // The channels on the map's picture in drawing order, so that a resize
+    // draws them all again ("Add plot" puts more than one there).
+    std::vector<PictureChannel> pictureChannels_;
     std::string homePlaceName_;      // the home dialog's last city picked in this run
     bool allStationsShown_ = false;  // the picture is the all-stations display
     bool allStationsRunning_ = false;
