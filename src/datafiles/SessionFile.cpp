@@ -23,6 +23,10 @@ constexpr float kFactoryLon = 96.54139f;
 constexpr float kFactoryPatternSize = 0.5f;
 constexpr float kFactoryScale = 200;
 constexpr float kFactoryAspect = 0.75f;
+// A first run has no file to keep faith with: today's screens have square
+// pixels, so its patterns and compass start round. A file that is there
+// keeps the factory 0.75 for an aspect it lacks.
+constexpr float kFirstRunAspect = 1.0f;
 
 void DefaultZeroColours(Session& s) {
     if (s.DayColor == 0) s.DayColor = kGreen;
@@ -150,6 +154,7 @@ void ReadSessionFile(Session& session) {
     auto path = FindFileIgnoringCase(kSessionFileName);
     if (!path) {
         ApplyFactorySettings(session);
+        session.AspectRatio = kFirstRunAspect;
         return;
     }
     LineReader reader(*path);

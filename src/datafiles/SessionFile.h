@@ -12,12 +12,13 @@ class Platform;
 inline constexpr const char* kSessionFileName = "Corvo.CFG";
 
 // Fills the settings from the file with its corrections; falls back to the
-// factory settings, without a message, when it cannot be read.
+// factory settings, without a message, when it cannot be read. Without any
+// file (a first run) the factory settings with aspect 1.
 void ReadSessionFile(Session& session);
 
-// The factory settings, which a first run without a file starts with:
-// 620 kHz around Plano, TX, pattern size 0.5, scale 200, aspect 0.75 (when
-// not set) and the default colours (where zero).
+// The factory settings, which an unreadable file falls back to: 620 kHz
+// around Plano, TX, pattern size 0.5, scale 200, aspect 0.75 (when not set)
+// and the default colours (where zero).
 void ApplyFactorySettings(Session& session);
 
 // Corrects a few settings in the session and writes the whole file anew

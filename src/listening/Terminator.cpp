@@ -9,8 +9,6 @@ namespace corvex {
 
 namespace {
 
-// The map as it is shown: 12000 wide, and down to below the legend.
-constexpr double kMapWidth = 12000, kMapHeight = 9450;
 constexpr double kRad = 3.14159265358979323846 / 180.0;
 constexpr double kKmPerDegree = 111.44;
 // Beyond this distance from home the projection stretches so much that one
@@ -18,12 +16,12 @@ constexpr double kKmPerDegree = 111.44;
 // at every scale anyway.
 constexpr double kFarthestDrawn = 160 * kKmPerDegree;
 
-// Clips the segment to the map (Liang-Barsky); false when nothing is left.
-bool ClipToMap(double& x1, double& y1, double& x2, double& y2) {
+// Clips the segment to the area (Liang-Barsky); false when nothing is left.
+bool ClipToArea(const UnitArea& area, double& x1, double& y1, double& x2, double& y2) {
     double t0 = 0, t1 = 1;
     const double dx = x2 - x1, dy = y2 - y1;
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1, kMapWidth - x1, y1, kMapHeight - y1};
+    const double q[4] = {x1 - area.Left, area.Right - x1, y1 - area.Top, area.Bottom - y1};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0) return false;
@@ -68,6 +66,7 @@ std::vector<EarthPoint> TerminatorPoints(UtcTime time) {
 void DrawTerminator(const Session& session, Surface& surface, UtcTime time) {
     MapView view = HomeView(session);
     view.Clamp = false;
+    const UnitArea picture = surface.PictureArea();
     surface.SetLineWidth(2);
     bool havePrevious = false;
     MapPoint previous;
@@ -75,7 +74,7 @@ void DrawTerminator(const Session& session, Surface& surface, UtcTime time) {
         const MapPoint here = ProjectSite(view, static_cast<float>(p.Latitude), static_cast<float>(p.LongitudeWest));
         if (havePrevious && here.Distance < kFarthestDrawn && previous.Distance < kFarthestDrawn) {
             double x1 = previous.X, y1 = previous.Y, x2 = here.X, y2 = here.Y;
-            if (ClipToMap(x1, y1, x2, y2)) surface.Line(x1, y1, x2, y2, kTerminatorColour);
+            if (ClipToArea(picture, x1, y1, x2, y2)) surface.Line(x1, y1, x2, y2, kTerminatorColour);
         }
         previous = here;
         havePrevious = true;
@@ -87,13 +86,19 @@ void ShadeNightSide(const Session& session, Surface& surface, UtcTime time) {
     if (!(session.ScaleFactor > 0)) return;
     const SunPosition sun = SolarPosition(time);
     constexpr double kRowStep = 40, kSampleStep = 30;
-    // Whole-number steps, so that rounding cannot add or lose a row or column.
-    const int rows = static_cast<int>(std::ceil((kMapHeight - kRowStep / 2) / kRowStep));
-    const int columns = static_cast<int>(std::floor(kMapWidth / kSampleStep));
+    // The whole picture, beside and below the map too where the window's
+    // shape shows more: the samples run from the column at or before its
+    // left edge to the one at or beyond its right edge. Whole-number steps,
+    // so that rounding cannot add or lose a row or column.
+    const UnitArea picture = surface.PictureArea();
+    const int rows = static_cast<int>(std::ceil((picture.Bottom - picture.Top - kRowStep / 2) / kRowStep));
+    const int firstColumn = static_cast<int>(std::floor(picture.Left / kSampleStep));
+    const int lastColumn = static_cast<int>(std::ceil(picture.Right / kSampleStep));
     for (int row = 0; row < rows; ++row) {
-        const double y = kRowStep / 2 + row * kRowStep;
-        double runStart = -1;
-        for (int column = 0; column <= columns; ++column) {
+        const double y = picture.Top + kRowStep / 2 + row * kRowStep;
+        double runStart = 0;
+        bool inRun = false;
+        for (int column = firstColumn; column <= lastColumn; ++column) {
             const double x = column * kSampleStep;
             // Back from the map to the earth: the point at this bearing and
             // distance from home.
@@ -104,11 +109,13 @@ void ShadeNightSide(const Session& session, Surface& surface, UtcTime time) {
                 const EarthPoint p = Destination(session.HomeLat, session.HomeLon, std::atan2(dx, dy) / kRad, distance);
                 night = NightAt(p.Latitude, p.LongitudeWest, sun);
             }
-            if (night && runStart < 0) runStart = x;
-            const bool last = x + kSampleStep > kMapWidth;
-            if (runStart >= 0 && (!night || last)) {
+            if (night && !inRun) {
+                runStart = x;
+                inRun = true;
+            }
+            if (inRun && (!night || column == lastColumn)) {
                 surface.Line(runStart, y, night ? x : x - kSampleStep, y, kNightShadeColour);
-                runStart = -1;
+                inRun = false;
             }
         }
     }

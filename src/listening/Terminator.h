@@ -20,10 +20,13 @@ constexpr Colour kNightShadeColour = kPaleGreyBlue;
 std::vector<EarthPoint> TerminatorPoints(UtcTime time);
 
 // The line on the main map around home, in width 2; the pen is lifted where
-// it leaves the map (12000 x 9450, the legend's foot included). Leaves the line width at 1.
+// it leaves the surface's picture (PictureArea: 12000 x 9450, the legend's
+// foot included, or more on an image of another shape). Leaves the line
+// width at 1.
 void DrawTerminator(const Session& session, Surface& surface, UtcTime time);
 
-// Light horizontal hatching over the night side of the map.
+// Light horizontal hatching over the night side of the surface's whole
+// picture (PictureArea).
 void ShadeNightSide(const Session& session, Surface& surface, UtcTime time);
 
 }  // namespace corvex

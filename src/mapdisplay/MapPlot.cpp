@@ -32,6 +32,9 @@ void Replot(Session& session, Surface& surface, Platform& platform, const Replot
         DrawStateBorders(session, surface, platform);
         DrawRegionOutline(session, surface, platform);
     }
+    for (const PictureChannel& channel : steps.underneath) {
+        PlotPictureChannel(session, surface, platform, channel, onlyThese);
+    }
     PlotChannel(session, surface, platform, session.CurrentFrequency, onlyThese);
     if (steps.compass && steps.compassBeforeAdjacents) DrawCompass(session, surface);
     if (steps.adjacents) PlotAdjacentChannels(session, surface, platform, onlyThese);

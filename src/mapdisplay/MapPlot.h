@@ -2,6 +2,7 @@
 // The main map as a whole: what each command's replot draws.
 
 #include <functional>
+#include <span>
 
 #include "mapdisplay/PatternPlot.h"
 
@@ -16,10 +17,14 @@ struct ReplotSteps {
     bool adjacents = true;                // the channels beside, when PlotAdjacents is 1
     bool compass = true;                  // the compass step (draws when CompassOn is 1)
     bool compassBeforeAdjacents = false;  // the order of "+" and "-"
+    // Channels drawn earlier on the picture, drawn again as they were under
+    // the current one (the picture of a resized window).
+    std::span<const PictureChannel> underneath = {};
 };
 
-// Clear, borders with the home marker, Region 2 outline, the current channel
-// with its legend, the adjacent channels and the compass, as `steps` says.
+// Clear, borders with the home marker, Region 2 outline, the channels
+// underneath, the current channel with its legend, the adjacent channels
+// and the compass, as `steps` says.
 void Replot(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps = {});
 // The same, drawing on each channel only the records `onlyThese` lets through.
 void Replot(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps,

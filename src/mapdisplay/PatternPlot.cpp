@@ -132,14 +132,21 @@ void DrawLegend(const Session& session, Surface& surface, int16_t hoursMode) {
     }
 }
 
+bool DrawnAsAdjacent(const Session& session, float frequency) {
+    return session.PlotAdjacents == 1 && frequency != session.SavedFrequency;
+}
+
 void PlotChannel(Session& session, Surface& surface, Platform& platform, float frequency,
                  const RecordFilter& onlyThese) {
+    PlotPictureChannel(session, surface, platform, {frequency, DrawnAsAdjacent(session, frequency)}, onlyThese);
+}
+
+void PlotPictureChannel(Session& session, Surface& surface, Platform& platform, const PictureChannel& drawnAs,
+                        const RecordFilter& onlyThese) {
+    const float frequency = drawnAs.frequency;
     session.PlottedFrequency = frequency;
     if (frequency < kLowestFrequency || frequency > kHighestFrequency) return;
-    // A channel other than the one before the last change is an adjacent one
-    // while adjacent channels are on.
-    const ChannelPlot channel{frequency, PlotHoursMode(session, static_cast<bool>(onlyThese)),
-                              session.PlotAdjacents == 1 && frequency != session.SavedFrequency};
+    const ChannelPlot channel{frequency, PlotHoursMode(session, static_cast<bool>(onlyThese)), drawnAs.adjacent};
     const MapView view = HomeView(session);
     const ChannelReadResult result = ForEachComputedStation(frequency, [&](const ComputedStation& station) {
         if (onlyThese && !onlyThese(frequency, station.read)) return;

@@ -36,6 +36,23 @@ struct ChannelSelection {
 void PlotChannel(Session& session, Surface& surface, Platform& platform, float frequency,
                  const RecordFilter& onlyThese = {});
 
+// A channel as it was drawn on a picture: in its own colours, or every
+// pattern in the adjacent colour.
+struct PictureChannel {
+    float frequency = 0;
+    bool adjacent = false;
+    bool operator==(const PictureChannel&) const = default;
+};
+
+// Whether PlotChannel draws `frequency` as an adjacent channel: while
+// adjacent channels are on, every channel but the one before the last change.
+bool DrawnAsAdjacent(const Session& session, float frequency);
+
+// PlotChannel drawing the channel as `channel` says, whatever the session's
+// adjacent channels: a channel drawn again as it was first drawn.
+void PlotPictureChannel(Session& session, Surface& surface, Platform& platform, const PictureChannel& channel,
+                        const RecordFilter& onlyThese = {});
+
 // The hours filter: whether a record of hours code `code` is drawn in hours
 // mode `hoursMode` (0 every record; 1 day, critical hours and unlimited;
 // 2 night, critical hours and unlimited). A code that is none of D, N, C, U

@@ -18,6 +18,8 @@ namespace {
 
 constexpr Colour kStationColour = kAzure;
 constexpr double kStationRadius = 7;
+// A mark of 7 units is a dot on any screen: never less than this many pixels.
+constexpr double kLeastStationPixels = 3;
 constexpr float kLocalChannels[] = {1230, 1240, 1340, 1400, 1450, 1490};
 
 }  // namespace
@@ -30,12 +32,18 @@ void DrawOpeningGradient(Surface& surface, double screenWidthTwips, double scree
     }
 }
 
-void MarkLocalChannelStations(Surface& surface, Platform& platform) {
+double StationMarkRadius(double pixelsPerUnit) {
+    if (!(pixelsPerUnit > 0)) return kStationRadius;
+    return std::max(kStationRadius, kLeastStationPixels / pixelsPerUnit);
+}
+
+void MarkLocalChannelStations(Surface& surface, Platform& platform, double pixelsPerUnit) {
+    const double radius = StationMarkRadius(pixelsPerUnit);
     const MapView view = OpeningView();
     for (float frequency : kLocalChannels) {
         auto result = ScanStationPositions(frequency, [&](const StationRecord& station) {
             MapPoint site = ProjectSite(view, station.Latitude, station.Longitude);
-            surface.Circle(site.X, site.Y, kStationRadius, kStationColour);
+            surface.Circle(site.X, site.Y, radius, kStationColour);
         });
         if (!result.ok) {
             platform.ShowMessage("We had a problem plotting " + result.fileName);
@@ -44,8 +52,8 @@ void MarkLocalChannelStations(Surface& surface, Platform& platform) {
     }
 }
 
-bool RunStartupSequence(Session& session, Surface& surface, Platform& platform, const std::string& programDirectory,
-                        const std::function<void()>& fillControls) {
+bool RunStartupSequence(Session& session, Surface& surface, double pixelsPerUnit, Platform& platform,
+                        const std::string& programDirectory, const std::function<void()>& fillControls) {
     // The gradient runs over the window's own height (the surface's units),
     // so that it reaches full blue inside the window.
     DrawOpeningGradient(surface, kMapUnitsWide, kMapUnitsHigh);
@@ -61,7 +69,7 @@ bool RunStartupSequence(Session& session, Surface& surface, Platform& platform, 
     ReadSessionFile(session);
     DrawOpeningRegionOutline(surface, platform);
     DrawOpeningStateBorders(surface, platform);
-    MarkLocalChannelStations(surface, platform);
+    MarkLocalChannelStations(surface, platform, pixelsPerUnit);
     return true;
 }
 

@@ -19,16 +19,21 @@ inline constexpr const char* kListReadingError = "We have had a data-file readin
 // height in twips, darker blue at the top.
 void DrawOpeningGradient(Surface& surface, double screenWidthTwips, double screenHeightTwips);
 
-// A small circle at every station of 1230, 1240, 1340, 1400, 1450 and
-// 1490 kHz; a channel file that cannot be read is reported and ends the
-// marking.
-void MarkLocalChannelStations(Surface& surface, Platform& platform);
+// The radius of a station mark in units: 7, or 3 pixels where 7 units are
+// fewer (`pixelsPerUnit` of the surface shown; 7 when it is unknown, 0).
+double StationMarkRadius(double pixelsPerUnit);
+
+// A small circle (StationMarkRadius) at every station of 1230, 1240, 1340,
+// 1400, 1450 and 1490 kHz; a channel file that cannot be read is reported
+// and ends the marking.
+void MarkLocalChannelStations(Surface& surface, Platform& platform, double pixelsPerUnit);
 
 // The load of the start-up window after it has been sized: gradient, fixed
 // values, the lists from `programDirectory`, `fillControls`, the last
-// session, the overview map. When the lists cannot be read the message is
-// shown, the last session is read and the rest is skipped; false then.
-bool RunStartupSequence(Session& session, Surface& surface, Platform& platform, const std::string& programDirectory,
-                        const std::function<void()>& fillControls);
+// session, the overview map on `surface`, shown at `pixelsPerUnit`. When
+// the lists cannot be read the message is shown, the last session is read
+// and the rest is skipped; false then.
+bool RunStartupSequence(Session& session, Surface& surface, double pixelsPerUnit, Platform& platform,
+                        const std::string& programDirectory, const std::function<void()>& fillControls);
 
 }  // namespace corvex

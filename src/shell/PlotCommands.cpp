@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
@@ -96,6 +97,44 @@ void AllStationsCommand(Session& session, Surface& surface, Platform& platform) 
 }
 
 void StopCommand(Session& session) { session.StopRequested = -1; }
+
+namespace {
+
+bool Holds(const std::vector<PictureChannel>& channels, const PictureChannel& channel) {
+    return std::find(channels.begin(), channels.end(), channel) != channels.end();
+}
+
+}  // namespace
+
+std::vector<PictureChannel> ReplotChannels(const Session& session, const ReplotSteps& steps) {
+    const float current = session.CurrentFrequency;
+    std::vector<PictureChannel> drawn{{current, DrawnAsAdjacent(session, current)}};
+    if (steps.adjacents && session.PlotAdjacents == 1) {
+        for (const float beside : {current - kChannelStep, current + kChannelStep}) {
+            drawn.push_back({beside, DrawnAsAdjacent(session, beside)});
+        }
+    }
+    return drawn;
+}
+
+void NoteReplot(std::vector<PictureChannel>& picture, const Session& session, const ReplotSteps& steps) {
+    std::vector<PictureChannel> noted =
+        steps.clear ? std::vector<PictureChannel>(steps.underneath.begin(), steps.underneath.end()) : picture;
+    for (const PictureChannel& channel : ReplotChannels(session, steps)) {
+        if (!Holds(noted, channel)) noted.push_back(channel);
+    }
+    picture = std::move(noted);
+}
+
+std::vector<PictureChannel> ChannelsUnderneath(const std::vector<PictureChannel>& picture, const Session& session,
+                                               const ReplotSteps& steps) {
+    const std::vector<PictureChannel> drawn = ReplotChannels(session, steps);
+    std::vector<PictureChannel> underneath;
+    for (const PictureChannel& channel : picture) {
+        if (!Holds(drawn, channel) && !Holds(underneath, channel)) underneath.push_back(channel);
+    }
+    return underneath;
+}
 
 double MomentViewTime(Platform& platform) { return std::floor(platform.UtcSeconds() / 60) * 60; }
 

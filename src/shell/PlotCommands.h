@@ -3,6 +3,8 @@
 // window's handlers call these and only add what concerns their buttons, so
 // that the commands run the same with any surface and platform.
 
+#include <vector>
+
 #include "mapdisplay/MapPlot.h"
 #include "mapdisplay/Projection.h"
 
@@ -43,6 +45,18 @@ void ReplotView(Session& session, Surface& surface, Platform& platform, const Re
 void NowCommand(Session& session, Surface& surface, Platform& platform, bool& momentView);
 // Milliseconds from `utcSeconds` to the next whole minute (60000 on one).
 int MillisecondsToNextMinute(double utcSeconds);
+// The channels a replot of `steps` draws itself: the current one and, when
+// the steps and the session say so, the two beside it.
+std::vector<PictureChannel> ReplotChannels(const Session& session, const ReplotSteps& steps);
+// Notes on `picture`, the channels on the main map in drawing order, what a
+// replot of `steps` drew: a replot that clears starts it anew with the
+// channels it drew underneath.
+void NoteReplot(std::vector<PictureChannel>& picture, const Session& session, const ReplotSteps& steps);
+// The channels of `picture` a replot of `steps` would not draw itself, in
+// their order: what it must draw underneath to keep the whole picture.
+std::vector<PictureChannel> ChannelsUnderneath(const std::vector<PictureChannel>& picture, const Session& session,
+                                               const ReplotSteps& steps);
+
 // The all-stations display; the platform handles events after each channel
 // file, so Stop stays usable.
 void AllStationsCommand(Session& session, Surface& surface, Platform& platform);

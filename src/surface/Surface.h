@@ -52,6 +52,12 @@ public:
     // operation counts (a recording, the plain drawing).
     virtual std::optional<UnitArea> ShownArea() const { return std::nullopt; }
 
+    // The units the whole picture spans, edge to edge: an image whose shape
+    // is not the map's shows more than 12000 x 9450 (beside the map or below
+    // it). A surface without pixels of its own (a recording, a printed page)
+    // spans the map picture.
+    virtual UnitArea PictureArea() const { return {0, 0, kMapUnitsWide, kMapUnitsHigh}; }
+
     virtual void SetLineWidth(int width) = 0;
     virtual void SetFontSize(double points) = 0;
     virtual void SetTextColour(Colour colour) = 0;

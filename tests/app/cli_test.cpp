@@ -136,6 +136,29 @@ TEST_F(CliMap, OpsShowTheWholeReplot) {
     EXPECT_EQ(lines.back(), "print \" 350 \"");
 }
 
+TEST_F(CliMap, AFirstRunDrawsRoundButAFileKeepsItsAspect) {
+    // The compass spoke at 90 degrees ends at 6000 + aspect x 4000.
+    const struct {
+        const char* file;  // Corvo.CFG of the folder; none when null
+        const char* eastSpoke;
+    } cases[] = {
+        {nullptr, "line 6000 4500 10000 4500 "},
+        {"620\r\nPlano TX\r\n33.24278\r\n96.54139\r\n0.5\r\n200\r\n0\r\n65280\r\n0\r\n255\r\n"
+         "16776960\r\n208931\r\nen\r\nAspect ratio: 0\r\n",
+         "line 6000 4500 9000 4500 "},
+        {"620\r\nPlano TX\r\n33.24278\r\n96.54139\r\n0.5\r\n200\r\n0\r\n65280\r\n0\r\n255\r\n"
+         "16776960\r\n208931\r\nen\r\nAspect ratio: 1.2\r\n",
+         "line 6000 4500 10800 4500 "},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(folder_ / "Corvo.CFG");
+        if (c.file) std::ofstream(folder_ / "Corvo.CFG", std::ios::binary) << c.file;
+        auto r = RunCommand(Cli("map --ops --compass"));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find(c.eastSpoke), std::string::npos) << (c.file ? "with a file" : "without a file");
+    }
+}
+
 TEST_F(CliMap, OptionsChangeTheMapAndMessagesGoToStandardError) {
     auto r = RunCommand(Cli("map --ops --frequency 1000 --home 40,80 --scale 400 --hours 2"));
     ASSERT_EQ(r.exitCode, 0);

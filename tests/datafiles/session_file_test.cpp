@@ -41,14 +41,16 @@ std::string FileWith(const std::string& pattern, const std::string& scale, const
            aspect + "\r\n";
 }
 
-void ExpectFactorySettings(const Session& s) {
+// A file that is there but unreadable keeps the factory aspect 0.75; a
+// first run without any file starts round.
+void ExpectFactorySettings(const Session& s, float aspect = 0.75f) {
     EXPECT_EQ(s.CurrentFrequency, 620);
     EXPECT_EQ(s.HomeCity, "Plano   TX");
     EXPECT_EQ(s.HomeLat, 33.24278f);
     EXPECT_EQ(s.HomeLon, 96.54139f);
     EXPECT_EQ(s.PatternSize, 0.5f);
     EXPECT_EQ(s.ScaleFactor, 200);
-    EXPECT_EQ(s.AspectRatio, 0.75f);
+    EXPECT_EQ(s.AspectRatio, aspect);
     EXPECT_EQ(s.DayColor, 65280);
     EXPECT_EQ(s.NightColor, 0);
     EXPECT_EQ(s.UnlimitedColor, 255);
@@ -56,10 +58,10 @@ void ExpectFactorySettings(const Session& s) {
     EXPECT_EQ(s.AdjacentColor, 208931);
 }
 
-TEST_F(SessionFileTest, NoFileGivesTheFactorySettings) {
+TEST_F(SessionFileTest, NoFileGivesTheFactorySettingsWithRoundPatterns) {
     Session s;
     ReadSessionFile(s);
-    ExpectFactorySettings(s);
+    ExpectFactorySettings(s, 1.0f);
     EXPECT_EQ(s.DistanceUnits, 0);
     EXPECT_EQ(s.MapsLanguage, "");
 }

@@ -126,6 +126,12 @@ std::optional<UnitArea> ImageSurface::ShownArea() const {
     return UnitArea{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()};
 }
 
+UnitArea ImageSurface::PictureArea() const {
+    const QPointF topLeft = mapping_.ToUnits(QPointF(0, 0));
+    const QPointF bottomRight = mapping_.ToUnits(QPointF(image_.width(), image_.height()));
+    return UnitArea{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()};
+}
+
 void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) {
     const bool keepable = !plain_ && cleared_ && !key.empty();
     if (keepable && kept_.key == key) {

@@ -57,6 +57,7 @@ public:
     void Print(const std::string& text) override;
     void DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) override;
     std::optional<UnitArea> ShownArea() const override;
+    UnitArea PictureArea() const override;
     void SetLineWidth(int width) override;
     void SetFontSize(double points) override;
     void SetTextColour(Colour colour) override;

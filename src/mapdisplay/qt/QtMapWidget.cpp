@@ -61,6 +61,7 @@ void QtMapWidget::paintEvent(QPaintEvent*) {
 }
 
 void QtMapWidget::Clear() {
+    ++clearCount_;
     if (!ImageFitsWidget()) FitImageToWidget();
     image_->Clear();
     if (observer_) observer_->Clear();
@@ -116,6 +117,9 @@ void QtMapWidget::DrawKeptLayer(const std::string& key, const std::function<bool
 
 // An observer must see every operation, so nothing is left out while one looks.
 std::optional<UnitArea> QtMapWidget::ShownArea() const { return observer_ ? std::nullopt : image_->ShownArea(); }
+
+// What the widget's image spans, which the observer sees drawn as well.
+UnitArea QtMapWidget::PictureArea() const { return image_->PictureArea(); }
 
 void QtMapWidget::SetLineWidth(int width) {
     lineWidth_ = width;

@@ -32,6 +32,9 @@ public:
     QPointF PixelsToUnits(QPointF pixels) const;
     // Pixels per user unit at the widget's present size.
     double PixelsPerUnit() const;
+    // How many times the picture has been cleared: a window that lends the
+    // widget to another one tells by it whether that one began a new picture.
+    int ClearCount() const { return clearCount_; }
 
     void Clear() override;
     void Line(double x1, double y1, double x2, double y2, Colour colour) override;
@@ -42,6 +45,7 @@ public:
     void Print(const std::string& text) override;
     void DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) override;
     std::optional<UnitArea> ShownArea() const override;
+    UnitArea PictureArea() const override;
     void SetLineWidth(int width) override;
     void SetFontSize(double points) override;
     void SetTextColour(Colour colour) override;
@@ -61,6 +65,7 @@ private:
     double fontPoints_ = 7.2;
     Colour textColour_ = 0;
     bool repaintAsked_ = false;  // asked since the last repaint
+    int clearCount_ = 0;
 };
 
 }  // namespace corvex

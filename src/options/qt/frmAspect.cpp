@@ -1,9 +1,13 @@
 #include "options/qt/frmAspect.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <algorithm>
 #include <utility>
 
 #include "options/Options.h"
@@ -23,6 +27,9 @@ struct Place {
 };
 
 constexpr ScreenFraction kWindow{0.1, 0.7, 0.2, 0.23};
+// Beside the title, a title bar holds the window's icon and its buttons:
+// room for this many squares of the title bar's height.
+constexpr int kTitleBarSquares = 6;
 
 constexpr Place kPlaces[] = {
     {"cmdNarrow", {0.02, 0.02, 0.075, 0.03}},
@@ -55,7 +62,7 @@ frmAspect::frmAspect(Session& session, Platform& platform, Surface& plotMap, QWi
         button->setAutoDefault(true);  // Enter presses the button that has the focus
         connect(button, &QPushButton::clicked, this, b.handler);
     }
-    label1_ = AddNamedLabel(*this, "Label1", QString());
+    label1_ = AddNamedLabel(*this, "Label1", FromFileText(AspectText(session_)));
     label1_->setAlignment(Qt::AlignCenter);
 
     PlaceControls();
@@ -69,16 +76,28 @@ void frmAspect::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+int frmAspect::TitleWidth() const {
+    // Many window managers draw titles bold: measured so, the title fits either way.
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    return QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarSquares * titleBar;
+}
+
 void frmAspect::PlaceControls() {
     const auto screenTwips = platform_.ScreenSizeTwips();
     const QRect window = ScreenFractionToPixels(*this, screenTwips, kWindow);
-    setFixedSize(window.size());
+    // A small screen would cut the title short: the window grows to hold
+    // it, with its controls kept in the middle.
+    const int wide = std::max(window.width(), TitleWidth());
+    const int shift = (wide - window.width()) / 2;
+    setFixedSize(wide, window.height());
     const QScreen* screen = this->screen();
     move((screen ? screen->geometry().topLeft() : QPoint()) + window.topLeft());
     const QFont font = ControlFont(kControlFamily, kFontOfScreenHeight * screenTwips.second);
     for (const Place& place : kPlaces) {
         QWidget* control = findChild<QWidget*>(QString::fromLatin1(place.name));
-        control->setGeometry(ScreenFractionToPixels(*this, screenTwips, place.share));
+        control->setGeometry(ScreenFractionToPixels(*this, screenTwips, place.share).translated(shift, 0));
         control->setFont(font);
     }
 }

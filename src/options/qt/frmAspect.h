@@ -29,6 +29,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The width the window's title and its title bar's buttons take.
+    int TitleWidth() const;
     void PlaceControls();
     void OnNarrow();
     void OnWide();

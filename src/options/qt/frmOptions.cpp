@@ -34,8 +34,8 @@ constexpr Place kPlaces[] = {
     {"lblUnlimited", {0.2, 0.17, 0.2, 0.025}}, {"cmdCritical", {0.05, 0.21, 0.125, 0.04}},
     {"lblCritical", {0.2, 0.22, 0.2, 0.025}},  {"cmd1st", {0.05, 0.26, 0.125, 0.04}},
     {"lbl1st", {0.2, 0.27, 0.2, 0.025}},       {"cmdDefaults", {0.05, 0.31, 0.125, 0.04}},
-    {"cmdAspect", {0.05, 0.4, 0.125, 0.04}},   {"lblLanguage", {0, 0.52, 0.45, 0.03}},
-    {"frmLanguage", {0.04, 0.55, 0.13, 0.11}}, {"cmdExit", {0.15, 0.68, 0.125, 0.04}},
+    {"cmdAspect", {0.05, 0.4, 0.125, 0.04}},   {"frmLanguage", {0.04, 0.55, 0.13, 0.11}},
+    {"cmdExit", {0.15, 0.68, 0.125, 0.04}},
 };
 
 // The language buttons inside the frame: 120 twips from its left edge.
@@ -87,7 +87,7 @@ frmOptions::frmOptions(Session& session, Platform& platform, Surface& plotMap, Q
     connect(AddButton(this, "cmdDefaults", "Defaults"), &QPushButton::clicked, this, &frmOptions::OnDefaults);
     connect(AddButton(this, "cmdAspect", "Aspect"), &QPushButton::clicked, this, &frmOptions::OnAspect);
 
-    AddLabel(this, "lblLanguage", "     Google Maps language");
+    // The frame's caption names the choice; no label above it repeats it.
     auto* frame = new QGroupBox(QStringLiteral("Google Maps language"), this);
     frame->setObjectName(QStringLiteral("frmLanguage"));
     for (const LanguageOption& option : kLanguages) {

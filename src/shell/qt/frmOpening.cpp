@@ -89,7 +89,7 @@ frmOpening::frmOpening(Session& session, Platform& platform, const std::string& 
     }
     PlaceControls();
     map_->FitImageToWidget();
-    RunStartupSequence(session_, *map_, platform_, programDirectory, [this] { FillControls(); });
+    RunStartupSequence(session_, *map_, map_->PixelsPerUnit(), platform_, programDirectory, [this] { FillControls(); });
 }
 
 frmOpening::~frmOpening() = default;

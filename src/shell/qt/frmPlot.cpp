@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -46,6 +47,8 @@ constexpr ReplotSteps kOptionsReplot{true, false, true, false};
 constexpr int kFirstMapSettleMs = 60;
 // A window resized by dragging redraws once its size has settled this long.
 constexpr int kResizeSettleMs = 150;
+// Pixels between the command column and a window opened beside it.
+constexpr int kBesideCommandsGap = 8;
 
 struct Command {
     const char* name;
@@ -215,6 +218,7 @@ void frmPlot::DrawFirstMapOnce() {
     firstMapDrawn_ = true;
     if (!map_->ImageFitsWidget()) map_->FitImageToWidget();
     DrawFirstMap(session_, *map_, platform_);
+    pictureChannels_ = ReplotChannels(session_, {.adjacents = false});  // the first map has none beside
 }
 
 void frmPlot::BeginCommand() {
@@ -277,11 +281,16 @@ void frmPlot::RedrawForNewSize() {
     // from 118 files; the next command draws at the new size.
     if (allStationsShown_ || allStationsRunning_) return;
     WithoutMessages quiet(platform_);
-    ReplotMap(session_, *map_, quiet, kStandardReplot);
+    // Every channel on the picture comes back, the added ones too.
+    const std::vector<PictureChannel> underneath = ChannelsUnderneath(pictureChannels_, session_, kStandardReplot);
+    ReplotSteps steps = kStandardReplot;
+    steps.underneath = underneath;
+    ReplotMap(session_, *map_, quiet, steps);
 }
 
 void frmPlot::ReplotMap(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps) {
     ReplotView(session, surface, platform, steps, momentView_);
+    if (&surface == static_cast<Surface*>(map_)) NoteReplot(pictureChannels_, session, steps);
 }
 
 void frmPlot::SetMomentView(bool on) {
@@ -318,7 +327,10 @@ void frmPlot::OnHours() {
 }
 
 void frmPlot::OnFreq() {
+    const int clearsBefore = map_->ClearCount();
     frmGetFrequency(session_, browserState_, *map_, platform_, this).exec();
+    // "Erase and plot" and the channel steps clear the map; "Add plot" draws over it.
+    if (map_->ClearCount() != clearsBefore) pictureChannels_.clear();
     BeginCommand();
     RedrawAfterFrequencyDialog(session_, *map_, platform_, replot_);
 }
@@ -362,6 +374,7 @@ void frmPlot::OnAll() {
     firstMapDrawn_ = true;
     allStationsRunning_ = true;
     replottedDuringDisplay_ = false;
+    pictureChannels_.clear();  // a picture of crosses, no channel's patterns
     AllStationsCommand(session_, *map_, platform_);
     allStationsRunning_ = false;
     allStationsShown_ = !replottedDuringDisplay_;
@@ -382,9 +395,29 @@ void frmPlot::OnDistance() {
     dialog.exec();
 }
 
+void frmPlot::PlaceBesideCommands(QWidget& window) const {
+    QRect column;
+    for (const Command& command : kCommands) {
+        const auto* button = findChild<QPushButton*>(QString::fromLatin1(command.name));
+        if (button && !button->isHidden()) column |= button->geometry();
+    }
+    QPoint place = mapToGlobal(QPoint(column.right() + 1 + kBesideCommandsGap, 0));
+    // Up so far that its foot is on the screen, where it can be.
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const int high = window.frameGeometry().height();
+        place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - high)));
+    }
+    window.move(place);
+}
+
 void frmPlot::OnOptions() {
-    // One options window at a time; it does not block this one.
-    if (!options_ || !options_->isVisible()) options_ = new frmOptions(session_, platform_, *map_, this, replot_);
+    // One options window at a time; it does not block this one. It opens
+    // beside the command column, so that every command stays in sight.
+    if (!options_ || !options_->isVisible()) {
+        options_ = new frmOptions(session_, platform_, *map_, this, replot_);
+        PlaceBesideCommands(*options_);
+    }
     options_->show();
     options_->raise();
     options_->activateWindow();

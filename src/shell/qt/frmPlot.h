@@ -53,6 +53,8 @@ private:
     // Every command that draws a map of its own starts with this.
     void BeginCommand();
     void PlaceControls();
+    // Moves a window of its own just right of the command column.
+    void PlaceBesideCommands(QWidget& window) const;
     // Every replot of the window and of the windows it opens: the moment
     // view's while that is on.
     void ReplotMap(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps);
@@ -94,6 +96,9 @@ private:
     QTimer minuteTimer_;  // the moment view's next minute
     MapReplot replot_;    // ReplotMap, for the commands and the windows that replot
     StationBrowserState browserState_;
+    // The channels on the map's picture in drawing order, so that a resize
+    // draws them all again ("Add plot" puts more than one there).
+    std::vector<PictureChannel> pictureChannels_;
     std::string homePlaceName_;      // the home dialog's last city picked in this run
     bool allStationsShown_ = false;  // the picture is the all-stations display
     bool allStationsRunning_ = false;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <algorithm>
 
@@ -105,7 +108,6 @@ TEST_F(OptionsWindowTest, ControlsAreLaidOutFromTheScreenSize) {
         {"lbl1st", "First adjacent color", {273, 207, 273, 20}},
         {"cmdDefaults", "Defaults", {68, 238, 171, 31}},
         {"cmdAspect", "Aspect", {68, 307, 171, 31}},
-        {"lblLanguage", "     Google Maps language", {0, 399, 615, 23}},
         {"cmdExit", "Close", {205, 522, 171, 31}},
     };
     for (const auto& c : cases) {
@@ -121,10 +123,14 @@ TEST_F(OptionsWindowTest, ControlsAreLaidOutFromTheScreenSize) {
         EXPECT_EQ(Button(w, button)->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << button;
     }
 
-    // The language buttons sit 120 twips in and 0.03 SH apart inside the frame.
+    // The language buttons sit 120 twips in and 0.03 SH apart inside the
+    // frame, whose caption alone says what they choose.
     auto* frame = w.findChild<QGroupBox*>("frmLanguage");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->title(), "Google Maps language");
+    for (const QLabel* label : w.findChildren<QLabel*>()) {
+        EXPECT_FALSE(label->text().contains(QStringLiteral("language"))) << label->objectName().toStdString();
+    }
     EXPECT_EQ(frame->geometry().topLeft(), QPoint(55, 422));
     EXPECT_EQ(frame->width(), 177);
     int previousTop = -1;
@@ -236,6 +242,17 @@ TEST_F(OptionsWindowTest, TheMainWindowsOptionsOpensOneWindowWithoutBlockingAndR
     auto shown = Shown<frmOptions>(plot);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_FALSE(shown[0]->isModal());
+    // Beside the command column, not over it.
+    const QRect options = shown[0]->frameGeometry();
+    int columnRight = 0;
+    for (QPushButton* button : plot.findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (button->isHidden()) continue;
+        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_FALSE(options.intersects(onScreen)) << button->objectName().toStdString();
+        columnRight = std::max(columnRight, onScreen.right());
+    }
+    EXPECT_GT(options.left(), columnRight);
+    EXPECT_LT(options.left(), columnRight + 20);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(s_.AdjacentColor, 16711680);  // the window opened before the replot
 
@@ -270,8 +287,15 @@ TEST_F(OptionsWindowTest, AspectStepsRedrawTheMainMapAndReturnClosesBothWindows)
     frmAspect& aspect = *aspects[0];
 
     EXPECT_EQ(aspect.windowTitle(), "Corvex - Aspect adjustment");
-    EXPECT_EQ(aspect.size(), QSize(273, 176));  // 0.2 SW x 0.23 SH
-    EXPECT_EQ(aspect.pos(), QPoint(137, 538));  // 0.1 SW, 0.7 SH
+    // 0.2 SW x 0.23 SH, but wide enough for the title (bold, as many
+    // window managers draw it) and the title bar's buttons.
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(aspect.windowTitle());
+    EXPECT_GE(aspect.width(), std::max(273, titleWidth + 4 * aspect.style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+    EXPECT_EQ(aspect.height(), 176);
+    EXPECT_EQ(aspect.pos(), QPoint(137, 538));     // 0.1 SW, 0.7 SH
+    const int shift = (aspect.width() - 273) / 2;  // the controls stay in the middle
     const struct {
         const char* name;
         const char* caption;
@@ -283,13 +307,13 @@ TEST_F(OptionsWindowTest, AspectStepsRedrawTheMainMapAndReturnClosesBothWindows)
         QPushButton* button = Button(aspect, b.name);
         ASSERT_NE(button, nullptr) << b.name;
         EXPECT_EQ(button->text(), b.caption);
-        EXPECT_EQ(button->geometry(), b.geometry) << b.name;
+        EXPECT_EQ(button->geometry(), b.geometry.translated(shift, 0)) << b.name;
         EXPECT_NEAR(button->font().pointSizeF(), 0.0008 * 768 * 15, 0.01) << b.name;
     }
     auto* label = aspect.findChild<QLabel*>("Label1");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), "");
-    EXPECT_EQ(label->geometry(), QRect(0, 46, 273, 23));
+    EXPECT_EQ(label->text(), "0.75");  // the ratio from the start
+    EXPECT_EQ(label->geometry(), QRect(shift, 46, 273, 23));
 
     const struct {
         const char* button;

@@ -27,5 +27,18 @@ TEST(OpeningGradient, RowsRoundHalvesToEvenAndStayWithinOneTo255) {
     }
 }
 
+TEST(OpeningStationMarks, NeverLessThanThreePixelsInRadius) {
+    const struct {
+        double pixelsPerUnit;
+        double radius;
+    } cases[] = {
+        {0.0813, 3 / 0.0813},  // a 1366 x 768 screen: 7 units would be half a pixel
+        {3.0 / 7, 7},          // where 7 units make 3 pixels
+        {1, 7},                // a large picture keeps its 7 units
+        {0, 7},                // the size not known
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(StationMarkRadius(c.pixelsPerUnit), c.radius) << c.pixelsPerUnit;
+}
+
 }  // namespace
 }  // namespace corvex

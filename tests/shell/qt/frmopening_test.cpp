@@ -11,6 +11,7 @@
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
 #include "mapdisplay/RecordingSurface.h"
+#include "mapdisplay/qt/QtMapWidget.h"
 #include "platform/ScriptedPlatform.h"
 #include "shell/qt/WindowTestSupport.h"
 #include "shell/qt/frmPlot.h"
@@ -61,13 +62,17 @@ TEST_F(OpeningWindowTest, LoadPreparesTheSessionAndDrawsTheOverview) {
     EXPECT_EQ(s_.DegPerRad, kDegPerRad);
     EXPECT_EQ(s_.CityCount, 4);
     EXPECT_EQ(s_.CallCount, 2);
-    EXPECT_EQ(s_.CurrentFrequency, 620);  // the factory settings: there is no Corvo.CFG
+    // The factory settings, and round patterns: there is no Corvo.CFG.
+    EXPECT_EQ(s_.CurrentFrequency, 620);
+    EXPECT_EQ(s_.AspectRatio, 1.0f);
 
     // Gradient, outlines, then one circle per station of the six channels.
     auto ops = Drawn();
     auto circles = Select(ops, "circle", kStationColour);
     EXPECT_EQ(circles.size(), 7u);
-    for (const auto& c : circles) EXPECT_EQ(c.numbers[2], 7);
+    // At least 3 pixels in radius on the window's map.
+    const double pixelsPerUnit = window_->findChild<QtMapWidget*>()->PixelsPerUnit();
+    for (const auto& c : circles) EXPECT_GE(c.numbers[2] * pixelsPerUnit, 3 - 1e-9);
     auto outline = Select(ops, "line", kOutlineColour);
     ASSERT_FALSE(outline.empty());
     // The gradient spans the window's own height and is full blue well above its foot.

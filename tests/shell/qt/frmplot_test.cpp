@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <functional>
 
 #include "datafiles/SessionFile.h"
+#include "dialogs/qt/DialogTestSupport.h"
 #include "foundation/Session.h"
 #include "listening/MomentView.h"
 #include "listening/Terminator.h"
@@ -516,6 +518,72 @@ TEST_F(PlotWindowTest, ResizedWindowRedrawsAtItsNewSizeWithoutRepeatingMessages)
     QTest::qWait(300);
     EXPECT_TRUE(Drawn().empty());
     EXPECT_FALSE(w.Map().ImageFitsWidget());
+}
+
+// The colour of the pattern drawn for `call` (its curve comes just before
+// its labels), or -1 when it is not drawn; the last one drawn counts.
+double PatternColourOf(const std::vector<Operation>& ops, const std::string& call) {
+    double colour = -1;
+    for (size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i].name != "print" || ops[i].text != call) continue;
+        for (size_t j = i; j-- > 0;) {
+            if (ops[j].name == "line") {
+                colour = ops[j].numbers.back();
+                break;
+            }
+        }
+    }
+    return colour;
+}
+
+TEST_F(PlotWindowTest, AResizeDrawsAgainEveryChannelOnThePicture) {
+    frmPlot& w = Open();
+    w.resize(800, 600);
+    QTest::qWait(300);
+    // The frequency dialog's buttons, one run of it each.
+    auto frequencyDialog = [&](const char* button, const char* frequency) {
+        WhenDialogOpens([=](QDialog& dialog) {
+            if (frequency) dialog.findChild<QLineEdit*>(QStringLiteral("txtGetFrequency"))->setText(frequency);
+            Click(dialog, button);
+        });
+        Click(w, "cmdFreq");
+    };
+    auto resize = [&](QSize size) {
+        Drawn();
+        w.resize(size);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.Map().ImageFitsWidget(); }, 2000));
+        QTest::qWait(50);
+        return Drawn();
+    };
+    // 620 kHz with the channels beside it, then two channels added over it
+    // ("Add plot" is cmdExit): every one comes back at the new size, in the
+    // order drawn and in the colours drawn.
+    frequencyDialog("cmdAdd1st", nullptr);
+    frequencyDialog("cmdExit", "530");
+    frequencyDialog("cmdExit", "540");
+    auto ops = resize(QSize(900, 700));
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops.front().name, "clear");
+    const auto texts = testing::Printed(ops);
+    std::vector<std::string> calls;
+    for (const std::string& text : texts) {
+        if (text.size() == 4 && text[0] == 'K') calls.push_back(text);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"KSIX", "KSIX", "KLOW", "KHIG", "KFIV", "KFOR"}));
+    EXPECT_EQ(PatternColourOf(ops, "KLOW"), s_.AdjacentColor);
+    EXPECT_EQ(PatternColourOf(ops, "KHIG"), s_.AdjacentColor);
+    EXPECT_EQ(PatternColourOf(ops, "KFIV"), s_.UnlimitedColor);
+    EXPECT_EQ(PatternColourOf(ops, "KFOR"), s_.UnlimitedColor);
+    EXPECT_EQ(s_.CurrentFrequency, 540);
+
+    // Twice over: the picture is still all of them.
+    EXPECT_EQ(testing::Printed(resize(QSize(1000, 750))), texts);
+
+    // "Erase and plot" starts a new picture, which a resize keeps as it is.
+    frequencyDialog("cmdErasePlot", "630");
+    ops = resize(QSize(900, 700));
+    EXPECT_TRUE(Printed(ops, "KHIG"));
+    for (const char* gone : {"KSIX", "KLOW", "KFIV", "KFOR"}) EXPECT_FALSE(Printed(ops, gone)) << gone;
 }
 
 // An evening at home (Plano's sunset is at 01:39 UTC), so the day/night
