@@ -103,8 +103,14 @@ frmGetDistance::frmGetDistance(Session& session, Platform& platform, QWidget* pa
 
     connect(lstTarget_, &QListWidget::itemSelectionChanged, this, &frmGetDistance::OnCityPicked);
     connect(cmdGetDistance, &QPushButton::clicked, this, &frmGetDistance::OnGetDistance);
-    connect(option11_, &QRadioButton::clicked, this, [this] { OnUnits(kKilometres); });
-    connect(option12_, &QRadioButton::clicked, this, [this] { OnUnits(kMiles); });
+    // On the change of the checked state, however it came: a click, a key,
+    // or the accessibility interface's toggle.
+    connect(option11_, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) OnUnits(kKilometres);
+    });
+    connect(option12_, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) OnUnits(kMiles);
+    });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     txtLatitude_->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "datafiles/Lists.h"
@@ -193,6 +195,37 @@ TEST_F(DistanceDialogTest, PickingACityFillsTheBoxesAndEmptiesTheResults) {
 
     Click(d, "cmdGetDistance");
     EXPECT_NE(Text("txtTargetDistance"), "");
+}
+
+TEST_F(DistanceDialogTest, TheUnitsRecomputeHoweverTheirButtonIsChecked) {
+    const struct {
+        const char* what;
+        std::function<void(QRadioButton*)> check;
+    } ways[] = {
+        {"mouse", [](QRadioButton* option) { QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, 12)); }},
+        {"Space", [](QRadioButton* option) { QTest::keyClick(option, Qt::Key_Space); }},
+        {"accessibility toggle",
+         [](QRadioButton* option) {
+             QAccessibleInterface* button = QAccessible::queryAccessibleInterface(option);
+             ASSERT_NE(button, nullptr);
+             EXPECT_EQ(button->text(QAccessible::Name), option->text());
+             ASSERT_NE(button->actionInterface(), nullptr);
+             button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+         }},
+    };
+    for (const auto& way : ways) {
+        frmGetDistance& d = Open();
+        Type("txtLatitude", "40.7");
+        Type("txtLongitude", "-74");
+        Click(d, "cmdGetDistance");
+        way.check(Find<QRadioButton>("Option12"));
+        EXPECT_TRUE(Find<QRadioButton>("Option12")->isChecked()) << way.what;
+        EXPECT_EQ(s_.DistanceUnits, 1) << way.what;
+        EXPECT_EQ(Text("txtTargetDistance"), "1344.8 mi ") << way.what;
+        way.check(Find<QRadioButton>("Option11"));
+        EXPECT_EQ(s_.DistanceUnits, 0) << way.what;
+        EXPECT_EQ(Text("txtTargetDistance"), "2164.2 km ") << way.what;
+    }
 }
 
 TEST_F(DistanceDialogTest, EscapeAndCloseLeaveTheDialog) {
