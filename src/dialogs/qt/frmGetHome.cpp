@@ -65,8 +65,8 @@ QListWidget* AddList(QWidget* parent, const char* name) {
 
 }  // namespace
 
-frmGetHome::frmGetHome(Session& session, std::string& placeName, Platform& platform, QWidget* parent)
-    : QDialog(parent), session_(session), placeName_(placeName), platform_(platform) {
+frmGetHome::frmGetHome(Session& session, PickedPlace& place, Platform& platform, QWidget* parent)
+    : QDialog(parent), session_(session), place_(place), platform_(platform) {
     setWindowTitle(QStringLiteral("Corvex - Get home"));
     setModal(true);
 
@@ -160,7 +160,7 @@ void frmGetHome::ShowBoxes(const HomeBoxes& boxes) {
 
 void frmGetHome::OnCityRow(int row) {
     if (row < 0) return;
-    ShowBoxes(PickCityRow(session_, row, placeName_));
+    ShowBoxes(PickCityRow(session_, row, place_));
     accept();
 }
 
@@ -171,7 +171,7 @@ void frmGetHome::OnCallRow(int row) {
 }
 
 void frmGetHome::OnAccept() {
-    AcceptHome(session_, ToFileText(txtLatitude_->text()), ToFileText(txtLongitude_->text()), placeName_, platform_);
+    AcceptHome(session_, ToFileText(txtLatitude_->text()), ToFileText(txtLongitude_->text()), place_, platform_);
     accept();
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialogs/HomeDialog.h"
 #include "mapdisplay/MapPlot.h"
 #include "mapdisplay/Projection.h"
 #include "shell/PlotCommands.h"
@@ -94,7 +95,7 @@ private:
     QTimer minuteTimer_;  // the moment view's next minute
     MapReplot replot_;    // ReplotMap, for the commands and the windows that replot
     StationBrowserState browserState_;
-    std::string homePlaceName_;      // the home dialog's last city picked in this run
+    PickedPlace homePlace_;          // the home dialog's last city picked in this run
     bool allStationsShown_ = false;  // the picture is the all-stations display
     bool allStationsRunning_ = false;
     bool replottedDuringDisplay_ = false;  // a command drew over the running display

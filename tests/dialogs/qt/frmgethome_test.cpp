@@ -71,11 +71,11 @@ protected:
     ScriptedPlatform platform_;
     RecordingSurface recorded_;
     std::unique_ptr<frmPlot> main_;
-    std::string placeName_;
+    PickedPlace place_;
 };
 
 TEST_F(HomeDialogTest, ControlsByNameWithTheListsInFixedPitch) {
-    frmGetHome w(s_, placeName_, platform_);
+    frmGetHome w(s_, place_, platform_);
     EXPECT_EQ(w.windowTitle(), "Corvex - Get home");
     const struct {
         const char* name;
@@ -155,23 +155,38 @@ TEST_F(HomeDialogTest, AcceptWithoutTypingStoresTheHomeAsShownAndNoName) {
     EXPECT_EQ(platform_.messages.size(), 1u);
 }
 
-TEST_F(HomeDialogTest, TheCityPickedIsRememberedAcrossOpenings) {
+TEST_F(HomeDialogTest, TheCityPickedNamesTheHomeWhileTheHomeIsThere) {
     Home([](QDialog& d) { ClickRow(List(d, "lstCities"), 1); });
     EXPECT_EQ(s_.HomeCity, "Dallas TX                 ");
     EXPECT_EQ(s_.HomeLat, 32.78306f);
     EXPECT_EQ(s_.HomeLon, 96.80667f);
     EXPECT_TRUE(platform_.messages.empty());
 
+    // Opened again and accepted as it shows: still the city.
+    Home([](QDialog& d) { Click(d, "cmdExit"); });
+    EXPECT_EQ(s_.HomeCity, "Dallas TX                 ");
+
     Home([](QDialog& d) { ClickRow(List(d, "lstCalls"), 0); });
     EXPECT_EQ(s_.HomeCity, "Dallas TX                ");
     EXPECT_EQ(s_.HomeLon, 96.8f);
 
-    Home([](QDialog& d) {
-        Type(d, "40", "100");
+    // Other coordinates typed: the home has no name, and the legend none.
+    auto ops = Home([](QDialog& d) {
+        Type(d, "40.7", "74");
         Click(d, "cmdExit");
     });
-    EXPECT_EQ(s_.HomeLat, 40);
+    EXPECT_EQ(s_.HomeLat, 40.7f);
+    EXPECT_EQ(s_.HomeCity, "");
+    for (const std::string& text : testing::Printed(ops)) EXPECT_EQ(text.find("Dallas"), std::string::npos) << text;
+
+    // The city's coordinates typed again: its name again.
+    ops = Home([](QDialog& d) {
+        Type(d, "32.783", "96.807");
+        Click(d, "cmdExit");
+    });
     EXPECT_EQ(s_.HomeCity, "Dallas TX                 ");
+    const auto texts = testing::Printed(ops);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Home:  Dallas TX                 "), texts.end());
 }
 
 TEST_F(HomeDialogTest, AnArrowKeyInAListPicksTheRowAtOnce) {
