@@ -24,7 +24,6 @@ public:
 
 private:
     void PlaceControls();
-    void FillLists();
     void OnCityRow(int row);
     void OnCallRow(int row);
     void OnAccept();
