@@ -13,6 +13,7 @@
 #include "dialogs/DistanceDialog.h"
 #include "dialogs/ListSearch.h"
 #include "dialogs/qt/ListSearchBox.h"
+#include "dialogs/qt/ReturnFocus.h"
 #include "foundation/Session.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtText.h"
@@ -69,6 +70,7 @@ QLabel* RightAligned(QLabel* label) {
 
 frmGetDistance::frmGetDistance(Session& session, Platform& platform, QWidget* parent)
     : QDialog(parent), session_(session) {
+    ReturnFocusOnClose(*this);
     setWindowTitle(QStringLiteral("Corvex - Get distance"));
 
     // Created in tab order.

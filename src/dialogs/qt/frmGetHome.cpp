@@ -12,6 +12,7 @@
 #include "dialogs/HomeDialog.h"
 #include "dialogs/ListSearch.h"
 #include "dialogs/qt/ListSearchBox.h"
+#include "dialogs/qt/ReturnFocus.h"
 #include "dialogs/qt/frmPlotStates.h"
 #include "foundation/Session.h"
 #include "platform/Platform.h"
@@ -88,6 +89,7 @@ QListWidget* AddList(QWidget* parent, const char* name) {
 
 frmGetHome::frmGetHome(Session& session, PickedPlace& place, Platform& platform, QWidget* parent)
     : QDialog(parent), session_(session), place_(place), platform_(platform) {
+    ReturnFocusOnClose(*this);
     setWindowTitle(QStringLiteral("Corvex - Get home"));
     setModal(true);
 
