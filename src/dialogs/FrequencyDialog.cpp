@@ -19,12 +19,25 @@ constexpr float kAddPlotStartFrequency = 1020;
 // when its button asked for it), the channels beside before the compass.
 constexpr ReplotSteps kAfterDialogSteps{false, true, true, false};
 
+// The box text without a trailing kHz ("620 kHz", "620kHz", "620 KHZ"):
+// the unit the box asks for, which the entry rule would read as a k of
+// thousands.
+std::string WithoutKilohertz(const std::string& boxText) {
+    std::string text = TrimBlanks(boxText);
+    constexpr size_t kUnitLength = 3;
+    if (text.size() >= kUnitLength && UpperCase(text.substr(text.size() - kUnitLength)) == "KHZ") {
+        text.erase(text.size() - kUnitLength);
+    }
+    return text;
+}
+
 // The entry buttons' common steps: read the box, hold the entry to the
 // band, keep the browser in step.
 void TakeEntry(Session& session, std::string& boxText, StationBrowserState& browser, Platform& platform,
                const char* overMessage) {
     session.SavedFrequency = session.CurrentFrequency;
     session.PlotAdjacents = 0;
+    boxText = WithoutKilohertz(boxText);
     session.CurrentFrequency = ParseEntry(boxText);
     if (session.CurrentFrequency > kHighestFrequency) {
         session.CurrentFrequency = kHighestFrequency;

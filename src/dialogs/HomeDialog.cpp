@@ -45,14 +45,14 @@ void ApplyHomeLimits(Session& session) {
     session.HomeLon = std::clamp(session.HomeLon, kEastmost, kWestmost);
 }
 
-HomeBoxes PickCityRow(Session& session, int row, std::string& placeName) {
+HomeBoxes PickCityRow(Session& session, int row, PickedPlace& place) {
     const std::string* line = ListEntry(session.CityLines, session.CityCount, row);
     if (!line) return OpenHomeDialog(session);
     const CityLineFields city = ParseCityLine(*line);
-    placeName = city.Name;
     HomeBoxes boxes{GeneralNumber(city.Lat), GeneralNumber(city.Lon)};
     TakeBoxes(session, boxes);
-    session.HomeCity = placeName;
+    place = {city.Name, session.HomeLat, session.HomeLon};
+    session.HomeCity = place.Name;
     return boxes;
 }
 
@@ -66,11 +66,15 @@ HomeBoxes PickCallRow(Session& session, int row) {
     return boxes;
 }
 
-void AcceptHome(Session& session, std::string latText, std::string lonText, const std::string& placeName,
+void AcceptHome(Session& session, std::string latText, std::string lonText, const PickedPlace& place,
                 Platform& platform) {
     HomeBoxes boxes{std::move(latText), std::move(lonText)};
     TakeBoxes(session, boxes);
-    session.HomeCity = placeName;
+    // The boxes open with the home's readout, so that accepting them as they
+    // are keeps the place (33.01984 shows 33.020).
+    const bool atPlace = FormatReadout(session.HomeLat) == FormatReadout(place.Lat) &&
+                         FormatReadout(session.HomeLon) == FormatReadout(place.Lon);
+    session.HomeCity = atPlace ? place.Name : std::string();
     platform.ShowMessage("frmGetHome Exit; HomeLon:" + GeneralNumber(session.HomeLon) +
                          "  HomeLat:" + GeneralNumber(session.HomeLat));
 }

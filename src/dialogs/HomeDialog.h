@@ -25,18 +25,27 @@ HomeBoxes OpenHomeDialog(const Session& session);
 // longitude to 30 ... 170.
 void ApplyHomeLimits(Session& session);
 
-// The city list row `row` (from 0): its place name becomes `placeName` (the
-// name remembered for the run) and the home's name; its coordinates the
-// home. The result is what the boxes show. Nothing changes for a row
-// outside the list.
-HomeBoxes PickCityRow(Session& session, int row, std::string& placeName);
+// The city last picked from the list in this run, remembered from one
+// opening to the next: its name and the home it gave (within the limits).
+struct PickedPlace {
+    std::string Name;
+    float Lat = 0;
+    float Lon = 0;
+};
+
+// The city list row `row` (from 0): it becomes `place`, its name the home's
+// name and its coordinates the home. The result is what the boxes show.
+// Nothing changes for a row outside the list.
+HomeBoxes PickCityRow(Session& session, int row, PickedPlace& place);
 // The call list row `row`: its city and site become the home; the
-// remembered place name stays.
+// picked place stays remembered.
 HomeBoxes PickCallRow(Session& session, int row);
 
-// "Accept and return": the typed coordinates within the limits and the
-// remembered place name, then the diagnostic message.
-void AcceptHome(Session& session, std::string latText, std::string lonText, const std::string& placeName,
+// "Accept and return": the typed coordinates within the limits, then the
+// diagnostic message. The home takes the picked place's name while it is
+// that place (both coordinates read as the boxes show the place's), and
+// no name once it is elsewhere.
+void AcceptHome(Session& session, std::string latText, std::string lonText, const PickedPlace& place,
                 Platform& platform);
 
 // "Use map", before the map pick window opens: the home loses its name.

@@ -11,6 +11,9 @@
 #include <cmath>
 
 #include "dialogs/DistanceDialog.h"
+#include "dialogs/ListSearch.h"
+#include "dialogs/qt/ListSearchBox.h"
+#include "dialogs/qt/ReturnFocus.h"
 #include "foundation/Session.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtText.h"
@@ -40,8 +43,9 @@ constexpr Placed kPlaces[] = {
     {"txtTargetBearing", {2700, 1200, 1695, 330, kFontFactor}},
     {"lblTargetDistance", {4300, 1200, 1800, 330, kFontFactor}},
     {"txtTargetDistance", {6200, 1200, 1695, 330, kFontFactor}},
-    {"Label1", {1500, 1920, 7000, 330, kFontFactor}},
-    {"lstTarget", {1500, 2200, 7000, 3000, kFontFactor}},
+    {"Label1", {1500, 1920, 1900, 330, kFontFactor}},
+    {"txtCitySearch", {3500, 1890, 5000, 330, kFontFactor}},
+    {"lstTarget", {1500, 2260, 7000, 2940, kFontFactor}},
     {"cmdGetDistance", {1500, 5500, 1800, 300, kFontFactor}},
     {"cmdExit", {1500, 6000, 1800, 300, kFontFactor}},
 };
@@ -66,6 +70,7 @@ QLabel* RightAligned(QLabel* label) {
 
 frmGetDistance::frmGetDistance(Session& session, Platform& platform, QWidget* parent)
     : QDialog(parent), session_(session) {
+    ReturnFocusOnClose(*this);
     setWindowTitle(QStringLiteral("Corvex - Get distance"));
 
     // Created in tab order.
@@ -85,6 +90,10 @@ frmGetDistance::frmGetDistance(Session& session, Platform& platform, QWidget* pa
         RightAligned(Named(new QLabel(QStringLiteral("Target distance: "), this), "lblTargetDistance"));
     txtTargetDistance_ = Named(new QLineEdit(this), "txtTargetDistance");
     Named(new QLabel(QStringLiteral("Select a city:"), this), "Label1");
+    auto* citySearch = Named(new QLineEdit(this), "txtCitySearch");
+    citySearch->setAccessibleName(QStringLiteral("Find a city"));
+    citySearch->setPlaceholderText(QStringLiteral("Type the start of its name to find a city"));
+    citySearch->setClearButtonEnabled(true);
     lstTarget_ = Named(new QListWidget(this), "lstTarget");
     // Whole list lines in columns.
     lstTarget_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -98,13 +107,19 @@ frmGetDistance::frmGetDistance(Session& session, Platform& platform, QWidget* pa
     txtTargetDistance_->setReadOnly(true);
 
     PlaceControls(platform);
-    FillCityList();
+    new ListSearchBox(*citySearch, *lstTarget_, ListRows(session_.CityLines, session_.CityCount), CityLineMatches,
+                      [this](int row) { OnCityPicked(row); });
     lblInstructions_->setText(FromFileText(DistanceHeading(session_)));
 
-    connect(lstTarget_, &QListWidget::itemSelectionChanged, this, &frmGetDistance::OnCityPicked);
     connect(cmdGetDistance, &QPushButton::clicked, this, &frmGetDistance::OnGetDistance);
-    connect(option11_, &QRadioButton::clicked, this, [this] { OnUnits(kKilometres); });
-    connect(option12_, &QRadioButton::clicked, this, [this] { OnUnits(kMiles); });
+    // On the change of the checked state, however it came: a click, a key,
+    // or the accessibility interface's toggle.
+    connect(option11_, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) OnUnits(kKilometres);
+    });
+    connect(option12_, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) OnUnits(kMiles);
+    });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     txtLatitude_->setFocus();
 }
@@ -121,17 +136,8 @@ void frmGetDistance::PlaceControls(Platform& platform) {
                  static_cast<int>(std::lround(kUnitsHigh * pixelsPerUnit)));
 }
 
-void frmGetDistance::FillCityList() {
-    const int last = std::min<int>(session_.CityCount, static_cast<int>(session_.CityLines.size()) - 1);
-    for (int entry = 1; entry <= last; ++entry) {
-        lstTarget_->addItem(FromFileText(session_.CityLines[static_cast<size_t>(entry)]));
-    }
-}
-
-void frmGetDistance::OnCityPicked() {
-    const QModelIndexList selected = lstTarget_->selectionModel()->selectedIndexes();
-    if (selected.isEmpty()) return;
-    auto target = CityTarget(session_, selected.first().row());
+void frmGetDistance::OnCityPicked(int row) {
+    auto target = CityTarget(session_, row);
     if (!target) return;
     txtLatitude_->setText(FromFileText(target->Latitude));
     txtLongitude_->setText(FromFileText(target->Longitude));

@@ -25,8 +25,7 @@ public:
 
 private:
     void PlaceControls(Platform& platform);
-    void FillCityList();
-    void OnCityPicked();
+    void OnCityPicked(int row);
     void OnGetDistance();
     void OnUnits(int16_t units);
     void SetResultsVisible(bool visible);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "dialogs/FrequencyDialog.h"
+#include "dialogs/qt/ReturnFocus.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtText.h"
 #include "widgets/QtControls.h"
@@ -37,6 +38,7 @@ constexpr double kWindowShare = 0.45;
 frmGetFrequency::frmGetFrequency(Session& session, StationBrowserState& browser, Surface& mainMap, Platform& platform,
                                  QWidget* parent)
     : QDialog(parent), session_(session), browser_(browser), mainMap_(mainMap), platform_(platform) {
+    ReturnFocusOnClose(*this);
     setWindowTitle(QStringLiteral("Corvex - Get frequency"));
     setModal(true);
 

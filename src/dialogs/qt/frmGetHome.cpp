@@ -7,8 +7,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <string>
 
 #include "dialogs/HomeDialog.h"
+#include "dialogs/ListSearch.h"
+#include "dialogs/qt/ListSearchBox.h"
+#include "dialogs/qt/ReturnFocus.h"
 #include "dialogs/qt/frmPlotStates.h"
 #include "foundation/Session.h"
 #include "platform/Platform.h"
@@ -28,17 +32,26 @@ struct Control {
 };
 
 constexpr Control kControls[] = {
-    {"lblLatitude", {390, 270, 1455, 360, kFontFactor}},    {"txtLatitude", {1900, 240, 1200, 330, kFontFactor}},
-    {"lblLongitude", {3500, 270, 1575, 360, kFontFactor}},  {"txtLongitude", {5100, 240, 1200, 330, kFontFactor}},
-    {"cmdExit", {1440, 840, 3255, 390, kFontFactor}},       {"cmdGetMap", {1440, 1320, 3255, 390, kFontFactor}},
-    {"cmdQuickExit", {1440, 1800, 3255, 390, kFontFactor}}, {"lblInfo", {5200, 900, 2200, 900, kFontFactor}},
-    {"Label1", {1440, 2520, 9600, 300, kHeadingFactor}},    {"lstCities", {1440, 2760, 9600, 2000, kFontFactor}},
-    {"Label2", {1440, 4760, 9600, 300, kHeadingFactor}},    {"lstCalls", {1440, 5000, 9600, 2000, kFontFactor}},
+    {"lblLatitude", {390, 270, 1455, 360, kFontFactor}},
+    {"txtLatitude", {1900, 240, 1200, 330, kFontFactor}},
+    {"lblLongitude", {3500, 270, 1575, 360, kFontFactor}},
+    {"txtLongitude", {5100, 240, 1200, 330, kFontFactor}},
+    {"cmdExit", {1440, 840, 3255, 390, kFontFactor}},
+    {"cmdGetMap", {1440, 1320, 3255, 390, kFontFactor}},
+    {"cmdQuickExit", {1440, 1800, 3255, 390, kFontFactor}},
+    {"lblInfo", {5200, 900, 2200, 900, kFontFactor}},
+    // Each list with its heading and, beside that, its search box above it.
+    {"Label1", {1440, 2520, 2500, 300, kHeadingFactor}},
+    {"txtCitySearch", {4000, 2460, 7040, 330, kFontFactor}},
+    {"lstCities", {1440, 2820, 9600, 2000, kFontFactor}},
+    {"Label2", {1440, 4900, 2500, 300, kHeadingFactor}},
+    {"txtCallSearch", {4000, 4840, 7040, 330, kFontFactor}},
+    {"lstCalls", {1440, 5200, 9600, 2000, kFontFactor}},
 };
 
 // The window's client area in layout units: the controls with a margin.
 constexpr double kUnitsWide = 11600;
-constexpr double kUnitsHigh = 7300;
+constexpr double kUnitsHigh = 7500;
 // The most of the screen the window may take.
 constexpr double kMostOfScreen = 0.92;
 
@@ -54,6 +67,15 @@ QLineEdit* AddBox(QWidget* parent, const char* name) {
     return box;
 }
 
+// A list's search box: its hint shows while it is empty.
+QLineEdit* AddSearchBox(QWidget* parent, const char* name, const char* accessibleName, const char* hint) {
+    QLineEdit* box = AddBox(parent, name);
+    box->setAccessibleName(QString::fromLatin1(accessibleName));
+    box->setPlaceholderText(QString::fromLatin1(hint));
+    box->setClearButtonEnabled(true);
+    return box;
+}
+
 QListWidget* AddList(QWidget* parent, const char* name) {
     auto* list = new QListWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
@@ -65,12 +87,14 @@ QListWidget* AddList(QWidget* parent, const char* name) {
 
 }  // namespace
 
-frmGetHome::frmGetHome(Session& session, std::string& placeName, Platform& platform, QWidget* parent)
-    : QDialog(parent), session_(session), placeName_(placeName), platform_(platform) {
+frmGetHome::frmGetHome(Session& session, PickedPlace& place, Platform& platform, QWidget* parent)
+    : QDialog(parent), session_(session), place_(place), platform_(platform) {
+    ReturnFocusOnClose(*this);
     setWindowTitle(QStringLiteral("Corvex - Get home"));
     setModal(true);
 
-    // Created in the tab order: the boxes, the buttons, the lists.
+    // Created in the tab order: the boxes, the buttons, each list after its
+    // search box.
     AddLabel(this, "lblLatitude", "Home latitude: ", Qt::AlignRight | Qt::AlignVCenter);
     txtLatitude_ = AddBox(this, "txtLatitude");
     AddLabel(this, "lblLongitude", "Home longitude: ", Qt::AlignRight | Qt::AlignVCenter);
@@ -97,15 +121,21 @@ frmGetHome::frmGetHome(Session& session, std::string& placeName, Platform& platf
     QLabel* info =
         AddLabel(this, "lblInfo", "Entries are positive for North and for West.", Qt::AlignLeft | Qt::AlignTop);
     info->setWordWrap(true);
-    // The headings overlap their lists a little: their text keeps to the top.
-    AddLabel(this, "Label1", "Select a city:", Qt::AlignLeft | Qt::AlignTop);
+    AddLabel(this, "Label1", "Select a city:", Qt::AlignLeft | Qt::AlignVCenter);
+    QLineEdit* citySearch =
+        AddSearchBox(this, "txtCitySearch", "Find a city", "Type the start of its name to find a city");
     lstCities_ = AddList(this, "lstCities");
-    AddLabel(this, "Label2", "Select a call:", Qt::AlignLeft | Qt::AlignTop);
+    AddLabel(this, "Label2", "Select a call:", Qt::AlignLeft | Qt::AlignVCenter);
+    QLineEdit* callSearch =
+        AddSearchBox(this, "txtCallSearch", "Find a call", "Type the start of a call sign or of its city");
     lstCalls_ = AddList(this, "lstCalls");
 
     PlaceControls();
     ShowBoxes(OpenHomeDialog(session_));
-    FillLists();
+    new ListSearchBox(*citySearch, *lstCities_, ListRows(session_.CityLines, session_.CityCount), CityLineMatches,
+                      [this](int row) { OnCityRow(row); });
+    new ListSearchBox(*callSearch, *lstCalls_, ListRows(session_.CallLines, session_.CallCount), CallLineMatches,
+                      [this](int row) { OnCallRow(row); });
     txtLatitude_->setFocus();
 }
 
@@ -133,45 +163,23 @@ void frmGetHome::PlaceControls() {
     }
 }
 
-void frmGetHome::FillLists() {
-    const struct {
-        QListWidget* list;
-        const std::vector<std::string>& lines;
-        int count;
-        void (frmGetHome::*handler)(int);
-    } lists[] = {{lstCities_, session_.CityLines, session_.CityCount, &frmGetHome::OnCityRow},
-                 {lstCalls_, session_.CallLines, session_.CallCount, &frmGetHome::OnCallRow}};
-    for (const auto& l : lists) {
-        QStringList rows;
-        const int count = std::min<int>(l.count, static_cast<int>(l.lines.size()) - 1);
-        for (int entry = 1; entry <= count; ++entry) rows << FromFileText(l.lines[static_cast<size_t>(entry)]);
-        l.list->addItems(rows);
-        // No row is current, so that entering the list does not pick its
-        // first row; an arrow key then picks the row it moves to.
-        l.list->setCurrentIndex(QModelIndex());
-        connect(l.list, &QListWidget::currentRowChanged, this, l.handler);
-    }
-}
-
 void frmGetHome::ShowBoxes(const HomeBoxes& boxes) {
     txtLatitude_->setText(FromFileText(boxes.LatText));
     txtLongitude_->setText(FromFileText(boxes.LonText));
 }
 
 void frmGetHome::OnCityRow(int row) {
-    if (row < 0) return;
-    ShowBoxes(PickCityRow(session_, row, placeName_));
+    ShowBoxes(PickCityRow(session_, row, place_));
     accept();
 }
 
 void frmGetHome::OnCallRow(int row) {
-    if (row < 0) return;
     ShowBoxes(PickCallRow(session_, row));
     accept();
 }
 
 void frmGetHome::OnAccept() {
-    AcceptHome(session_, ToFileText(txtLatitude_->text()), ToFileText(txtLongitude_->text()), placeName_, platform_);
+    AcceptHome(session_, ToFileText(txtLatitude_->text()), ToFileText(txtLongitude_->text()), place_, platform_);
     accept();
 }
 

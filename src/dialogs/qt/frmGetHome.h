@@ -3,7 +3,6 @@
 // the lists (taking effect at once), or a point picked on a map.
 
 #include <QDialog>
-#include <string>
 
 class QLineEdit;
 class QListWidget;
@@ -12,19 +11,19 @@ namespace corvex {
 
 struct Session;
 struct HomeBoxes;
+struct PickedPlace;
 class Platform;
 
 class frmGetHome : public QDialog {
     Q_OBJECT
 
 public:
-    // `placeName` is the place name remembered for the whole run: the last
-    // city picked, which "Accept and return" gives to the home.
-    frmGetHome(Session& session, std::string& placeName, Platform& platform, QWidget* parent = nullptr);
+    // `place` is remembered for the whole run: the last city picked, whose
+    // name "Accept and return" gives to the home while it is that place.
+    frmGetHome(Session& session, PickedPlace& place, Platform& platform, QWidget* parent = nullptr);
 
 private:
     void PlaceControls();
-    void FillLists();
     void OnCityRow(int row);
     void OnCallRow(int row);
     void OnAccept();
@@ -32,7 +31,7 @@ private:
     void ShowBoxes(const HomeBoxes& boxes);
 
     Session& session_;
-    std::string& placeName_;
+    PickedPlace& place_;
     Platform& platform_;
     QLineEdit* txtLatitude_;
     QLineEdit* txtLongitude_;

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "dialogs/PickMap.h"
+#include "dialogs/qt/ReturnFocus.h"
 #include "mapdisplay/qt/QtMapWidget.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtText.h"
@@ -35,6 +36,7 @@ int ToolkitButton(Qt::MouseButton button) {
 
 frmPlotStates::frmPlotStates(Session& session, Platform& platform, QWidget* parent)
     : QDialog(parent), session_(session), platform_(platform) {
+    ReturnFocusOnClose(*this);
     setWindowTitle(QStringLiteral("Corvex - States"));
     setModal(true);
 

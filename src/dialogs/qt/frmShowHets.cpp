@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "dialogs/Heterodynes.h"
+#include "dialogs/qt/ReturnFocus.h"
 #include "foundation/Session.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtText.h"
@@ -30,6 +31,7 @@ void SetColours(QWidget& widget, Colour background, Colour text) {
 }  // namespace
 
 frmShowHets::frmShowHets(const Session& session, Platform& platform, QWidget* parent) : QDialog(parent) {
+    ReturnFocusOnClose(*this);
     setWindowTitle(QStringLiteral("Corvex - Show heterodynes"));
     auto [sw, sh] = platform.ScreenSizeTwips();
     SetColours(*this, kWindowColour, kTextColour);

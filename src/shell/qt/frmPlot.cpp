@@ -336,7 +336,7 @@ void frmPlot::OnFreq() {
 }
 
 void frmPlot::OnHome() {
-    frmGetHome(session_, homePlaceName_, platform_, this).exec();
+    frmGetHome(session_, homePlace_, platform_, this).exec();
     BeginCommand();
     RedrawAfterHomeDialog(session_, *map_, platform_, replot_);
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialogs/HomeDialog.h"
 #include "mapdisplay/MapPlot.h"
 #include "mapdisplay/Projection.h"
 #include "shell/PlotCommands.h"
@@ -99,7 +100,7 @@ private:
     // The channels on the map's picture in drawing order, so that a resize
     // draws them all again ("Add plot" puts more than one there).
     std::vector<PictureChannel> pictureChannels_;
-    std::string homePlaceName_;      // the home dialog's last city picked in this run
+    PickedPlace homePlace_;          // the home dialog's last city picked in this run
     bool allStationsShown_ = false;  // the picture is the all-stations display
     bool allStationsRunning_ = false;
     bool replottedDuringDisplay_ = false;  // a command drew over the running display

@@ -59,6 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"under", 620, "529.9", Button::kErasePlot, 620, "Entry reset to 620"},
                       EntryCase{"empty", 620, "", Button::kErasePlot, 620, "Entry reset to 620"},
                       EntryCase{"scaleLetter", 620, "1k", Button::kErasePlot, 1000, ""},
+                      // A trailing kHz is the box's unit, in any case, with or without a blank.
+                      EntryCase{"kilohertz", 1000, "620 kHz", Button::kErasePlot, 620, ""},
+                      EntryCase{"kilohertzJoined", 1000, "620kHz", Button::kErasePlot, 620, ""},
+                      EntryCase{"kilohertzCapitals", 1000, " 620 KHZ ", Button::kAddPlot, 620, ""},
+                      EntryCase{"kilohertzFraction", 620, "1000.5khz", Button::kAddPlot, 1000.5f, ""},
+                      EntryCase{"scaleLetterAndUnit", 620, "1k kHz", Button::kErasePlot, 1000, ""},
+                      EntryCase{"unitAlone", 620, "kHz", Button::kErasePlot, 620, "Entry reset to 620"},
+                      // A k elsewhere still scales: 620 k is 620000.
+                      EntryCase{"kilo", 620, "620 k", Button::kErasePlot, 1700, "Entry over 1700 reset to 1700"},
                       EntryCase{"offRaster", 620, "755", Button::kErasePlot, 755, ""},
                       EntryCase{"fraction", 620, " 1000.5 ", Button::kAddPlot, 1000.5f, ""},
                       EntryCase{"edges", 530, "1700", Button::kErasePlot, 1700, ""},

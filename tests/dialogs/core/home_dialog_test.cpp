@@ -47,7 +47,7 @@ TEST(HomeLimits, LongitudeWestAndBothHeldToTheirRanges) {
 TEST(AcceptHome, TypedValuesWithinTheLimitsAndTheDiagnosticMessage) {
     Session s = WithLists();
     ScriptedPlatform platform;
-    AcceptHome(s, "95", "-100", "", platform);
+    AcceptHome(s, "95", "-100", {}, platform);
     EXPECT_EQ(s.HomeLat, 88);
     EXPECT_EQ(s.HomeLon, 100);
     EXPECT_EQ(s.HomeCity, "");
@@ -55,10 +55,10 @@ TEST(AcceptHome, TypedValuesWithinTheLimitsAndTheDiagnosticMessage) {
 
     // Empty boxes read as 0: latitude 0, longitude raised to 30.
     platform.messages.clear();
-    AcceptHome(s, "", "abc", "Plano TX", platform);
+    AcceptHome(s, "", "abc", {}, platform);
     EXPECT_EQ(s.HomeLat, 0);
     EXPECT_EQ(s.HomeLon, 30);
-    EXPECT_EQ(s.HomeCity, "Plano TX");
+    EXPECT_EQ(s.HomeCity, "");
     EXPECT_EQ(platform.messages, std::vector<std::string>{"frmGetHome Exit; HomeLon:30  HomeLat:0"});
 }
 
@@ -68,19 +68,50 @@ TEST(AcceptHome, WithoutTypingStoresTheHomeAsTheBoxesShowIt) {
     HomeBoxes boxes = OpenHomeDialog(s);
     EXPECT_EQ(boxes.LatText, "33.243");
     EXPECT_EQ(boxes.LonText, "96.541");
-    AcceptHome(s, boxes.LatText, boxes.LonText, "", platform);
+    AcceptHome(s, boxes.LatText, boxes.LonText, {}, platform);
     EXPECT_EQ(s.HomeLat, 33.243f);
     EXPECT_EQ(s.HomeLon, 96.541f);
     EXPECT_EQ(s.HomeCity, "");
     EXPECT_EQ(platform.messages, std::vector<std::string>{"frmGetHome Exit; HomeLon:96.541  HomeLat:33.243"});
 }
 
+TEST(AcceptHome, ThePickedPlacesNameOnlyWhileTheHomeIsThatPlace) {
+    const PickedPlace plano{"Plano TX                  ", 33.01984f, 96.69889f};
+    const struct {
+        const char* lat;
+        const char* lon;
+        const char* name;
+    } cases[] = {
+        // As the boxes show the place on opening, or typed in full.
+        {"33.020", "96.699", "Plano TX                  "},
+        {"33.01984", "-96.69889", "Plano TX                  "},
+        // Elsewhere: New York typed over Plano.
+        {"40.7", "74", ""},
+        {"33.020", "96.7", ""},
+        {"33.03", "96.699", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        Session s = WithLists();
+        ScriptedPlatform platform;
+        AcceptHome(s, c.lat, c.lon, plano, platform);
+        EXPECT_EQ(s.HomeCity, c.name) << c.lat << " " << c.lon;
+    }
+    // Nothing picked in this run: no name.
+    Session s = WithLists();
+    ScriptedPlatform platform;
+    AcceptHome(s, "0", "30", {}, platform);
+    EXPECT_EQ(s.HomeCity, "");
+}
+
 TEST(PickRows, CityRowGivesItsPlaceAndIsRemembered) {
     Session s = WithLists();
-    std::string remembered;
+    PickedPlace remembered;
     HomeBoxes boxes = PickCityRow(s, 0, remembered);
-    EXPECT_EQ(remembered, "Plano TX                  ");  // 26 characters, blanks kept
-    EXPECT_EQ(s.HomeCity, remembered);
+    EXPECT_EQ(remembered.Name, "Plano TX                  ");  // 26 characters, blanks kept
+    EXPECT_EQ(remembered.Lat, 33.01984f);
+    EXPECT_EQ(remembered.Lon, 96.69889f);
+    EXPECT_EQ(s.HomeCity, remembered.Name);
     EXPECT_EQ(s.HomeLat, 33.01984f);
     EXPECT_EQ(s.HomeLon, 96.69889f);
     EXPECT_EQ(boxes.LatText, "33.01984");
@@ -88,20 +119,18 @@ TEST(PickRows, CityRowGivesItsPlaceAndIsRemembered) {
 
     // The limits apply to a picked row too.
     PickCityRow(s, 1, remembered);
-    EXPECT_EQ(remembered, "Alert NU                  ");
+    EXPECT_EQ(remembered.Name, "Alert NU                  ");
     EXPECT_EQ(s.HomeLat, 82.50833f);
     EXPECT_EQ(s.HomeLon, 62.34806f);
 }
 
 TEST(PickRows, CallRowGivesTheStationsSiteAndKeepsTheRememberedName) {
     Session s = WithLists();
-    std::string remembered = "Plano TX                  ";
     HomeBoxes boxes = PickCallRow(s, 0);
     EXPECT_EQ(s.HomeCity, "Dallas TX                ");  // 25 characters
     EXPECT_EQ(s.HomeLat, 32.75f);
     EXPECT_EQ(s.HomeLon, 96.8f);  // -96.8 as degrees west
     EXPECT_EQ(boxes.LonText, "-96.8");
-    EXPECT_EQ(remembered, "Plano TX                  ");
 
     PickCallRow(s, 1);
     EXPECT_EQ(s.HomeLat, 88);
@@ -110,14 +139,15 @@ TEST(PickRows, CallRowGivesTheStationsSiteAndKeepsTheRememberedName) {
 
 TEST(PickRows, ARowOutsideTheListChangesNothing) {
     Session s = WithLists();
-    std::string remembered = "kept";
+    PickedPlace remembered{"kept", 1, 2};
     for (int row : {-1, 2, 40000}) {
         PickCityRow(s, row, remembered);
         PickCallRow(s, row);
     }
     EXPECT_EQ(s.HomeLat, 33.24278f);
     EXPECT_EQ(s.HomeCity, "Sherman TX");
-    EXPECT_EQ(remembered, "kept");
+    EXPECT_EQ(remembered.Name, "kept");
+    EXPECT_EQ(remembered.Lat, 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "datafiles/Lists.h"
@@ -87,8 +89,9 @@ TEST_F(DistanceDialogTest, OpensWithTheLayoutKilometresTheCityListAndFocusInTheF
         {"Option11", {36, 36, 158, 24}},
         {"Option12", {192, 36, 122, 24}},
         {"txtTargetDistance", {620, 120, 170, 33}},
-        {"Label1", {150, 192, 700, 33}},
-        {"lstTarget", {150, 220, 700, 300}},
+        {"Label1", {150, 192, 190, 33}},
+        {"txtCitySearch", {350, 189, 500, 33}},
+        {"lstTarget", {150, 226, 700, 294}},
         {"cmdGetDistance", {150, 550, 180, 30}},
         {"cmdExit", {150, 600, 180, 30}},
     };
@@ -185,14 +188,64 @@ TEST_F(DistanceDialogTest, PickingACityFillsTheBoxesAndEmptiesTheResults) {
     EXPECT_EQ(Text("txtTargetBearing"), "");
     EXPECT_EQ(Text("txtTargetDistance"), "");
 
-    // An arrow key moves the pick as a click does.
+    // An arrow key moves in the list; Enter picks the row it moved to.
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(Text("txtLatitude"), "33.01984");
+    QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(Text("txtLatitude"), "32.78306");
     EXPECT_EQ(Text("txtLongitude"), "96.80667");
+    EXPECT_EQ(Text("txtTargetDistance"), "");  // Enter in the list is not "Get distance"
 
     Click(d, "cmdGetDistance");
     EXPECT_NE(Text("txtTargetDistance"), "");
+}
+
+TEST_F(DistanceDialogTest, TheSearchBoxFindsACityWithoutPickingAndEnterPicksIt) {
+    Open();
+    auto* search = Find<QLineEdit>("txtCitySearch");
+    EXPECT_EQ(search->accessibleName(), "Find a city");
+    auto* list = Find<QListWidget>("lstTarget");
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("TOR"));
+    for (int row = 0; row < list->count(); ++row) EXPECT_EQ(list->isRowHidden(row), row != 3) << row;
+    EXPECT_EQ(list->currentRow(), 3);
+    EXPECT_EQ(Text("txtLatitude"), "");
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(Text("txtLatitude"), "43.70011");
+    EXPECT_EQ(Text("txtLongitude"), "79.4163");
+    EXPECT_FALSE(ResultsShown());
+}
+
+TEST_F(DistanceDialogTest, TheUnitsRecomputeHoweverTheirButtonIsChecked) {
+    const struct {
+        const char* what;
+        std::function<void(QRadioButton*)> check;
+    } ways[] = {
+        {"mouse", [](QRadioButton* option) { QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, 12)); }},
+        {"Space", [](QRadioButton* option) { QTest::keyClick(option, Qt::Key_Space); }},
+        {"accessibility toggle",
+         [](QRadioButton* option) {
+             QAccessibleInterface* button = QAccessible::queryAccessibleInterface(option);
+             ASSERT_NE(button, nullptr);
+             EXPECT_EQ(button->text(QAccessible::Name), option->text());
+             ASSERT_NE(button->actionInterface(), nullptr);
+             button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+         }},
+    };
+    for (const auto& way : ways) {
+        frmGetDistance& d = Open();
+        Type("txtLatitude", "40.7");
+        Type("txtLongitude", "-74");
+        Click(d, "cmdGetDistance");
+        way.check(Find<QRadioButton>("Option12"));
+        EXPECT_TRUE(Find<QRadioButton>("Option12")->isChecked()) << way.what;
+        EXPECT_EQ(s_.DistanceUnits, 1) << way.what;
+        EXPECT_EQ(Text("txtTargetDistance"), "1344.8 mi ") << way.what;
+        way.check(Find<QRadioButton>("Option11"));
+        EXPECT_EQ(s_.DistanceUnits, 0) << way.what;
+        EXPECT_EQ(Text("txtTargetDistance"), "2164.2 km ") << way.what;
+    }
 }
 
 TEST_F(DistanceDialogTest, EscapeAndCloseLeaveTheDialog) {
