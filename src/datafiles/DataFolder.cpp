@@ -1,7 +1,9 @@
 #include "datafiles/DataFolder.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "datafiles/FileLookup.h"
@@ -26,6 +28,33 @@ bool FolderHasChannelFiles(const std::string& directory) {
         if (IsChannelFileName(it->path().filename().string())) return true;
     }
     return false;
+}
+
+std::optional<DataSourceFacts> ReadDataSource(const std::string& directory) {
+    const auto path = FindFileIgnoringCase(kDataSourceFile, directory);
+    if (!path) return std::nullopt;
+    std::ifstream file(*path, std::ios::binary);
+    DataSourceFacts facts;
+    auto after = [](const std::string& line, const std::string& label) -> std::optional<std::string> {
+        if (line.rfind(label, 0) != 0) return std::nullopt;
+        return line.substr(label.size());
+    };
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (auto v = after(line, "source: ")) facts.system = v->substr(0, v->find(' '));
+        if (auto v = after(line, "FCC data of: ")) facts.fccDate = v->substr(0, v->find(' '));
+        if (auto v = after(line, "stations: ")) facts.stations = std::strtol(v->c_str(), nullptr, 10);
+    }
+    if (facts.system.empty() || facts.fccDate.empty()) return std::nullopt;
+    return facts;
+}
+
+std::string DataSourceLine(const DataSourceFacts& facts) {
+    // The count with a comma between thousands, as the FCC's own pages write it.
+    std::string count = std::to_string(facts.stations);
+    for (auto i = static_cast<long>(count.size()) - 3; i > 0; i -= 3) count.insert(static_cast<size_t>(i), ",");
+    return "FCC " + facts.system + " data of " + facts.fccDate + ": " + count +
+           (facts.stations == 1 ? " station" : " stations");
 }
 
 bool FolderHasDemoMarker(const std::string& directory) {

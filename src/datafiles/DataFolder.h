@@ -2,6 +2,7 @@
 // Whether a folder holds the program's station data, and what to tell a
 // user who started the program somewhere else.
 
+#include <optional>
 #include <string>
 
 namespace corvex {
@@ -13,6 +14,21 @@ inline constexpr const char* kDemoMarkerFile = "DEMO-DATA.txt";
 // Where an import's channel files came from: the FCC's tables, their date,
 // the import's date and what it wrote and left out. Written by the import.
 inline constexpr const char* kDataSourceFile = "DATA-SOURCE.txt";
+
+// What the import's DATA-SOURCE.txt says of the station data.
+struct DataSourceFacts {
+    std::string system;   // "CDBS" or "LMS"
+    std::string fccDate;  // the date of the FCC's tables, YYYY-MM-DD
+    long stations = 0;
+};
+
+// The facts of `directory`'s DATA-SOURCE.txt (in any letter case); nothing
+// when there is none or it lacks the system or the date.
+std::optional<DataSourceFacts> ReadDataSource(const std::string& directory = ".");
+
+// The start-up window's line for them: "FCC LMS data of 2026-12-15: 6,012
+// stations".
+std::string DataSourceLine(const DataSourceFacts& facts);
 
 // True when `directory` holds the demo marker (in any letter case).
 bool FolderHasDemoMarker(const std::string& directory = ".");

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <optional>
 
 #include "datafiles/ChannelFile.h"
+#include "datafiles/DataFolder.h"
 #include "datafiles/FileLookup.h"
 #include "foundation/Session.h"
 #include "platform/Platform.h"
@@ -93,8 +95,14 @@ std::string FooterLine(const Session& session, Platform& platform, float frequen
     const std::string fileName = ChannelFileName(frequency);
     if (auto path = FindFileIgnoringCase(fileName)) {
         line += "   Station data: " + fileName;
+        // Imported data is as old as the FCC's tables, not as its file.
+        const auto source = demoData ? std::nullopt : ReadDataSource();
         const std::string date = FileDate(*path);
-        if (!date.empty()) line += " of " + date;
+        if (source) {
+            line += ", FCC " + source->system + " data of " + source->fccDate;
+        } else if (!date.empty()) {
+            line += " of " + date;
+        }
         if (demoData) line += " (demo data, not real stations)";
     }
     return line;

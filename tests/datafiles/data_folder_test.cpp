@@ -33,5 +33,27 @@ TEST(DataFolderTest, TheNoticeSaysWhereItLookedAndWhatTheFolderNeeds) {
     EXPECT_NE(notice.find("REGION2.dat and STATES.dat"), std::string::npos);
 }
 
+TEST(DataFolderTest, TheDataSourceFileGivesTheStartUpLine) {
+    const struct {
+        const char* text;  // DATA-SOURCE.txt, or none
+        const char* line;  // the start-up line, or "" for none
+    } cases[] = {
+        {nullptr, ""},
+        {"source: CDBS\r\nFCC data of: 2026-12-15 10:00 (the newest)\r\nstations: 6 (USA 3)\r\n",
+         "FCC CDBS data of 2026-12-15: 6 stations"},
+        {"source: LMS (its gis_ copies)\nFCC data of: 2026-01-02 08:00\nstations: 1234567\n",
+         "FCC LMS data of 2026-01-02: 1,234,567 stations"},
+        {"source: LMS\r\nFCC data of: 2026-01-02\r\nstations: 1\r\n", "FCC LMS data of 2026-01-02: 1 station"},
+        {"source: CDBS\r\nstations: 6\r\n", ""},  // no date: the file says nothing to show
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        testing::InTemporaryDirectory here("corvex-source");
+        if (c.text) std::ofstream("data-source.TXT", std::ios::binary) << c.text;
+        const auto facts = ReadDataSource();
+        EXPECT_EQ(facts ? DataSourceLine(*facts) : "", c.line) << (c.text ? c.text : "(no file)");
+    }
+}
+
 }  // namespace
 }  // namespace corvex

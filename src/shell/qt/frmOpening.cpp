@@ -47,14 +47,18 @@ frmOpening::frmOpening(Session& session, Platform& platform, const std::string& 
              QStringLiteral("Arial"));
     lblVersion_ = AddLabel("lblVersion", QStringLiteral("Version"), QStringLiteral("Arial"));
     lblVersion_->installEventFilter(this);
-    // The bundled demo set must never pass for real stations.
-    AddLabel(
-        "lblVisit",
-        FolderHasDemoMarker()
-            ? QStringLiteral("Demo stations, not real ones: import the FCC database with corvex-cli import "
-                             "(see the README)")
-            : QStringLiteral("Station data: the FCC's public database (corvex-cli import) or the bundled demo set"),
-        QStringLiteral("Arial"));
+    // The bundled demo set must never pass for real stations; imported data
+    // says where it came from and how old it is.
+    QString dataLine =
+        QStringLiteral("Station data: the FCC's public database (corvex-cli import) or the bundled demo set");
+    if (FolderHasDemoMarker()) {
+        dataLine = QStringLiteral(
+            "Demo stations, not real ones: import the FCC database with corvex-cli import "
+            "(see the README)");
+    } else if (const auto source = ReadDataSource()) {
+        dataLine = FromFileText(DataSourceLine(*source));
+    }
+    AddLabel("lblVisit", dataLine, QStringLiteral("Arial"));
 
     const struct {
         const char* name;

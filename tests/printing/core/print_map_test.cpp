@@ -152,6 +152,13 @@ TEST_F(PrintMapTest, PatternRadiusHasNoAspectFactor) {
     for (const auto& op : curve) EXPECT_NEAR(std::hypot(op.numbers[2] - 7000, op.numbers[3] - 5500), 200, 0.01);
 }
 
+TEST_F(PrintMapTest, TheFooterDatesImportedDataByTheFccsTables) {
+    Write("620x.dat", "1,KREL,DALLAS,TX,USA,D,33,97,1,A,B,1\r\n0,1,100,0,0,0\r\n");
+    Write("DATA-SOURCE.txt", "source: LMS (its gis_ copies)\r\nFCC data of: 2026-12-15 10:00\r\nstations: 1\r\n");
+    EXPECT_EQ(Printed(Print()).back(),
+              "Printed by Corvex 3.06 on 12/18/2026 4:30:05 PM   Station data: 620x.dat, FCC LMS data of 2026-12-15");
+}
+
 TEST_F(PrintMapTest, HoursModesOnPaper) {
     const struct {
         int16_t mode;

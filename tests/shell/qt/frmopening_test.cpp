@@ -80,7 +80,14 @@ TEST_F(OpeningWindowTest, LoadPreparesTheSessionAndDrawsTheOverview) {
     EXPECT_EQ(Select(ops, "line", 255 * 65536 + 257).front().line, "line 0 8017 12000 8017 16711937");
 }
 
-TEST_F(OpeningWindowTest, TheDemoStationSetSaysSo) {
+TEST_F(OpeningWindowTest, TheDataLineSaysWhereTheStationsCameFrom) {
+    // Imported data names its source and the FCC's date; the demo set says
+    // so whatever else is there.
+    std::ofstream("DATA-SOURCE.txt", std::ios::binary)
+        << "source: LMS (its gis_ copies of the CDBS tables)\r\nFCC data of: 2026-12-15 10:00 (the newest)\r\n"
+        << "stations: 6012 (USA 5000, CANADA 1012)\r\n";
+    Open();
+    EXPECT_EQ(LabelText("lblVisit"), "FCC LMS data of 2026-12-15: 6,012 stations");
     std::ofstream("DEMO-DATA.txt") << "demo\r\n";
     Open();
     EXPECT_EQ(LabelText("lblVisit"),
