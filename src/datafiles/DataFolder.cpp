@@ -51,8 +51,12 @@ std::optional<DataSourceFacts> ReadDataSource(const std::string& directory) {
 
 std::string DataSourceLine(const DataSourceFacts& facts) {
     // The count with a comma between thousands, as the FCC's own pages write it.
-    std::string count = std::to_string(facts.stations);
-    for (auto i = static_cast<long>(count.size()) - 3; i > 0; i -= 3) count.insert(static_cast<size_t>(i), ",");
+    const std::string digits = std::to_string(facts.stations);
+    std::string count;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && digits[i - 1] != '-' && (digits.size() - i) % 3 == 0) count += ',';
+        count += digits[i];
+    }
     return "FCC " + facts.system + " data of " + facts.fccDate + ": " + count +
            (facts.stations == 1 ? " station" : " stations");
 }
