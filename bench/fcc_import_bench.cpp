@@ -8,21 +8,17 @@
 // system table, most of its rows are archived records, a quarter current.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <zip.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "TimedRun.h"
 
 namespace {
 
@@ -132,35 +128,10 @@ void RunImport(benchmark::State& state, const fs::path& from) {
     MakeTableSet();
     std::vector<std::string> words = {
         CORVEX_CLI, "import", "--quiet", "--from", from.string(), "--out", (kFolder / "out").string()};
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
-        const auto start = std::chrono::steady_clock::now();
-        pid_t child = 0;
-        if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("corvex-cli could not be started");
-            break;
-        }
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("corvex-cli import failed");
-            break;
-        }
-        state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    }
+    corvex::bench::TimeWholeRuns(state, std::move(words), "import", true);
     std::uintmax_t tables = 0;
     for (const auto& entry : fs::directory_iterator(kFolder / "tables")) tables += entry.file_size();
     state.counters["tables_MB"] = static_cast<double>(tables) / 1e6;
-    posix_spawn_file_actions_destroy(&actions);
 }
 
 void BM_FccImportFromFolder(benchmark::State& state) { RunImport(state, kFolder / "tables"); }

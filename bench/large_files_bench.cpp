@@ -3,19 +3,16 @@
 // the process's own figures (wall time, most memory resident).
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "TimedRun.h"
 
 namespace {
 
@@ -57,28 +54,7 @@ void BM_MapOfA100MbChannelFile(benchmark::State& state) {
     const fs::path folder = LargeChannelFolder(100'000'000);
     const std::string out = (folder / "map.png").string();
     std::vector<std::string> words = {CORVEX_CLI, "--data", folder.string(), "map", "--out", out};
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
-        const auto start = std::chrono::steady_clock::now();
-        pid_t child = 0;
-        if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("corvex-cli could not be started");
-            break;
-        }
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("corvex-cli map failed");
-            break;
-        }
-        state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    }
+    corvex::bench::TimeWholeRuns(state, std::move(words), "map", false);
     fs::remove_all(folder);
 }
 BENCHMARK(BM_MapOfA100MbChannelFile)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
