@@ -5,6 +5,7 @@
 
 #include "datafiles/FileLookup.h"
 #include "datafiles/LineReader.h"
+#include "datafiles/SettingsFile.h"
 #include "datafiles/WholeFile.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
@@ -151,6 +152,7 @@ void ApplyCorrections(Session& s) {
 }  // namespace
 
 void ReadSessionFile(Session& session) {
+    ReadSettingsFile(session);
     auto path = FindFileIgnoringCase(kSessionFileName);
     if (!path) {
         ApplyFactorySettings(session);
@@ -206,12 +208,18 @@ std::string SessionFileText(Session& s, const std::string& dateTimeText) {
 bool WriteSessionFile(Session& session, Platform& platform) {
     const std::string text = SessionFileText(session, platform.LocalDateTimeText());
     const std::string target = FindFileIgnoringCase(kSessionFileName).value_or(kSessionFileName);
-    const bool ok = WriteWholeFile(target, text).empty();
-    if (!ok) {
+    if (!WriteWholeFile(target, text).empty()) {
         platform.Beep();
         platform.ShowMessage("The Corvex last-session file was not written correctly.");
+        return false;
     }
-    return ok;
+    if (!WriteSettingsFile(session).empty()) {
+        platform.Beep();
+        platform.ShowMessage("The Corvex settings file (" + std::string(kSettingsFileName) +
+                             ") was not written correctly.");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace corvex

@@ -1,6 +1,7 @@
 #pragma once
 // The last-session file Corvo.CFG in the working directory: read once at
-// start-up, written once when the main window closes.
+// start-up, written once when the main window closes, each time together
+// with the settings file beside it (datafiles/SettingsFile.h).
 
 #include <string>
 

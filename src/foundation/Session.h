@@ -28,6 +28,15 @@ struct Session {
     std::string MapsLanguage;  // "en", "es", "fr" or empty
     float AspectRatio = 0;     // horizontal factor of patterns and compass
 
+    // Settings kept from run to run beside the last-session file
+    // (datafiles/SettingsFile.h).
+    float GroundConductivity = 8;                  // mS/m, of the ground between stations and home
+    int16_t DayReachOn = 0;                        // 1: the map draws each day station's ground-wave reach
+    float ReachLevel = 0.5f;                       // mV/m, the field the day reach is drawn at
+    std::string ReceiverPlace = "127.0.0.1:4532";  // HOST:PORT of the receiver's control server
+    int16_t FollowReceiver = 0;                    // 1: the map follows the receiver's frequency
+    int16_t HeardMarksOn = 0;                      // 1: the map rings the stations of the log
+
     // View state of the current run, never stored.
     int16_t HoursMode = 0;       // 0 all, 1 day/critical/unlimited, 2 night/critical/unlimited
     int16_t PlotAdjacents = 0;   // 1: the channels 10 kHz either side are drawn too

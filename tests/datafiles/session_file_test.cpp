@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datafiles/SessionFile.h"
+#include "datafiles/SettingsFile.h"
 #include "foundation/Session.h"
 #include "platform/ScriptedPlatform.h"
 #include "support/FileSizeLimit.h"
@@ -324,7 +325,7 @@ TEST_F(SessionFileTest, ASessionFileThatIsALinkHasItsTargetWritten) {
               fs::perms::owner_read | fs::perms::owner_write);
     // The new file was made beside its target, not beside the link.
     EXPECT_EQ(FolderNames("settings/corvex"), std::vector<std::string>{"my.cfg"});
-    EXPECT_EQ(FolderNames("."), (std::vector<std::string>{kSessionFileName, "settings"}));
+    EXPECT_EQ(FolderNames("."), (std::vector<std::string>{kSettingsFileName, kSessionFileName, "settings"}));
 }
 
 }  // namespace
