@@ -25,16 +25,25 @@ StationRecord ArrayOf(int towers) {
     return station;
 }
 
-void BM_ComputePattern(benchmark::State& state) {
+template <bool (*Compute)(StationRecord&, HorizontalPattern&)>
+void TimePattern(benchmark::State& state) {
     const StationRecord original = ArrayOf(static_cast<int>(state.range(0)));
     HorizontalPattern pattern{};
     for (auto _ : state) {                 // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
         StationRecord station = original;  // the computation rewrites the towers
-        benchmark::DoNotOptimize(ComputePattern(station, pattern));
+        benchmark::DoNotOptimize(Compute(station, pattern));
         benchmark::DoNotOptimize(pattern.data());
     }
 }
+
+// The pattern as the maps draw it (the fast sweep), and the plain table
+// that corvex-cli pattern prints, for 1, 4 and 12 towers. scripts/bench
+// times bench/pattern.js, the same sum in plain JavaScript, beside them.
+void BM_ComputePattern(benchmark::State& state) { TimePattern<ComputeDrawnPattern>(state); }
 BENCHMARK(BM_ComputePattern)->Arg(1)->Arg(4)->Arg(12);
+
+void BM_ComputePatternPlain(benchmark::State& state) { TimePattern<ComputePattern>(state); }
+BENCHMARK(BM_ComputePatternPlain)->Arg(1)->Arg(4)->Arg(12);
 
 void BM_GreatCircle(benchmark::State& state) {
     float lat = 20.0f;

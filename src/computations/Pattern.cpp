@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "computations/PatternSweep.h"
 #include "foundation/Session.h"
 
 namespace corvex {
@@ -21,8 +22,9 @@ struct Variant {
 constexpr Variant kMap{0.0f, 0.0f, true, true, true};
 constexpr Variant kSingle{0.001f, 0.001f, false, false, false};
 
-bool Compute(StationRecord& station, HorizontalPattern& pattern, const Variant& variant) {
-    const double k = kDegPerRad;
+enum class Sweep { kPlain, kFast };
+
+bool Compute(StationRecord& station, HorizontalPattern& pattern, const Variant& variant, Sweep sweep) {
     const int n = std::clamp<int>(station.TowerCount, 0, kMaxTowers);
     auto& towers = station.Towers;
 
@@ -68,43 +70,27 @@ bool Compute(StationRecord& station, HorizontalPattern& pattern, const Variant& 
         towers[i].Spacing = p.Spacing;
     }
 
-    // A tower at the reference point (most one-tower stations, the first
-    // tower of most arrays) has the same phase toward every azimuth: its
-    // terms are the same numbers for all of them, worked out once.
-    struct Terms {
-        bool same = false;
-        double sin = 0, cos = 0;
-    };
-    std::array<Terms, kMaxTowers + 1> fixed{};
-    for (int i = 1; i <= n; ++i) {
-        const TowerEntry& t = towers[i];
-        if (t.Spacing != 0 || !std::isfinite(t.Bearing)) continue;
-        const float psi = static_cast<float>((t.Spacing / k) * std::cos(t.Bearing / k) + t.Phase / k);
-        fixed[i] = {true, std::sin(static_cast<double>(psi)), std::cos(static_cast<double>(psi))};
-    }
-    for (int az = 0; az <= 360; ++az) {
-        float x = 0, y = 0;
-        for (int i = 1; i <= n; ++i) {
-            const TowerEntry& t = towers[i];
-            double sinPsi = fixed[i].sin, cosPsi = fixed[i].cos;
-            if (!fixed[i].same) {
-                const float psi = static_cast<float>((t.Spacing / k) * std::cos(t.Bearing / k - az / k) + t.Phase / k);
-                sinPsi = std::sin(static_cast<double>(psi));
-                cosPsi = std::cos(static_cast<double>(psi));
-            }
-            x = static_cast<float>(t.FieldRatio * sinPsi + x);
-            y = static_cast<float>(t.FieldRatio * cosPsi + y);
-        }
-        pattern[az] = static_cast<float>(std::sqrt(static_cast<double>(y) * y + static_cast<double>(x) * x));
+    if (sweep == Sweep::kFast) {
+        SweepTowersFast(station, n, pattern);
+    } else {
+        SweepTowersPlain(station, n, pattern);
     }
     return true;
 }
 
 }  // namespace
 
-bool ComputePattern(StationRecord& station, HorizontalPattern& pattern) { return Compute(station, pattern, kMap); }
+bool ComputePattern(StationRecord& station, HorizontalPattern& pattern) {
+    return Compute(station, pattern, kMap, Sweep::kPlain);
+}
 
-bool CSweepHorizontal(StationRecord& station, HorizontalPattern& pattern) { return Compute(station, pattern, kSingle); }
+bool ComputeDrawnPattern(StationRecord& station, HorizontalPattern& pattern) {
+    return Compute(station, pattern, kMap, Sweep::kFast);
+}
+
+bool CSweepHorizontal(StationRecord& station, HorizontalPattern& pattern) {
+    return Compute(station, pattern, kSingle, Sweep::kPlain);
+}
 
 TowerPosition AddTowerOffset(float previousBearing, float previousSpacing, float bearing, float spacing) {
     const double k = kDegPerRad;

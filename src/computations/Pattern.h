@@ -18,6 +18,12 @@ using HorizontalPattern = std::array<float, 361>;
 // field ratio is above 0 or the power is negative.
 bool ComputePattern(StationRecord& station, HorizontalPattern& pattern);
 
+// The same, with the fast sweep the maps are drawn with (on the screen and
+// on paper): each entry within 1e-6 of the largest entry of
+// ComputePattern's table, about ten times sooner. Tables that are printed
+// or exported come from ComputePattern.
+bool ComputeDrawnPattern(StationRecord& station, HorizontalPattern& pattern);
+
 // The single-station computation, whose users rescale it to their plot.
 // Every field ratio 0 gives zeros; false (pattern untouched) for a negative
 // power, which the caller reports.

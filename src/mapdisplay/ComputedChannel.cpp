@@ -26,7 +26,7 @@ ChannelReadResult ReadComputed(float frequency, const std::function<void(Compute
     return ReadChannelRecords(frequency, [&](StationRecord& station) {
         ComputedStation entry;
         entry.read = station;
-        entry.patternOk = ComputePattern(station, entry.pattern);
+        entry.patternOk = ComputeDrawnPattern(station, entry.pattern);
         entry.computed = std::move(station);
         use(std::move(entry));
     });

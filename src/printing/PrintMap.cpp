@@ -185,7 +185,7 @@ void PrintChannel(const Session& session, PrinterDevice& printer, Platform& plat
         demoData = demoData || IsDemoCity(station.City);
         // As on the screen, a pattern that cannot be computed leaves the
         // marker without a curve.
-        if (ComputePattern(station, pattern)) PrintMapPattern(session, hoursMode, page, station, site, pattern);
+        if (ComputeDrawnPattern(station, pattern)) PrintMapPattern(session, hoursMode, page, station, site, pattern);
         PrintSiteMarker(page, station, site);
     });
     if (!result.ok) {

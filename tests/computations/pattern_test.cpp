@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "computations/Pattern.h"
 
 namespace corvex {
@@ -147,6 +151,63 @@ TEST(ComputePattern, ComputingAgainWithoutRereadingGivesAnotherPattern) {
     EXPECT_EQ(first, again);
     ASSERT_TRUE(ComputePattern(a, second));
     EXPECT_NE(first, second);
+}
+
+// The drawn pattern's fast sweep against the plain one, over random arrays
+// of every size and switch form: each entry within 1e-6 of the plain
+// table's largest, the towers rewritten alike.
+TEST(ComputeDrawnPattern, StaysWithinAMillionthOfThePlainTablesLargestEntry) {
+    std::mt19937 random(20261219);
+    auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+    const char* switches[] = {"0", "1", "2", ""};
+    const char* hours[] = {"N", "D", "U", "C"};
+    for (int trial = 0; trial < 3000; ++trial) {
+        StationRecord s;
+        s.HoursCode = hours[trial % 4];
+        s.Power = uniform(0.1f, 50);
+        s.TowerCount = static_cast<int16_t>(1 + trial % kMaxTowers);
+        for (int i = 1; i <= s.TowerCount; ++i) {
+            TowerEntry& t = s.Towers[i];
+            t.Switch = switches[(trial / 7 + i) % 4];
+            t.FieldRatio = (trial + i) % 9 == 0 ? 0 : uniform(0, 2);
+            t.Phase = uniform(-720, 720);
+            t.Spacing = (trial + i) % 5 == 0 ? 0 : uniform(0, 1500);
+            t.Bearing = uniform(0, 360);
+        }
+        StationRecord plain = s;
+        StationRecord fast = s;
+        HorizontalPattern plainTable{}, fastTable{};
+        ASSERT_EQ(ComputePattern(plain, plainTable), ComputeDrawnPattern(fast, fastTable));
+        for (int i = 1; i <= s.TowerCount; ++i) {
+            ASSERT_EQ(plain.Towers[i].FieldRatio, fast.Towers[i].FieldRatio);
+            ASSERT_EQ(plain.Towers[i].Bearing, fast.Towers[i].Bearing);
+        }
+        const float largest = *std::max_element(plainTable.begin(), plainTable.end());
+        for (int az = 0; az <= 360; ++az) {
+            ASSERT_NEAR(fastTable[az], plainTable[az], 1e-6 * largest)
+                << "trial " << trial << ", " << s.TowerCount << " towers, azimuth " << az;
+        }
+    }
+}
+
+// Phases beyond what the fast reduction keeps exact, and towers without a
+// number, give the plain table itself.
+TEST(ComputeDrawnPattern, PhasesTooLargeOrNotANumberGiveThePlainTable) {
+    for (float spacing : {1e9f, std::nanf(""), INFINITY}) {
+        StationRecord s = Cardioid(30);
+        s.Towers[2].Spacing = spacing;
+        StationRecord copy = s;
+        HorizontalPattern plainTable{}, fastTable{};
+        ASSERT_TRUE(ComputePattern(s, plainTable));
+        ASSERT_TRUE(ComputeDrawnPattern(copy, fastTable));
+        for (int az = 0; az <= 360; ++az) {
+            if (std::isnan(plainTable[az])) {
+                EXPECT_TRUE(std::isnan(fastTable[az])) << spacing << " " << az;
+            } else {
+                EXPECT_EQ(fastTable[az], plainTable[az]) << spacing << " " << az;
+            }
+        }
+    }
 }
 
 TEST(AddTowerOffset, GivesBearingAndSpacingFromTheReferencePoint) {
