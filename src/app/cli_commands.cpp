@@ -56,6 +56,7 @@ constexpr const char* kUsage =
     "  export --frequency F [--at YYYY-MM-DDTHH:MMZ] [--home LAT,LON]\n"
     "         (--kml FILE.kml | --geojson FILE.geojson)\n"
     "  predict (--frequency F | --band) [--home LAT,LON] [--at YYYY-MM-DDTHH:MMZ | --day] [--ground MS_PER_M] [--csv]\n"
+    "      [--antenna loop|cardioid:AZ[:DEPTH] | --antenna loop|cardioid:best[:DEPTH] --for CALL]   (channel only)\n"
     "  sun --at LAT,LON [--date YYYY-MM-DD]   (UTC; longitude positive west)\n"
     "  parse-entry TEXT\n"
     "  format-readout X\n"
