@@ -38,6 +38,7 @@ constexpr const char* kUsage =
     "  map [--frequency F] [--home LAT,LON] [--scale S] [--pattern-size P]\n"
     "      [--aspect A] [--hours 0|1|2] [--adjacents] [--compass] [--all]\n"
     "      [--at YYYY-MM-DDTHH:MMZ [--terminator]]   (the records on the air then)\n"
+    "      [--antenna loop|cardioid:AZ[:DEPTH]]   (drawn around home; not with --all or a PDF)\n"
     "      (--out FILE.png [--size WxH] | --out FILE.pdf [--paper letter|a4] | --ops)\n"
     "  print-map [map options] (--out FILE.pdf [--paper letter|a4] | --ops)\n"
     "  print-station --frequency F --call CALL [--hours H] [--towers N]\n"
