@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "propagation/AntennaWeighting.h"
 #include "propagation/Prediction.h"
 
 namespace {
@@ -82,6 +84,28 @@ void BM_PredictBusyChannel(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(rows.size());
 }
 BENCHMARK(BM_PredictBusyChannel)->Unit(benchmark::kMillisecond);
+
+// The best null for the strongest station of the busy channel and its list
+// weighed by it; the received fields are computed once, before.
+void BM_BestNullBusyChannel(benchmark::State& state, AntennaKind kind) {
+    ChannelFolder folder("corvex-bench-best-null");
+    std::vector<PredictedRecord> received;
+    PredictChannel(620, AtPlano(), received);
+    std::vector<PredictedRecord> weighed;
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
+        const std::optional<BestNull> best = FindBestNull(received, 0, kind);
+        if (!best) {
+            state.SkipWithError("the channel has no margin to raise");
+            break;
+        }
+        weighed = received;
+        WeighByAntenna(weighed, {kind, best->Azimuth, kDefaultNullDepthDb});
+        benchmark::DoNotOptimize(weighed.data());
+    }
+    state.counters["records"] = static_cast<double>(received.size());
+}
+BENCHMARK_CAPTURE(BM_BestNullBusyChannel, loop, AntennaKind::Loop)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BestNullBusyChannel, cardioid, AntennaKind::Cardioid)->Unit(benchmark::kMillisecond);
 
 // The whole band, the bundled data (range 1) and ten times as many records
 // on every channel (range 10).

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/cli_antenna.h"
 #include "app/cli_map_options.h"
 #include "app/cli_print.h"
 #include "app/cli_support.h"
@@ -33,9 +34,18 @@ void Draw(Session& session, Surface& surface, Platform& platform, const MapOptio
 }  // namespace
 
 int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    Arguments a = SplitArguments(args, 0, kMapValueOptions);
+    std::vector<std::string> valueOptions = kMapValueOptions;
+    valueOptions.emplace_back("--antenna");
+    Arguments a = SplitArguments(args, 0, valueOptions);
     Session session = LoadSession();
     MapOptions options = ApplyMapOptions(a, session, {".png", ".pdf"});
+    // The antenna is drawn on the screen's map, which the printed page and
+    // the all-stations display are not.
+    if (auto antenna = a.Optional("--antenna")) {
+        if (options.all) throw UsageError{"--antenna and --all do not go together"};
+        if (HasExtension(options.outPath, ".pdf")) throw UsageError{"--antenna is drawn on --out FILE.png or --ops"};
+        session.Antenna = AntennaArgument(*antenna, false).antenna;
+    }
     // A PDF is the printed page.
     if (HasExtension(options.outPath, ".pdf")) return PrintMapToPdf(session, options, err);
 

@@ -1,14 +1,17 @@
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/cli_antenna.h"
 #include "app/cli_listening.h"
 #include "app/cli_support.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Text.h"
+#include "propagation/AntennaWeighting.h"
 #include "propagation/Prediction.h"
 
 namespace corvex {
@@ -28,6 +31,8 @@ const Header kChannelHeader = {"call",           "city",        "state",       "
                                "power_kw",       "distance_km", "bearing_deg", "aim_deg",   "departure_deg",
                                "field_1km_mv_m", "ground_dbu",  "sky50_dbu",   "sky10_dbu", "e50_dbu",
                                "e10_dbu",        "margin_db",   "wave",        "status"};
+// With an antenna, each record's gain toward it is the last column.
+const std::string kAntennaColumn = "antenna_db";
 const Header kBandHeader = {
     "frequency_khz", "call", "city", "state", "country", "e50_dbu", "margin_db", "runner_up_call", "runner_up_e50_dbu"};
 // The columns of words, left-aligned in the table.
@@ -81,6 +86,23 @@ Row ChannelRow(const PredictedRecord& p) {
     row.push_back(Number(WaveText(p.Wave)));
     row.push_back(Number(StatusText(p.Status)));
     return row;
+}
+
+// The record of the omnidirectional list that --for names: the first of that
+// call sign.
+std::optional<size_t> RecordOfCall(const std::vector<PredictedRecord>& rows, const std::string& call) {
+    const std::string wanted = UpperCase(TrimBlanks(call));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (UpperCase(TrimBlanks(rows[i].Station.CallSign)) == wanted) return i;
+    }
+    return std::nullopt;
+}
+
+const PredictedRecord& RecordInFileOrder(const std::vector<PredictedRecord>& rows, size_t fileOrder) {
+    for (const PredictedRecord& row : rows) {
+        if (row.FileOrder == fileOrder) return row;
+    }
+    return rows.front();
 }
 
 Row BandRow(const BandLine& line) {
@@ -160,7 +182,7 @@ void WriteTable(std::ostream& out, const Header& header, const std::vector<size_
 }  // namespace
 
 int RunPredictCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    Arguments a = SplitArguments(args, 0, {"--frequency", "--home", "--at", "--ground"});
+    Arguments a = SplitArguments(args, 0, {"--frequency", "--home", "--at", "--ground", "--antenna", "--for"});
     RejectUnknown(a, {"--band", "--day", "--csv"}, 0);
     const bool band = a.Has("--band");
     const auto frequencyText = a.Optional("--frequency");
@@ -184,6 +206,14 @@ int RunPredictCommand(const std::vector<std::string>& args, std::ostream& out, s
             throw UsageError{"--ground needs a conductivity above 0 mS/m, not \"" + *ground + "\""};
         }
     }
+    std::optional<AntennaChoice> antenna;
+    if (auto text = a.Optional("--antenna")) {
+        if (band) throw UsageError{"--antenna weighs one channel's list; give it with --frequency F, not --band"};
+        antenna = AntennaArgument(*text, true);
+    }
+    const auto forCall = a.Optional("--for");
+    if (antenna && antenna->best && !forCall) throw UsageError{"--antenna KIND:best needs --for CALL"};
+    if (forCall && !(antenna && antenna->best)) throw UsageError{"--for CALL goes with --antenna KIND:best"};
     const bool csv = a.Has("--csv");
     auto write = [&](const Header& header, const std::vector<size_t>& textColumns, const std::vector<Row>& rows) {
         csv ? WriteCsv(out, header, rows) : WriteTable(out, header, textColumns, rows);
@@ -204,10 +234,51 @@ int RunPredictCommand(const std::vector<std::string>& args, std::ostream& out, s
         err << ChannelReadFailure(result);
         return 1;
     }
+    std::string searchLine;
+    if (antenna && antenna->best) {
+        const std::optional<size_t> target = RecordOfCall(predicted, *forCall);
+        if (!target) {
+            err << "corvex-cli: " << *forCall << " is not on the list of " << GeneralNumber(frequency) << " kHz\n";
+            return 1;
+        }
+        const PredictedRecord& station = predicted[*target];
+        const std::string call = Utf8FromWindows1252(TrimBlanks(station.Station.CallSign));
+        const std::optional<BestNull> best =
+            FindBestNull(predicted, *target, antenna->antenna.Kind, antenna->antenna.DepthDb);
+        if (!best) {
+            err << "corvex-cli: " << call
+                << (station.Predicted ? " is the only station with a prediction; no null can raise its margin\n"
+                                      : " has no prediction, so no null can let it through\n");
+            return 1;
+        }
+        antenna->antenna.Azimuth = best->Azimuth;
+        const std::optional<double> without = station.Margin;
+        const size_t fileOrder = station.FileOrder;
+        WeighByAntenna(predicted, antenna->antenna);
+        const std::optional<double> margin = RecordInFileOrder(predicted, fileOrder).Margin;
+        const std::string kind = AntennaKindName(antenna->antenna.Kind);
+        const std::string azimuth = std::to_string(std::lround(best->Azimuth));
+        if (csv) {
+            searchLine = "# antenna " + kind + " " + azimuth + " margin " + Fixed(*margin, 2) + "\n";
+        } else {
+            searchLine = "Best " + kind + (antenna->antenna.Kind == AntennaKind::Loop ? " null" : "") + " for " + call +
+                         ": " + (antenna->antenna.Kind == AntennaKind::Loop ? "" : "toward ") + azimuth +
+                         " degrees, margin " + Fixed(*margin, 2) + " dB (" + Fixed(*without, 2) +
+                         " dB without the antenna)\n";
+        }
+    } else if (antenna) {
+        WeighByAntenna(predicted, antenna->antenna);
+    }
     std::vector<Row> rows;
     rows.reserve(predicted.size());
-    for (const PredictedRecord& p : predicted) rows.push_back(ChannelRow(p));
-    write(kChannelHeader, kChannelText, rows);
+    for (const PredictedRecord& p : predicted) {
+        rows.push_back(ChannelRow(p));
+        if (antenna) rows.back().push_back(Number(p.Predicted ? Fixed(p.AntennaDb, 2) : ""));
+    }
+    Header header = kChannelHeader;
+    if (antenna) header.push_back(kAntennaColumn);
+    out << searchLine;
+    write(header, kChannelText, rows);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ListeningAntenna.h"
 #include "foundation/Palette.h"
 
 namespace corvex {
@@ -42,6 +43,7 @@ struct Session {
     int16_t PlotAdjacents = 0;   // 1: the channels 10 kHz either side are drawn too
     float SavedFrequency = 0;    // frequency before the last change, kHz
     float PlottedFrequency = 0;  // channel being plotted now, kHz
+    ListeningAntenna Antenna;    // drawn around home while it is a loop or a cardioid
     int16_t CompassOn = 0;
     int16_t StopRequested = 0;  // -1 asks the all-stations display to stop
 

@@ -11,7 +11,6 @@ namespace corvex {
 
 void DrawCompass(const Session& session, Surface& surface) {
     if (session.CompassOn != 1) return;
-    constexpr Colour kSpoke = kPaleBlue;
     constexpr Colour kLabelFill = kPaleAzure;
     constexpr Colour kLabelFrame = kVividBlue;
     const double k = kDegPerRad;
@@ -24,7 +23,7 @@ void DrawCompass(const Session& session, Surface& surface) {
         }
         const float x2 = static_cast<float>(kMapCentreX + session.AspectRatio * 4000 * s);
         const float y2 = static_cast<float>(kMapCentreY - 4000 * c);
-        surface.Line(static_cast<float>(x1), static_cast<float>(y1), x2, y2, kSpoke);
+        surface.Line(static_cast<float>(x1), static_cast<float>(y1), x2, y2, kCompassColour);
         surface.Box(x2 - 165, y2 - 120, x2 + 210, y2 + 165, kLabelFill, true);
         surface.Box(x2 - 165, y2 - 120, x2 + 210, y2 + 165, kLabelFrame, false);
         const std::string label = PrintedNumber(static_cast<float>(angle));

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "foundation/Palette.h"
+
 namespace corvex {
+
+// The compass's spokes, and the listener's antenna drawn with it.
+inline constexpr Colour kCompassColour = kPaleBlue;
 
 struct Session;
 class Surface;

@@ -1,6 +1,7 @@
 #include "mapdisplay/MapPlot.h"
 
 #include "foundation/Session.h"
+#include "mapdisplay/AntennaDrawing.h"
 #include "mapdisplay/Compass.h"
 #include "mapdisplay/OutlineDrawing.h"
 #include "mapdisplay/PatternPlot.h"
@@ -32,6 +33,8 @@ void Replot(Session& session, Surface& surface, Platform& platform, const Replot
         DrawStateBorders(session, surface, platform);
         DrawRegionOutline(session, surface, platform);
     }
+    // Under the stations and the legend, as a background.
+    DrawAntenna(session, surface);
     for (const PictureChannel& channel : steps.underneath) {
         PlotPictureChannel(session, surface, platform, channel, onlyThese);
     }

@@ -22,9 +22,9 @@ struct ReplotSteps {
     std::span<const PictureChannel> underneath = {};
 };
 
-// Clear, borders with the home marker, Region 2 outline, the channels
-// underneath, the current channel with its legend, the adjacent channels
-// and the compass, as `steps` says.
+// Clear, borders with the home marker, Region 2 outline, the listener's antenna (when the
+// session has one), the channels underneath, the current channel with its legend, the adjacent
+// channels and the compass, as `steps` says.
 void Replot(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps = {});
 // The same, drawing on each channel only the records `onlyThese` lets through.
 void Replot(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps,

@@ -7,6 +7,7 @@
 
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
+#include "mapdisplay/AntennaDrawing.h"
 #include "mapdisplay/ClosedCurve.h"
 #include "mapdisplay/ComputedChannel.h"
 #include "platform/Platform.h"
@@ -124,6 +125,10 @@ void DrawLegend(const Session& session, Surface& surface, int16_t hoursMode) {
     surface.Print("Map:" + LegendNumber(session.ScaleFactor * 1000.0 / 156.25));
     MoveTextPosition(surface, 1700, 8780);
     surface.Print("Pattern:" + LegendNumber(session.PatternSize * 1000.0 / 0.25));
+    if (const std::string antenna = AntennaLegendText(session); !antenna.empty()) {
+        MoveTextPosition(surface, 500, 9020);
+        surface.Print(antenna);
+    }
 
     if (hoursMode == 1 || hoursMode == 2) {
         surface.Box(1230, 30, 4600, 360, kHeaderColour, true);

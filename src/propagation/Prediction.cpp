@@ -116,6 +116,19 @@ const char* StatusText(PredictedStatus status) {
     return "none";
 }
 
+void RankPredictedRecords(std::vector<PredictedRecord>& rows) {
+    std::sort(rows.begin(), rows.end(), [](const PredictedRecord& a, const PredictedRecord& b) {
+        if (a.Predicted != b.Predicted) return a.Predicted;
+        if (a.Predicted && a.E50 != b.E50) return a.E50 > b.E50;
+        const std::string callA = TrimBlanks(a.Station.CallSign), callB = TrimBlanks(b.Station.CallSign);
+        if (callA != callB) return callA < callB;
+        return a.FileOrder < b.FileOrder;
+    });
+    for (PredictedRecord& row : rows) row.Margin.reset();
+    SetMargins(rows);
+    for (PredictedRecord& row : rows) row.Status = StatusOf(row);
+}
+
 ChannelReadResult PredictChannel(float frequency, const PredictionSettings& settings,
                                  std::vector<PredictedRecord>& rows) {
     rows.clear();
@@ -125,6 +138,7 @@ ChannelReadResult PredictChannel(float frequency, const PredictionSettings& sett
     auto result = ReadChannelRecords(frequency, [&](StationRecord& r) {
         if (onAir ? !onAir->OnAir(frequency, r) : !CountsAt(settings.Time, r.HoursCode)) return;
         PredictedRecord& row = rows.emplace_back();
+        row.FileOrder = rows.size() - 1;
         row.Station = r;
         Predict(row, settings, groundWave);
     });
@@ -132,14 +146,7 @@ ChannelReadResult PredictChannel(float frequency, const PredictionSettings& sett
         rows.clear();
         return result;
     }
-    // File order is kept among equals by the stable sort.
-    std::stable_sort(rows.begin(), rows.end(), [](const PredictedRecord& a, const PredictedRecord& b) {
-        if (a.Predicted != b.Predicted) return a.Predicted;
-        if (a.Predicted && a.E50 != b.E50) return a.E50 > b.E50;
-        return TrimBlanks(a.Station.CallSign) < TrimBlanks(b.Station.CallSign);
-    });
-    SetMargins(rows);
-    for (PredictedRecord& row : rows) row.Status = StatusOf(row);
+    RankPredictedRecords(rows);
     return result;
 }
 

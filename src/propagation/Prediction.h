@@ -36,13 +36,15 @@ inline constexpr double kClearMarginDb = 26.0;
 
 struct PredictedRecord {
     StationRecord Station;  // as read
+    size_t FileOrder = 0;   // the record's place among the channel's selected records
     PathGeometry Path;
     bool Predicted = false;
     bool DepartureCounts = false;  // a sky-wave path (50 km or more) at night or at a moment
     double FieldMvM = 0;           // toward home on the ground at 1 km
     std::optional<double> Ground;  // dB(uV/m)
     std::optional<SkyWave> Sky;
-    double E50 = 0, E10 = 0;       // the totals, dB(uV/m)
+    double E50 = 0, E10 = 0;       // the totals, dB(uV/m), as the listener's antenna receives them
+    double AntennaDb = 0;          // the antenna's gain toward the station (0: omnidirectional)
     std::optional<double> Margin;  // dB over all the others
     PredictedWave Wave = PredictedWave::None;
     PredictedStatus Status = PredictedStatus::None;
@@ -56,6 +58,11 @@ const char* StatusText(PredictedStatus status);
 // call sign). The channel file's reading errors are the caller's to report.
 ChannelReadResult PredictChannel(float frequency, const PredictionSettings& settings,
                                  std::vector<PredictedRecord>& rows);
+
+// Puts predicted records in the list's order and sets their margins and
+// status from their totals E50: best first, ties by call sign, then by file
+// order; the records without a prediction last, by call sign.
+void RankPredictedRecords(std::vector<PredictedRecord>& rows);
 
 struct BandLine {
     float Frequency = 0;

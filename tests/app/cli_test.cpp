@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "support/Operations.h"
 #include "support/RunCommand.h"
 
 namespace corvex {
@@ -177,6 +178,51 @@ TEST_F(CliMap, OutWritesAPngImage) {
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
 }
 
+TEST_F(CliMap, AnAntennaIsDrawnAroundHomeUnderTheStationsWithItsAzimuthInTheLegend) {
+    const std::string compassColour = "16746632";
+    const auto plain = Lines(RunCommand(Cli("map --ops")).out);
+    const struct {
+        const char* antenna;
+        size_t nullLines;
+        double nullEndX, nullEndY;  // of the first null line
+        const char* legend;
+    } cases[] = {
+        // A figure eight, its two nulls east and west to the edges.
+        {"loop:90", 2, 12000, 4500, "print \"Loop null: 90\xB0\""},
+        // A cardioid toward north, its one null south to the picture's foot.
+        {"cardioid:0:20", 1, 6000, 9450, "print \"Cardioid toward: 0\xB0\""},
+    };
+    for (const auto& c : cases) {
+        auto r = RunCommand(Cli("map --ops --antenna " + std::string(c.antenna)));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto lines = Lines(r.out);
+        std::vector<std::string> antenna, rest;
+        for (const std::string& line : lines) {
+            const bool drawn = line.rfind("line ", 0) == 0 && line.substr(line.rfind(' ') + 1) == compassColour;
+            (drawn ? antenna : rest).push_back(line);
+        }
+        // The curve every 2 degrees and its closing line, then the nulls.
+        ASSERT_EQ(antenna.size(), 181 + c.nullLines) << c.antenna;
+        // Either has its full gain north, 3200 units out.
+        const auto north = testing::ParseOperation(antenna[0]);
+        EXPECT_NEAR(north.numbers[0], 6000, 1e-3) << c.antenna;
+        EXPECT_NEAR(north.numbers[1], 4500 - 3200, 1e-3) << c.antenna;
+        const auto firstNull = testing::ParseOperation(antenna[181]);
+        EXPECT_NEAR(firstNull.numbers[0], 6000, 1e-9);
+        EXPECT_NEAR(firstNull.numbers[1], 4500, 1e-9);
+        EXPECT_NEAR(firstNull.numbers[2], c.nullEndX, 1e-6) << c.antenna;
+        EXPECT_NEAR(firstNull.numbers[3], c.nullEndY, 1e-6) << c.antenna;
+        // Drawn before the stations, which come over it.
+        const auto firstStation = std::find(lines.begin(), lines.end(), "print \"KCRD\"");
+        EXPECT_LT(std::find(lines.begin(), lines.end(), antenna.back()), firstStation) << c.antenna;
+        // Everything else as without the antenna, and its legend line.
+        auto legend = std::find(rest.begin(), rest.end(), c.legend);
+        ASSERT_NE(legend, rest.end()) << c.antenna;
+        rest.erase(legend - 1, legend + 1);  // the line and the move to it
+        EXPECT_EQ(rest, plain) << c.antenna;
+    }
+}
+
 TEST_F(CliMap, BadArguments) {
     const char* commands[] = {
         "map",
@@ -189,6 +235,12 @@ TEST_F(CliMap, BadArguments) {
         "map --out x.png --size 10",
         "map --ops --scale big",
         "map --ops --bogus",
+        "map --ops --antenna loop:best",
+        "map --ops --antenna dipole:90",
+        "map --ops --antenna loop:400",
+        "map --ops --all --antenna loop:90",
+        "map --out x.pdf --antenna loop:90",
+        "print-map --ops --antenna loop:90",
     };
     for (const char* c : commands) {
         auto r = RunCommand(Cli(c));
