@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/Session.h"
+#include "propagation/DayReach.h"
 
 namespace corvex {
 
@@ -23,6 +24,25 @@ void ParseSize(const std::string& text, int& width, int& height) {
 
 }  // namespace
 
+void ApplyReachOptions(const Arguments& a, Session& s) {
+    const auto level = a.Optional("--reach");
+    const auto ground = a.Optional("--ground");
+    if (!level) {
+        if (ground) throw UsageError{"--ground goes with --reach LEVEL"};
+        return;
+    }
+    const float levelMvM = NumberArgument("--reach", *level);
+    const float groundMsM = ground ? NumberArgument("--ground", *ground) : s.GroundConductivity;
+    if (!(levelMvM > 0)) throw UsageError{"--reach needs a field above 0 mV/m, not \"" + *level + "\""};
+    if (!(groundMsM > 0)) {
+        throw UsageError{ground ? "--ground needs a conductivity above 0 mS/m, not \"" + *ground + "\""
+                                : ReachSettingsError(levelMvM, groundMsM) + " (the session's ground)"};
+    }
+    s.DayReachOn = 1;
+    s.ReachLevel = levelMvM;
+    s.GroundConductivity = groundMsM;
+}
+
 MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std::string>& extensions) {
     RejectUnknown(a, {"--adjacents", "--compass", "--all", "--ops", "--terminator"}, 0);
     MapOptions options;
@@ -35,6 +55,7 @@ MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std
         if (*v != "0" && *v != "1" && *v != "2") throw UsageError{"--hours takes 0, 1 or 2"};
         s.HoursMode = static_cast<int16_t>(std::stoi(*v));
     }
+    ApplyReachOptions(a, s);
     if (a.Has("--adjacents")) s.PlotAdjacents = 1;
     if (a.Has("--compass")) s.CompassOn = 1;
     options.all = a.Has("--all");
