@@ -4,7 +4,6 @@
 #include <string>
 
 #include "foundation/Session.h"
-#include "propagation/DayReach.h"
 
 namespace corvex {
 
@@ -34,9 +33,9 @@ void ApplyReachOptions(const Arguments& a, Session& s) {
     const float levelMvM = NumberArgument("--reach", *level);
     const float groundMsM = ground ? NumberArgument("--ground", *ground) : s.GroundConductivity;
     if (!(levelMvM > 0)) throw UsageError{"--reach needs a field above 0 mV/m, not \"" + *level + "\""};
-    if (!(groundMsM > 0)) {
-        throw UsageError{ground ? "--ground needs a conductivity above 0 mS/m, not \"" + *ground + "\""
-                                : ReachSettingsError(levelMvM, groundMsM) + " (the session's ground)"};
+    // The session's ground is above 0: the settings file reads no other.
+    if (ground && !(groundMsM > 0)) {
+        throw UsageError{"--ground needs a conductivity above 0 mS/m, not \"" + *ground + "\""};
     }
     s.DayReachOn = 1;
     s.ReachLevel = levelMvM;

@@ -280,9 +280,16 @@ std::string KmlDocument(const Session& session, float frequency, const std::vect
             for (const auto& [name, value] : data) {
                 kml += std::string("<Data name=\"") + name + "\"><value>" + XmlEscaped(value) + "</value></Data>";
             }
-            kml += "</ExtendedData><MultiGeometry>";
-            for (const auto& piece : SplitAtAntimeridian(r.Ring)) kml += KmlPolygon(piece);
-            kml += "</MultiGeometry></Placemark>\n";
+            kml += "</ExtendedData>";
+            const auto pieces = SplitAtAntimeridian(r.Ring);
+            if (pieces.size() == 1) {
+                kml += KmlPolygon(pieces[0]);
+            } else {
+                kml += "<MultiGeometry>";
+                for (const auto& piece : pieces) kml += KmlPolygon(piece);
+                kml += "</MultiGeometry>";
+            }
+            kml += "</Placemark>\n";
         }
     }
     kml += "</Document>\n</kml>\n";

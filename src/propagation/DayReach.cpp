@@ -5,7 +5,6 @@
 #include <system_error>
 #include <thread>
 
-#include "foundation/NumberForms.h"
 #include "propagation/GroundWave.h"
 #include "propagation/Path.h"
 #include "propagation/StationField.h"
@@ -25,16 +24,6 @@ constexpr double kDestinationKmPerDegree = 111.44;
 constexpr size_t kFewestForTwoThreads = 16;
 
 }  // namespace
-
-std::string ReachSettingsError(double levelMvM, double conductivity) {
-    if (!std::isfinite(levelMvM) || levelMvM <= 0) {
-        return "The reach level must be a field above 0 mV/m, not " + GeneralNumber(levelMvM) + ".";
-    }
-    if (!std::isfinite(conductivity) || conductivity <= 0) {
-        return "The ground must be a conductivity above 0 mS/m, not " + GeneralNumber(conductivity) + ".";
-    }
-    return {};
-}
 
 DayReach::DayReach(float frequencyKHz, double conductivity, double levelMvM)
     : logLevel_(std::log(levelMvM)), logDistance_(kFallSteps + 1), logFall_(kFallSteps + 1) {

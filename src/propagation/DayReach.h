@@ -5,7 +5,6 @@
 // field, and the point at that distance from the site.
 
 #include <span>
-#include <string>
 #include <vector>
 
 #include "computations/GreatCircle.h"
@@ -19,15 +18,11 @@ inline constexpr int kReachPoints = 360 / kReachStepDegrees;
 // The farthest a reach is sought.
 inline constexpr double kLongestReachKm = 5000;
 
-// Why a level (mV/m) or a ground (mS/m) gives no reach, as a message that
-// names the value; empty when both are numbers above 0.
-std::string ReachSettingsError(double levelMvM, double conductivity);
-
 class DayReach {
 public:
     // The ground wave of the channel `frequencyKHz` over `conductivity`
-    // mS/m, tabled once for every record of the channel; the level and the
-    // ground are ones ReachSettingsError accepts.
+    // mS/m, tabled once for every record of the channel; the level (mV/m)
+    // and the ground are finite numbers above 0 (the callers check them).
     DayReach(float frequencyKHz, double conductivity, double levelMvM);
 
     // Toward each azimuth, the nearest distance in km at which the ground

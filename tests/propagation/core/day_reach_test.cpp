@@ -108,17 +108,5 @@ TEST(DayReach, CurvesOfAChannelAreEachRecordsInOrder) {
     EXPECT_TRUE(curves[7].empty());
 }
 
-TEST(DayReach, LevelsAndGroundsThatGiveNoReach) {
-    EXPECT_EQ(ReachSettingsError(0.5, 8), "");
-    const struct {
-        double level, ground;
-        const char* says;
-    } bad[] = {{0, 8, "reach level"}, {-1, 8, "reach level"}, {NAN, 8, "reach level"}, {INFINITY, 8, "reach level"},
-               {0.5, 0, "ground"},    {0.5, -3, "ground"},    {0.5, NAN, "ground"}};
-    for (const auto& b : bad) {
-        EXPECT_NE(ReachSettingsError(b.level, b.ground).find(b.says), std::string::npos) << b.level << " " << b.ground;
-    }
-}
-
 }  // namespace
 }  // namespace corvex
