@@ -1,5 +1,6 @@
 #include "app/cli_map_options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -74,6 +75,12 @@ MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std
         if (!known) throw UsageError{"--out writes " + names + "; give a file name ending so"};
     }
     options.paper = PaperArgument(a, options.outPath);
+    // The printed page draws its own map, without the day reach.
+    const bool printed = HasExtension(options.outPath, ".pdf") ||
+                         std::find(extensions.begin(), extensions.end(), ".png") == extensions.end();
+    if (printed && a.Optional("--reach")) {
+        throw UsageError{"--reach draws on the map picture (map --out FILE.png or map --ops), not on a printed page"};
+    }
     return options;
 }
 

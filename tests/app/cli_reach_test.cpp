@@ -102,6 +102,8 @@ TEST(CliReach, BadValuesAreRefusedWithTheReason) {
         {"map --frequency 1500 --reach 0.5 --ground 0 --ops", "--ground needs a conductivity above 0 mS/m, not \"0\""},
         {"map --frequency 1500 --reach 0.5 --ground -8 --ops", "--ground needs a conductivity above 0 mS/m"},
         {"map --frequency 1500 --ground 8 --ops", "--ground goes with --reach LEVEL"},
+        {"map --frequency 1500 --reach 0.5 --out '" + file + ".pdf'", "not on a printed page"},
+        {"print-map --frequency 1500 --reach 0.5 --ops", "not on a printed page"},
         {"export --frequency 1510 --reach 0 --kml '" + file + "'", "--reach needs a field above 0 mV/m"},
         {"export --frequency 1510 --reach 0.5 --ground x --kml '" + file + "'", "--ground"},
     };
@@ -112,6 +114,7 @@ TEST(CliReach, BadValuesAreRefusedWithTheReason) {
         EXPECT_TRUE(r.out.empty()) << c.args;
     }
     EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(file + ".pdf"));
 }
 
 }  // namespace
