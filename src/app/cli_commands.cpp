@@ -27,6 +27,8 @@
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "foundation/Text.h"
+#include "mapdisplay/DayReachPlot.h"
+#include "propagation/DayReach.h"
 
 namespace corvex {
 
@@ -39,6 +41,7 @@ constexpr const char* kUsage =
     "      [--aspect A] [--hours 0|1|2] [--adjacents] [--compass] [--all]\n"
     "      [--at YYYY-MM-DDTHH:MMZ [--terminator]]   (the records on the air then)\n"
     "      [--antenna loop|cardioid:AZ[:DEPTH]]   (drawn around home; not with --all or a PDF)\n"
+    "      [--reach LEVEL [--ground MS_PER_M]]   (each day station's ground wave down to LEVEL mV/m)\n"
     "      (--out FILE.png [--size WxH] | --out FILE.pdf [--paper letter|a4] | --ops)\n"
     "  print-map [map options] (--out FILE.pdf [--paper letter|a4] | --ops)\n"
     "  print-station --frequency F --call CALL [--hours H] [--towers N]\n"
@@ -55,7 +58,7 @@ constexpr const char* kUsage =
     "  hets F\n"
     "  toward-home --frequency F [--at YYYY-MM-DDTHH:MMZ] [--home LAT,LON]\n"
     "  export --frequency F [--at YYYY-MM-DDTHH:MMZ] [--home LAT,LON]\n"
-    "         (--kml FILE.kml | --geojson FILE.geojson)\n"
+    "         [--reach LEVEL [--ground MS_PER_M]] (--kml FILE.kml | --geojson FILE.geojson)\n"
     "  predict (--frequency F | --band) [--home LAT,LON] [--at YYYY-MM-DDTHH:MMZ | --day] [--ground MS_PER_M] [--csv]\n"
     "      [--antenna loop|cardioid:AZ[:DEPTH] | --antenna loop|cardioid:best[:DEPTH] --for CALL]   (channel only)\n"
     "  sun --at LAT,LON [--date YYYY-MM-DD]   (UTC; longitude positive west)\n"
@@ -173,6 +176,7 @@ std::vector<std::string> Rest(const std::vector<std::string>& args, size_t from)
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    SetReachCurveSource(DayReachCurves);
     try {
         if (args.size() == 1 && args[0] == "--version") {
             out << "corvex-cli " << kVersionText << "\n";

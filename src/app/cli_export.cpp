@@ -1,14 +1,19 @@
+#include <optional>
 #include <ostream>
 
 #include "app/cli_listening.h"
+#include "app/cli_map_options.h"
 #include "app/cli_onair.h"
 #include "app/cli_support.h"
+#include "foundation/Session.h"
 #include "listening/Export.h"
+#include "propagation/DayReach.h"
 
 namespace corvex {
 
 int RunExportCommand(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {
-    Arguments a = SplitArguments(args, 0, {"--frequency", "--at", "--home", "--kml", "--geojson"});
+    Arguments a =
+        SplitArguments(args, 0, {"--frequency", "--at", "--home", "--kml", "--geojson", "--reach", "--ground"});
     RejectUnknown(a, {}, 0);
     const float frequency = NumberArgument("--frequency", a.Required("--frequency"));
     auto kml = a.Optional("--kml");
@@ -18,6 +23,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& /*out*/
     }
     Session session = LoadSession();
     if (auto v = a.Optional("--home")) PlaceArgument("--home", *v, session.HomeLat, session.HomeLon);
+    ApplyReachOptions(a, session);
     const RecordFilter onlyThese = OnAirFilter(a);
     std::vector<ExportedRecord> records;
     auto result = CollectExport(session, frequency, onlyThese, records);
@@ -25,8 +31,15 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& /*out*/
         err << ChannelReadFailure(result);
         return 1;
     }
-    return WriteOutputFile(kml ? *kml : *geojson,
-                           kml ? KmlDocument(session, frequency, records) : GeoJsonDocument(frequency, records), err);
+    std::optional<ReachExport> reach;
+    if (session.DayReachOn == 1) {
+        reach = CollectReachExport(frequency, records, session.ReachLevel, session.GroundConductivity, DayReachCurves);
+    }
+    const ReachExport* withReach = reach ? &*reach : nullptr;
+    return WriteOutputFile(
+        kml ? *kml : *geojson,
+        kml ? KmlDocument(session, frequency, records, withReach) : GeoJsonDocument(frequency, records, withReach),
+        err);
 }
 
 }  // namespace corvex

@@ -1,5 +1,6 @@
 #include "app/cli_map_options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -23,6 +24,25 @@ void ParseSize(const std::string& text, int& width, int& height) {
 
 }  // namespace
 
+void ApplyReachOptions(const Arguments& a, Session& s) {
+    const auto level = a.Optional("--reach");
+    const auto ground = a.Optional("--ground");
+    if (!level) {
+        if (ground) throw UsageError{"--ground goes with --reach LEVEL"};
+        return;
+    }
+    const float levelMvM = NumberArgument("--reach", *level);
+    const float groundMsM = ground ? NumberArgument("--ground", *ground) : s.GroundConductivity;
+    if (!(levelMvM > 0)) throw UsageError{"--reach needs a field above 0 mV/m, not \"" + *level + "\""};
+    // The session's ground is above 0: the settings file reads no other.
+    if (ground && !(groundMsM > 0)) {
+        throw UsageError{"--ground needs a conductivity above 0 mS/m, not \"" + *ground + "\""};
+    }
+    s.DayReachOn = 1;
+    s.ReachLevel = levelMvM;
+    s.GroundConductivity = groundMsM;
+}
+
 MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std::string>& extensions) {
     RejectUnknown(a, {"--adjacents", "--compass", "--all", "--ops", "--terminator"}, 0);
     MapOptions options;
@@ -35,6 +55,7 @@ MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std
         if (*v != "0" && *v != "1" && *v != "2") throw UsageError{"--hours takes 0, 1 or 2"};
         s.HoursMode = static_cast<int16_t>(std::stoi(*v));
     }
+    ApplyReachOptions(a, s);
     if (a.Has("--adjacents")) s.PlotAdjacents = 1;
     if (a.Has("--compass")) s.CompassOn = 1;
     options.all = a.Has("--all");
@@ -54,6 +75,12 @@ MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std
         if (!known) throw UsageError{"--out writes " + names + "; give a file name ending so"};
     }
     options.paper = PaperArgument(a, options.outPath);
+    // The printed page draws its own map, without the day reach.
+    const bool printed = HasExtension(options.outPath, ".pdf") ||
+                         std::find(extensions.begin(), extensions.end(), ".png") == extensions.end();
+    if (printed && a.Optional("--reach")) {
+        throw UsageError{"--reach draws on the map picture (map --out FILE.png or map --ops), not on a printed page"};
+    }
     return options;
 }
 

@@ -10,8 +10,10 @@
 #include "datafiles/UserFolder.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/Session.h"
+#include "mapdisplay/DayReachPlot.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtText.h"
+#include "propagation/DayReach.h"
 #include "shell/qt/frmOpening.h"
 
 int main(int argc, char* argv[]) {
@@ -41,6 +43,7 @@ int main(int argc, char* argv[]) {
         platform.ShowMessage(
             corvex::MissingStationDataNotice(corvex::ToFileText(QDir::toNativeSeparators(QDir::currentPath()))));
     }
+    corvex::SetReachCurveSource(corvex::DayReachCurves);
     corvex::frmOpening opening(session, platform, listDirectory);
     opening.show();
     return app.exec();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
@@ -82,6 +83,30 @@ std::string Hex(Colour colour, bool kmlOrder) {
     return text;
 }
 
+// A ring as a KML polygon.
+std::string KmlPolygon(const std::vector<EarthPoint>& ring) {
+    std::string kml = "<Polygon><outerBoundaryIs><LinearRing><coordinates>";
+    for (size_t i = 0; i < ring.size(); ++i) {
+        kml += (i ? " " : "") + Number(-ring[i].LongitudeWest) + "," + Number(ring[i].Latitude);
+    }
+    return kml + "</coordinates></LinearRing></outerBoundaryIs></Polygon>";
+}
+
+// A ring, or its pieces, as a GeoJSON geometry.
+std::string JsonGeometry(const std::vector<std::vector<EarthPoint>>& pieces) {
+    auto ringText = [](const std::vector<EarthPoint>& ring) {
+        std::string text = "[";
+        for (size_t i = 0; i < ring.size(); ++i) {
+            text += (i ? ",[" : "[") + Number(-ring[i].LongitudeWest) + "," + Number(ring[i].Latitude) + "]";
+        }
+        return text + "]";
+    };
+    if (pieces.size() == 1) return "{\"type\":\"Polygon\",\"coordinates\":[" + ringText(pieces[0]) + "]}";
+    std::string json = "{\"type\":\"MultiPolygon\",\"coordinates\":[";
+    for (size_t p = 0; p < pieces.size(); ++p) json += (p ? ",[" : "[") + ringText(pieces[p]) + "]";
+    return json + "]}";
+}
+
 }  // namespace
 
 std::string XmlEscaped(const std::string& text) {
@@ -147,6 +172,31 @@ ChannelReadResult CollectExport(const Session& session, float frequency, const R
     });
 }
 
+ReachExport CollectReachExport(float frequency, const std::vector<ExportedRecord>& records, float levelMvM,
+                               float groundMsM, const ReachCurveSource& curves) {
+    ReachExport reach{levelMvM, groundMsM, {}};
+    std::vector<StationRecord> stations;
+    std::vector<Colour> colours;
+    for (const ExportedRecord& r : records) {
+        if (!HasDayReach(r.Station.HoursCode)) continue;
+        stations.push_back(r.Station);
+        colours.push_back(r.PatternColour);
+    }
+    if (stations.empty()) return reach;
+    const auto rings = curves(frequency, groundMsM, levelMvM, stations);
+    for (size_t i = 0; i < stations.size() && i < rings.size(); ++i) {
+        const std::vector<EarthPoint>& ring = rings[i];
+        const bool hasArea = std::any_of(ring.begin(), ring.end(), [&](const EarthPoint& p) {
+            return p.Latitude != ring[0].Latitude || p.LongitudeWest != ring[0].LongitudeWest;
+        });
+        if (!hasArea) continue;
+        ExportedReach record{stations[i], colours[i], ring};
+        record.Ring.push_back(ring.front());
+        reach.Records.push_back(std::move(record));
+    }
+    return reach;
+}
+
 std::vector<std::vector<EarthPoint>> SplitAtAntimeridian(const std::vector<EarthPoint>& ring) {
     if (ring.size() < 4) return {ring};
     // East longitudes made continuous along the ring (the field holds them
@@ -177,7 +227,8 @@ std::vector<std::vector<EarthPoint>> SplitAtAntimeridian(const std::vector<Earth
     return pieces;
 }
 
-std::string KmlDocument(const Session& session, float frequency, const std::vector<ExportedRecord>& records) {
+std::string KmlDocument(const Session& session, float frequency, const std::vector<ExportedRecord>& records,
+                        const ReachExport* reach) {
     std::string kml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n";
     kml += "<name>" + GeneralNumber(frequency) + " kHz</name>\n";
@@ -194,6 +245,13 @@ std::string KmlDocument(const Session& session, float frequency, const std::vect
                "</color></IconStyle><LineStyle><color>ff" + hex + "</color><width>2</width></LineStyle>" +
                "<PolyStyle><color>40" + hex + "</color></PolyStyle></Style>\n";
     }
+    // A reach is an outline: a thin line, not filled.
+    if (reach) {
+        for (const auto& s : styles) {
+            kml += std::string("<Style id=\"reach") + s.code + "\"><LineStyle><color>ff" + Hex(s.colour, true) +
+                   "</color><width>1</width></LineStyle><PolyStyle><fill>0</fill></PolyStyle></Style>\n";
+        }
+    }
     for (const auto& r : records) {
         const StationRecord& s = r.Station;
         kml += "<Placemark><name>" + XmlEscaped(NameOf(s)) + "</name><description>" +
@@ -204,22 +262,41 @@ std::string KmlDocument(const Session& session, float frequency, const std::vect
             kml += "<Point><coordinates>" + site + "</coordinates></Point>";
         } else {
             kml += "<MultiGeometry><Point><coordinates>" + site + "</coordinates></Point>";
-            for (const auto& piece : SplitAtAntimeridian(r.Ring)) {
-                kml += "<Polygon><outerBoundaryIs><LinearRing><coordinates>";
-                for (size_t i = 0; i < piece.size(); ++i) {
-                    kml += (i ? " " : "") + Number(-piece[i].LongitudeWest) + "," + Number(piece[i].Latitude);
-                }
-                kml += "</coordinates></LinearRing></outerBoundaryIs></Polygon>";
-            }
+            for (const auto& piece : SplitAtAntimeridian(r.Ring)) kml += KmlPolygon(piece);
             kml += "</MultiGeometry>";
         }
         kml += "</Placemark>\n";
+    }
+    if (reach) {
+        for (const auto& r : reach->Records) {
+            const StationRecord& s = r.Station;
+            kml += "<Placemark><name>" + XmlEscaped(NameOf(s) + " reach") + "</name><styleUrl>#reach" +
+                   StyleOf(s.HoursCode) + "</styleUrl><ExtendedData>";
+            const std::pair<const char*, std::string> data[] = {{"kind", "reach"},
+                                                                {"call", Text(s.CallSign)},
+                                                                {"hours", Text(s.HoursCode)},
+                                                                {"level_mv_m", GeneralNumber(reach->LevelMvM)},
+                                                                {"ground_ms_m", GeneralNumber(reach->GroundMsM)}};
+            for (const auto& [name, value] : data) {
+                kml += std::string("<Data name=\"") + name + "\"><value>" + XmlEscaped(value) + "</value></Data>";
+            }
+            kml += "</ExtendedData>";
+            const auto pieces = SplitAtAntimeridian(r.Ring);
+            if (pieces.size() == 1) {
+                kml += KmlPolygon(pieces[0]);
+            } else {
+                kml += "<MultiGeometry>";
+                for (const auto& piece : pieces) kml += KmlPolygon(piece);
+                kml += "</MultiGeometry>";
+            }
+            kml += "</Placemark>\n";
+        }
     }
     kml += "</Document>\n</kml>\n";
     return kml;
 }
 
-std::string GeoJsonDocument(float frequency, const std::vector<ExportedRecord>& records) {
+std::string GeoJsonDocument(float frequency, const std::vector<ExportedRecord>& records, const ReachExport* reach) {
     std::string json = "{\"type\":\"FeatureCollection\",\"features\":[";
     bool first = true;
     for (const auto& r : records) {
@@ -239,23 +316,21 @@ std::string GeoJsonDocument(float frequency, const std::vector<ExportedRecord>& 
                 "]},\"properties\":" + properties + "}";
         first = false;
         if (r.Ring.empty()) continue;
-        const auto pieces = SplitAtAntimeridian(r.Ring);
-        auto ringText = [](const std::vector<EarthPoint>& ring) {
-            std::string text = "[";
-            for (size_t i = 0; i < ring.size(); ++i) {
-                text += (i ? ",[" : "[") + Number(-ring[i].LongitudeWest) + "," + Number(ring[i].Latitude) + "]";
-            }
-            return text + "]";
-        };
-        if (pieces.size() == 1) {
-            json += ",\n{\"type\":\"Feature\",\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[" +
-                    ringText(pieces[0]) + "]";
-        } else {
-            json += ",\n{\"type\":\"Feature\",\"geometry\":{\"type\":\"MultiPolygon\",\"coordinates\":[";
-            for (size_t p = 0; p < pieces.size(); ++p) json += (p ? ",[" : "[") + ringText(pieces[p]) + "]";
-            json += "]";
+        json += ",\n{\"type\":\"Feature\",\"geometry\":" + JsonGeometry(SplitAtAntimeridian(r.Ring)) +
+                ",\"properties\":" + properties + "}";
+    }
+    if (reach) {
+        for (const auto& r : reach->Records) {
+            const std::string colour = Hex(r.ReachColour, false);
+            json += std::string(first ? "\n" : ",\n") +
+                    "{\"type\":\"Feature\",\"geometry\":" + JsonGeometry(SplitAtAntimeridian(r.Ring)) +
+                    ",\"properties\":{\"kind\":\"reach\",\"call\":\"" + JsonEscaped(Text(r.Station.CallSign)) +
+                    "\",\"hours\":\"" + JsonEscaped(Text(r.Station.HoursCode)) +
+                    "\",\"level_mv_m\":" + GeneralNumber(reach->LevelMvM) +
+                    ",\"ground_ms_m\":" + GeneralNumber(reach->GroundMsM) + ",\"stroke\":\"" + colour +
+                    "\",\"fill-opacity\":0}}";
+            first = false;
         }
-        json += "},\"properties\":" + properties + "}";
     }
     json += "\n]}\n";
     return json;

@@ -10,6 +10,7 @@
 #include "mapdisplay/AntennaDrawing.h"
 #include "mapdisplay/ClosedCurve.h"
 #include "mapdisplay/ComputedChannel.h"
+#include "mapdisplay/DayReachPlot.h"
 #include "platform/Platform.h"
 #include "surface/Surface.h"
 
@@ -153,14 +154,22 @@ void PlotPictureChannel(Session& session, Surface& surface, Platform& platform, 
     if (frequency < kLowestFrequency || frequency > kHighestFrequency) return;
     const ChannelPlot channel{frequency, PlotHoursMode(session, static_cast<bool>(onlyThese)), drawnAs.adjacent};
     const MapView view = HomeView(session);
+    // The day reach is the current channel's alone.
+    DayReachPlot reach(session, surface, frequency, !drawnAs.adjacent && frequency == session.CurrentFrequency);
+    std::size_t index = 0;
     const ChannelReadResult result = ForEachComputedStation(frequency, [&](const ComputedStation& station) {
+        const std::size_t place = index++;
         if (onlyThese && !onlyThese(frequency, station.read)) return;
         MapPoint site = ProjectSite(view, station.computed.Latitude, station.computed.Longitude);
         // A station whose pattern cannot be computed gets its labels and
         // cross but no curve (never the previous station's).
         DrawStationPattern(session, surface, channel, station.computed, site,
                            station.patternOk ? &station.pattern : nullptr);
+        if (!reach.Wanted() || !HasDayReach(station.computed.HoursCode)) return;
+        const HoursClass hours = ClassOf(session, channel.hoursMode, station.computed.HoursCode);
+        if (hours.drawn) reach.Add({place, station.read, hours.colour});
     });
+    reach.Finish();
     if (!result.ok) platform.ShowMessage("We had a problem plotting " + result.fileName);
     DrawLegend(session, surface, channel.hoursMode);
 }
