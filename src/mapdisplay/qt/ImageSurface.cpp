@@ -6,6 +6,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "mapdisplay/PixelLine.h"
 #include "platform/qt/QtText.h"
@@ -29,12 +30,20 @@ ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background,
 }
 
 const QImage& ImageSurface::Image() const {
+    const_cast<ImageSurface*>(this)->FillIfPending();
     const_cast<ImageSurface*>(this)->FlushLines();
     painter_.reset();
     return image_;
 }
 
+void ImageSurface::FillIfPending() {
+    if (!fillPending_) return;
+    fillPending_ = false;
+    image_.fill(ToQColor(background_));
+}
+
 QPainter& ImageSurface::OpenPainter() {
+    FillIfPending();
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
@@ -72,7 +81,9 @@ void ImageSurface::Clear() {
     cleared_ = true;
     pendingLines_.clear();
     painter_.reset();
-    image_.fill(ToQColor(background_));
+    // Filled when something is drawn: a kept layer restored first covers
+    // the whole picture anyway.
+    fillPending_ = true;
     textX_ = textY_ = 0;
 }
 
@@ -82,6 +93,7 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
     if (PenPixels() == 1) {
         // Wider lines waiting to be drawn come first.
         FlushLines();
+        FillIfPending();
         const QPointF from = mapping_.ToPixels(x1, y1);
         const QPointF to = mapping_.ToPixels(x2, y2);
         const PixelRows rows{reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
@@ -135,8 +147,11 @@ UnitArea ImageSurface::PictureArea() const {
 void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) {
     const bool keepable = !plain_ && cleared_ && !key.empty();
     if (keepable && kept_.key == key) {
+        // Copied into the picture's own pixels: sharing the kept image would
+        // copy it again at the first pixel drawn.
         painter_.reset();
-        image_ = kept_.image;
+        fillPending_ = false;
+        std::memcpy(image_.bits(), kept_.image.constBits(), static_cast<size_t>(image_.sizeInBytes()));
         lineWidth_ = kept_.lineWidth;
         lastX_ = kept_.lastX;
         lastY_ = kept_.lastY;
@@ -149,7 +164,8 @@ void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<boo
     if (!keepable || !good) return;
     FlushLines();
     painter_.reset();
-    kept_ = KeptLayer{key, image_, lineWidth_, lastX_, lastY_, textX_, textY_};
+    FillIfPending();
+    kept_ = KeptLayer{key, image_.copy(), lineWidth_, lastX_, lastY_, textX_, textY_};
 }
 
 void ImageSurface::LineTo(double x, double y, Colour colour) { Line(lastX_, lastY_, x, y, colour); }

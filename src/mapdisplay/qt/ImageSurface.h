@@ -70,6 +70,8 @@ private:
     // drawn are drawn first, so that the order of operations is kept.
     QPainter& Painter();
     QPainter& OpenPainter();
+    // Fills the picture with the background when a Clear left it to do.
+    void FillIfPending();
     void FlushLines();
     double PenPixels() const { return PenPixels(lineWidth_); }
     // How far beyond the image a line's geometry may lie and still set a
@@ -102,6 +104,8 @@ private:
     double fontAscent_ = 0, fontHeight_ = 0;
     // Nothing drawn since the last Clear.
     bool cleared_ = true;
+    // The last Clear's fill is not done yet.
+    bool fillPending_ = false;
     // The kept layer: the picture and drawing state `draw` left.
     struct KeptLayer {
         std::string key;

@@ -74,5 +74,19 @@ TEST_F(FastDrawingTest, EveryViewHasThePixelsOfThePlainDrawing) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
+// A Clear erases what was drawn even when nothing is drawn after it.
+TEST_F(FastDrawingTest, AClearAloneLeavesTheBackground) {
+    ScriptedPlatform platform;
+    Session session;
+    SetStartupConstants(session);
+    ApplyFactorySettings(session);
+    ImageSurface surface(640, 480, kPaleCyan);
+    Replot(session, surface, platform);
+    surface.Clear();
+    QImage background(640, 480, QImage::Format_RGB32);
+    background.fill(PixelValue(kPaleCyan));
+    EXPECT_TRUE(surface.Image() == background);
+}
+
 }  // namespace
 }  // namespace corvex
