@@ -2,8 +2,11 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -19,6 +22,18 @@ namespace {
 // which the map fills 12000 x 9000.
 constexpr double kUnitsPerPoint = 20;
 
+// A premultiplied pixel's four bytes times alpha / 255, rounded as the
+// painter's own blending rounds them.
+std::uint32_t ByteMultiply(std::uint32_t x, std::uint32_t alpha) {
+    std::uint32_t t = (x & 0xff00ff) * alpha;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * alpha;
+    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+    x &= 0xff00ff00;
+    return x | t;
+}
+
 }  // namespace
 
 std::uint32_t PixelValue(Colour colour) { return qRgb(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff); }
@@ -30,6 +45,9 @@ ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background,
 }
 
 const QImage& ImageSurface::Image() const {
+    // The picture may be shared from here on: the next pixel set takes the
+    // pixels afresh, which leaves the shared copy as it is.
+    rows_ = {};
     const_cast<ImageSurface*>(this)->FillIfPending();
     const_cast<ImageSurface*>(this)->FlushLines();
     painter_.reset();
@@ -40,6 +58,7 @@ void ImageSurface::FillIfPending() {
     if (!fillPending_) return;
     fillPending_ = false;
     image_.fill(ToQColor(background_));
+    rows_ = {};
 }
 
 QPainter& ImageSurface::OpenPainter() {
@@ -73,10 +92,6 @@ ImageSurface::UnitMapping ImageSurface::MappingFor(int widthPixels, int heightPi
     return mapping;
 }
 
-// A line width counts pixels of the screen, whatever the size of the map,
-// as desktop drawing counts them.
-double ImageSurface::PenPixels(int width) { return std::max(1, width); }
-
 void ImageSurface::Clear() {
     cleared_ = true;
     pendingLines_.clear();
@@ -91,21 +106,29 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
     lastX_ = x2;
     lastY_ = y2;
     if (PenPixels() == 1) {
-        // Wider lines waiting to be drawn come first.
-        FlushLines();
-        FillIfPending();
+        // Set straight into the pixels (wider lines waiting come first).
         const QPointF from = mapping_.ToPixels(x1, y1);
         const QPointF to = mapping_.ToPixels(x2, y2);
-        const PixelRows rows{reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
-                             image_.bytesPerLine() / 4};
-        DrawPixelLine(rows, from.x(), from.y(), to.x(), to.y(), PixelValue(colour));
-        cleared_ = false;
+        // Both ends beyond one edge: no pixel to walk (the patterns of a
+        // busy channel's distant stations).
+        const double wide = image_.width(), high = image_.height();
+        if ((from.x() < 0 && to.x() < 0) || (from.y() < 0 && to.y() < 0) || (from.x() >= wide && to.x() >= wide) ||
+            (from.y() >= high && to.y() >= high)) {
+            cleared_ = false;
+            return;
+        }
+        DrawPixelLine(Pixels(), from.x(), from.y(), to.x(), to.y(), PixelOf(colour));
         return;
     }
     if (x1 == x2 && y1 == y2) {
         const double size = PenPixels();
         QPointF centre = mapping_.ToPixels(x1, y1);
-        Painter().fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), ToQColor(colour));
+        const QRectF dot(centre.x() - size / 2, centre.y() - size / 2, size, size);
+        if (plain_) {
+            Painter().fillRect(dot, ToQColor(colour));
+        } else {
+            FillPixels(dot, colour);
+        }
         return;
     }
     const QPointF from = mapping_.ToPixels(x1, y1);
@@ -121,6 +144,14 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
     const double margin = CullMarginPixels();
     if (std::max(from.x(), to.x()) < -margin || std::min(from.x(), to.x()) > image_.width() + margin ||
         std::max(from.y(), to.y()) < -margin || std::min(from.y(), to.y()) > image_.height() + margin) {
+        return;
+    }
+    if (from.x() == to.x() || from.y() == to.y()) {
+        // Across or down: the rectangle the square-capped line covers.
+        const double half = PenPixels() / 2;
+        FillPixels(QRectF(QPointF(std::min(from.x(), to.x()) - half, std::min(from.y(), to.y()) - half),
+                          QPointF(std::max(from.x(), to.x()) + half, std::max(from.y(), to.y()) + half)),
+                   colour);
         return;
     }
     if (!pendingLines_.empty() && (colour != pendingColour_ || lineWidth_ != pendingWidth_)) FlushLines();
@@ -210,8 +241,54 @@ void ImageSurface::Point(double x, double y, Colour colour) {
         cleared_ = false;
         return;
     }
-    QPainter& painter = Painter();
-    painter.fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), ToQColor(colour));
+    const QRectF dot(centre.x() - size / 2, centre.y() - size / 2, size, size);
+    if (plain_) {
+        Painter().fillRect(dot, ToQColor(colour));
+    } else {
+        FillPixels(dot, colour);
+    }
+}
+
+const PixelRows& ImageSurface::Pixels() {
+    if (!pendingLines_.empty()) FlushLines();
+    if (fillPending_) FillIfPending();
+    cleared_ = false;
+    if (!rows_.pixels) {
+        rows_ = {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
+                 image_.bytesPerLine() / 4};
+    }
+    return rows_;
+}
+
+// The pixels a painter fills for the rectangle: its edges rounded to the
+// nearest pixel boundary.
+void ImageSurface::FillPixels(const QRectF& rect, Colour colour) {
+    const PixelRows rows = Pixels();
+    const int left = std::max(qRound(rect.left()), 0), right = std::min(qRound(rect.right()), rows.width);
+    const int top = std::max(qRound(rect.top()), 0), bottom = std::min(qRound(rect.bottom()), rows.height);
+    const std::uint32_t value = PixelOf(colour);
+    for (int y = top; y < bottom; ++y) {
+        std::fill_n(rows.pixels + y * rows.stride + left, std::max(right - left, 0), value);
+    }
+}
+
+// Lays the label layer's letters over the pixels from `at`, as the painter
+// draws a premultiplied picture: each pixel becomes the layer's plus the
+// pixel's times what the layer leaves through (all of it where the layer
+// is clear, none where it is opaque, which the rounding keeps exact).
+void ImageSurface::BlendPixels(const LabelLayer& layer, QPoint at) {
+    const PixelRows rows = Pixels();
+    const int top = std::max(at.y(), 0), bottom = std::min(at.y() + layer.image.height(), rows.height);
+    for (int y = top; y < bottom; ++y) {
+        const auto [first, end] = layer.inkedColumns[static_cast<size_t>(y - at.y())];
+        const int left = std::max(at.x() + first, 0), right = std::min(at.x() + end, rows.width);
+        const auto* from = reinterpret_cast<const std::uint32_t*>(layer.image.constScanLine(y - at.y()));
+        std::uint32_t* to = rows.pixels + y * rows.stride;
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t s = from[x - at.x()];
+            to[x] = s + ByteMultiply(to[x], (~s) >> 24);
+        }
+    }
 }
 
 void ImageSurface::Print(const std::string& text) {
@@ -236,10 +313,115 @@ void ImageSurface::Print(const std::string& text) {
         cleared_ = false;
         return;
     }
-    QPainter& painter = Painter();
-    painter.setFont(font_);
-    painter.setPen(ToQColor(textColour_));
-    painter.drawText(QPointF(topLeft.x(), topLeft.y() + fontAscent_), FromFileText(text));
+    // The baseline on whole pixels: a label drawn from its kept picture
+    // then has the very pixels of one drawn anew.
+    const QPoint baseline(qRound(topLeft.x()), qRound(topLeft.y() + fontAscent_));
+    if (plain_) {
+        QPainter& painter = Painter();
+        painter.setFont(font_);
+        painter.setPen(ToQColor(textColour_));
+        painter.drawText(baseline, FromFileText(text));
+        return;
+    }
+    for (const LabelLayer& layer : Label(text).layers) BlendPixels(layer, baseline + layer.offset);
+}
+
+const ImageSurface::RenderedLabel& ImageSurface::Label(const std::string& text) {
+    std::string key = text;
+    key += '\0';
+    key.append(reinterpret_cast<const char*>(&fontPixels_), sizeof fontPixels_);
+    key.append(reinterpret_cast<const char*>(&fontPoints_), sizeof fontPoints_);
+    key.append(reinterpret_cast<const char*>(&textColour_), sizeof textColour_);
+    if (const auto found = labels_.find(key); found != labels_.end()) return found->second;
+    // A map shows a few hundred different labels; a surface drawing an
+    // endless variety of them starts its collection afresh.
+    if (labels_.size() >= kKeptLabels) labels_.clear();
+    RenderedLabel& label = labels_[key];
+
+    // The letters as drawing the text places them, each drawn alone on a
+    // clear ground first.
+    QTextLayout layout(FromFileText(text), font_);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return label;
+    const QPointF toBaseline(0, -line.ascent());
+    // Room for the shading around a letter beyond its outline.
+    const int margin = 2 + fontPixels_ / 4;
+    struct Letter {
+        QImage image;
+        QRect inked;  // where `image` sets pixels, from the baseline's start
+    };
+    std::vector<Letter> letters;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QPointF at = positions[i] + toBaseline;
+            const QRect box =
+                font.boundingRect(glyphs[i]).translated(at).toAlignedRect().adjusted(-margin, -margin, margin, margin);
+            if (box.isEmpty()) continue;
+            QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QGlyphRun one;
+            one.setRawFont(font);
+            one.setGlyphIndexes({glyphs[i]});
+            one.setPositions({at});
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.setPen(ToQColor(textColour_));
+            painter.drawGlyphRun(QPointF(-box.left(), -box.top()), one);
+            painter.end();
+            // Only the pixels the letter sets.
+            QRect inked;
+            for (int y = 0; y < image.height(); ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
+                    if (row[x] != 0) inked |= QRect(x, y, 1, 1);
+                }
+            }
+            if (inked.isEmpty()) continue;
+            letters.push_back({image.copy(inked), inked.translated(box.topLeft())});
+        }
+    }
+    // Letters that share no pixel with another of their layer go in one
+    // picture; a letter over an earlier one of the layer starts another, so
+    // that overlapping letters are laid over one another in their order, as
+    // drawing the text does.
+    std::vector<std::vector<const Letter*>> layers;
+    for (const Letter& letter : letters) {
+        const bool overlaps =
+            !layers.empty() && std::any_of(layers.back().begin(), layers.back().end(),
+                                           [&](const Letter* other) { return other->inked.intersects(letter.inked); });
+        if (layers.empty() || overlaps) layers.emplace_back();
+        layers.back().push_back(&letter);
+    }
+    for (const auto& layer : layers) {
+        QRect area;
+        for (const Letter* letter : layer) area |= letter->inked;
+        QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const Letter* letter : layer) painter.drawImage(letter->inked.topLeft() - area.topLeft(), letter->image);
+        painter.end();
+        // The columns from the first pixel set to the last, row by row.
+        std::vector<std::pair<int, int>> inkedColumns(static_cast<size_t>(image.height()), {0, 0});
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+            int first = image.width(), end = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                if (row[x] == 0) continue;
+                first = std::min(first, x);
+                end = x + 1;
+            }
+            if (end > 0) inkedColumns[static_cast<size_t>(y)] = {first, end};
+        }
+        label.layers.push_back({std::move(image), area.topLeft(), std::move(inkedColumns)});
+    }
+    return label;
 }
 
 void ImageSurface::SetLineWidth(int width) { lineWidth_ = width; }
