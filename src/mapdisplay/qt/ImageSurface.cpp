@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "mapdisplay/PixelLine.h"
 #include "platform/qt/QtText.h"
@@ -32,6 +35,31 @@ std::uint32_t ByteMultiply(std::uint32_t x, std::uint32_t alpha) {
     x = x + ((x >> 8) & 0xff00ff) + 0x800080;
     x &= 0xff00ff00;
     return x | t;
+}
+
+// Lays `count` premultiplied pixels over the pixels at `to`.
+void BlendRun(const std::uint32_t* from, std::uint32_t* to, int count) {
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, each byte in a 16-bit lane: the same sums as
+    // ByteMultiply, none of which outgrows its lane.
+    const __m128i evenBytes = _mm_set1_epi32(0x00ff00ff);
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i opaque = _mm_set1_epi32(255);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        __m128i through = _mm_sub_epi32(opaque, _mm_srli_epi32(s, 24));
+        through = _mm_shufflehi_epi16(_mm_shufflelo_epi16(through, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+        __m128i low = _mm_mullo_epi16(_mm_and_si128(d, evenBytes), through);
+        __m128i high = _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(d, 8), evenBytes), through);
+        low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
+        high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
+        const __m128i blended = _mm_or_si128(low, _mm_slli_epi16(high, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_add_epi32(s, blended));
+    }
+#endif
+    for (; i < count; ++i) to[i] = from[i] + ByteMultiply(to[i], (~from[i]) >> 24);
 }
 
 }  // namespace
@@ -282,12 +310,9 @@ void ImageSurface::BlendPixels(const LabelLayer& layer, QPoint at) {
     for (int y = top; y < bottom; ++y) {
         const auto [first, end] = layer.inkedColumns[static_cast<size_t>(y - at.y())];
         const int left = std::max(at.x() + first, 0), right = std::min(at.x() + end, rows.width);
+        if (left >= right) continue;
         const auto* from = reinterpret_cast<const std::uint32_t*>(layer.image.constScanLine(y - at.y()));
-        std::uint32_t* to = rows.pixels + y * rows.stride;
-        for (int x = left; x < right; ++x) {
-            const std::uint32_t s = from[x - at.x()];
-            to[x] = s + ByteMultiply(to[x], (~s) >> 24);
-        }
+        BlendRun(from + (left - at.x()), rows.pixels + y * rows.stride + left, right - left);
     }
 }
 
