@@ -1,14 +1,23 @@
 // How long the main window's commands take with the bundled data: the
 // goals are one 60 Hz frame for a replot that keeps the view, 50 ms for a
 // new view, 600 ms for the all-stations display and 500 ms from the start-up
-// window to the first main map.
+// window to the first main map. With ten times the bundled data, the
+// all-stations display and a replot of the busiest channel must still come
+// within 100 ms and 8 ms; a replot that keeps the view costs at most twice
+// one copy of its picture.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <QApplication>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "BenchApplication.h"
 #include "datafiles/SessionFile.h"
@@ -31,23 +40,34 @@ namespace fs = std::filesystem;
 constexpr int kWide = 1920;
 constexpr int kHigh = 1080;
 
-// A working folder holding the bundled data; `busyChannel` replaces 620 kHz
-// by 250 records, a third of them directional (as a local channel of the
-// FCC's data holds).
+// The data a working folder holds: the bundled data; the same with 620 kHz
+// replaced by 250 records, a third of them directional (as a local channel
+// of the FCC's data holds); or ten times the bundled data (37,700 records,
+// the busiest channel 470).
+enum class Data { kBundled, kBusyChannel, kTenfold };
+
+// A working folder holding `data`, the current folder while it lasts.
 class DataFolder {
 public:
-    explicit DataFolder(bool busyChannel = false) {
-        folder_ = fs::temp_directory_path() / (busyChannel ? "corvex-bench-busy" : "corvex-bench");
+    explicit DataFolder(Data data = Data::kBundled) {
+        const char* names[] = {"corvex-bench", "corvex-bench-busy", "corvex-bench-tenfold"};
+        // One folder per process: benchmarks may run side by side.
+        folder_ =
+            fs::temp_directory_path() / (names[static_cast<int>(data)] + std::string("-") + std::to_string(::getpid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
-        const fs::path data = CORVEX_DATA;
+        const fs::path bundled = CORVEX_DATA;
         for (const char* name : {"REGION2.dat", "STATES.dat", "Corvo.lst", "StationsCall.DAT"}) {
-            fs::copy_file(data / name, folder_ / name);
+            fs::copy_file(bundled / name, folder_ / name);
         }
-        for (const auto& entry : fs::directory_iterator(data / "stations")) {
-            fs::copy_file(entry.path(), folder_ / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(bundled / "stations")) {
+            if (data == Data::kTenfold) {
+                WriteTenfold(entry.path(), folder_ / entry.path().filename());
+            } else {
+                fs::copy_file(entry.path(), folder_ / entry.path().filename());
+            }
         }
-        if (busyChannel) WriteBusyChannel(folder_ / "620x.dat");
+        if (data == Data::kBusyChannel) WriteBusyChannel(folder_ / "620x.dat");
         previous_ = fs::current_path();
         fs::current_path(folder_);
     }
@@ -73,6 +93,42 @@ private:
         }
     }
 
+    // Each record of the channel file ten times: the copies a little apart
+    // and with call signs of their own, as a channel of the FCC's data has
+    // its stations, each with its own towers.
+    static void WriteTenfold(const fs::path& from, const fs::path& to) {
+        std::ifstream in(from, std::ios::binary);
+        std::vector<std::vector<std::string>> records;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.empty()) continue;
+            if (line[0] >= '1' && line[0] <= '9' && line.find(',') >= 6) {
+                records.push_back({line});
+            } else if (!records.empty()) {
+                records.back().push_back(line);
+            }
+        }
+        std::ofstream out(to, std::ios::binary);
+        for (int copy = 0; copy < 10; ++copy) {
+            for (const auto& record : records) {
+                std::vector<std::string> fields;
+                std::stringstream split(record.front());
+                for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+                if (copy > 0 && fields.size() >= 8) {
+                    for (size_t i = 1; i < fields[1].size(); ++i) {
+                        if (fields[1][i] < 'A' || fields[1][i] > 'Z') continue;
+                        fields[1][i] = static_cast<char>('A' + (fields[1][i] - 'A' + copy) % 26);
+                    }
+                    fields[6] = std::to_string(std::stod(fields[6]) + 0.37 * copy);
+                    fields[7] = std::to_string(std::stod(fields[7]) + 0.53 * copy);
+                }
+                for (size_t i = 0; i < fields.size(); ++i) out << (i ? "," : "") << fields[i];
+                out << "\r\n";
+                for (size_t i = 1; i < record.size(); ++i) out << record[i] << "\r\n";
+            }
+        }
+    }
+
     fs::path folder_, previous_;
 };
 
@@ -88,8 +144,9 @@ Session DefaultSession() {
 // The main window's map of the default view, drawn once, as every command
 // finds it.
 struct DrawnDefaultView {
-    explicit DrawnDefaultView(bool busyChannel = false) : folder(busyChannel) {
+    explicit DrawnDefaultView(Data data = Data::kBundled, float frequency = 620) : folder(data) {
         Application();
+        session.CurrentFrequency = session.SavedFrequency = frequency;
         Replot(session, surface, platform);
     }
     DataFolder folder;
@@ -98,8 +155,8 @@ struct DrawnDefaultView {
     ImageSurface surface{kWide, kHigh};
 };
 
-void ReplotKeepingTheView(benchmark::State& state, bool busyChannel) {
-    DrawnDefaultView map(busyChannel);
+void ReplotKeepingTheView(benchmark::State& state, Data data, float frequency = 620) {
+    DrawnDefaultView map(data, frequency);
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
         Replot(map.session, map.surface, map.platform);
         benchmark::DoNotOptimize(map.surface.Image().constBits());
@@ -107,11 +164,26 @@ void ReplotKeepingTheView(benchmark::State& state, bool busyChannel) {
 }
 
 // "+", Hours or Compass: the same view again.
-void BM_ReplotDefaultView(benchmark::State& state) { ReplotKeepingTheView(state, false); }
+void BM_ReplotDefaultView(benchmark::State& state) { ReplotKeepingTheView(state, Data::kBundled); }
 BENCHMARK(BM_ReplotDefaultView)->Unit(benchmark::kMillisecond);
 
-void BM_ReplotBusyChannel(benchmark::State& state) { ReplotKeepingTheView(state, true); }
+// The floor of a replot that keeps the view: one copy of its picture.
+void BM_PictureCopy(benchmark::State& state) {
+    std::vector<std::uint32_t> from(size_t{kWide} * kHigh, 0xffffffff), to(from.size());
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PictureCopy)->Unit(benchmark::kMillisecond);
+
+void BM_ReplotBusyChannel(benchmark::State& state) { ReplotKeepingTheView(state, Data::kBusyChannel); }
 BENCHMARK(BM_ReplotBusyChannel)->Unit(benchmark::kMillisecond);
+
+// 980 kHz, the busiest channel, at ten times the bundled data.
+void BM_ReplotBusyChannel10x(benchmark::State& state) { ReplotKeepingTheView(state, Data::kTenfold, 980); }
+BENCHMARK(BM_ReplotBusyChannel10x)->Unit(benchmark::kMillisecond);
 
 // "In" from the default view, then a new home: each a view not drawn before.
 void BM_ReplotNewView(benchmark::State& state) {
@@ -133,15 +205,20 @@ void BM_ReplotNewView(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplotNewView)->Arg(0)->Arg(1)->ArgNames({"new_home"})->Unit(benchmark::kMillisecond);
 
-void BM_AllStations(benchmark::State& state) {
+void ShowingAllStations(benchmark::State& state, Data data) {
     // The window has drawn its map of this view before "All" is pressed.
-    DrawnDefaultView map;
+    DrawnDefaultView map(data);
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
         ShowAllStations(map.session, map.surface, map.platform, {});
         benchmark::DoNotOptimize(map.surface.Image().constBits());
     }
 }
+
+void BM_AllStations(benchmark::State& state) { ShowingAllStations(state, Data::kBundled); }
 BENCHMARK(BM_AllStations)->Unit(benchmark::kMillisecond);
+
+void BM_AllStations10x(benchmark::State& state) { ShowingAllStations(state, Data::kTenfold); }
+BENCHMARK(BM_AllStations10x)->Unit(benchmark::kMillisecond);
 
 // The start-up window (lists, last session, overview map), then Start to
 // the first main map, offscreen.

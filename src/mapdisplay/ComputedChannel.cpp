@@ -10,6 +10,7 @@
 
 #include "datafiles/FileLookup.h"
 #include "foundation/NewestCache.h"
+#include "foundation/Session.h"
 
 namespace corvex {
 
@@ -156,7 +157,49 @@ ChannelReadResult StreamComputed(float frequency, const std::function<void(const
     return queue.Result();
 }
 
+struct KeptPositions {
+    std::vector<StationPosition> positions;
+    ChannelReadResult result;
+};
+
+// The positions of the channel's file at `path`, from the kept ones when
+// its stamp is theirs; kept as KeptChannelOf keeps a channel.
+std::shared_ptr<const KeptPositions> KeptPositionsOf(float frequency, const std::optional<std::string>& path) {
+    struct Key {
+        std::string stamp;
+        float frequency;
+        bool operator==(const Key&) const = default;
+    };
+    // Every channel of the band, for the all-stations display.
+    constexpr auto kKept = static_cast<size_t>((kHighestFrequency - kLowestFrequency) / kChannelStep) + 1;
+    static NewestCache<Key, std::shared_ptr<const KeptPositions>> kept(kKept);
+
+    const std::string stamp = path ? FileStamp(*path) : std::string();
+    if (!stamp.empty()) {
+        if (auto positions = kept.Find({stamp, frequency})) return *positions;
+    }
+    auto positions = std::make_shared<KeptPositions>();
+    positions->result = ScanStationPositions(frequency, [&](const StationRecord& station) {
+        positions->positions.push_back({station.Latitude, station.Longitude});
+    });
+    if (positions->result.ok && !stamp.empty() && FileStamp(*path) == stamp) kept.Put({stamp, frequency}, positions);
+    return positions;
+}
+
 }  // namespace
+
+ChannelReadResult ForEachStationPosition(float frequency, const std::function<void(StationPosition)>& use) {
+    const auto path = FindFileIgnoringCase(ChannelFileName(frequency));
+    std::error_code error;
+    if (path && std::filesystem::file_size(*path, error) > kLargestKeptChannelBytes && !error) {
+        return ScanStationPositions(frequency, [&](const StationRecord& station) {
+            use({station.Latitude, station.Longitude});
+        });
+    }
+    const auto positions = KeptPositionsOf(frequency, path);
+    for (const StationPosition& position : positions->positions) use(position);
+    return positions->result;
+}
 
 ChannelReadResult ForEachComputedStation(float frequency, const std::function<void(const ComputedStation&)>& use) {
     const auto path = FindFileIgnoringCase(ChannelFileName(frequency));

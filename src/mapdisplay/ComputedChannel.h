@@ -37,4 +37,15 @@ inline constexpr std::uintmax_t kLargestKeptChannelBytes = 8u << 20;
 // helper thread while `use` goes on.
 ChannelReadResult ForEachComputedStation(float frequency, const std::function<void(const ComputedStation&)>& use);
 
+// Where a station of the all-stations display stands (degrees, + west).
+struct StationPosition {
+    float latitude = 0, longitude = 0;
+};
+
+// Hands the position of every record of the channel `frequency` that
+// ScanStationPositions finds to `use`, in file order, and returns how the
+// reading ended. The positions of a file of ordinary size are kept while
+// the file stays as it was.
+ChannelReadResult ForEachStationPosition(float frequency, const std::function<void(StationPosition)>& use);
+
 }  // namespace corvex

@@ -180,11 +180,12 @@ void PlotAllStations(const Session& session, Surface& surface, Platform& platfor
     for (auto f = static_cast<int16_t>(kLowestFrequency); f <= kHighestFrequency;
          f = static_cast<int16_t>(f + kChannelStep)) {
         if (session.StopRequested == -1) break;
-        auto result = ScanStationPositions(f, [&](const StationRecord& station) {
-            MapPoint site = ProjectSite(view, station.Latitude, station.Longitude);
+        const std::string label = PrintedNumber(f);
+        auto result = ForEachStationPosition(f, [&](StationPosition station) {
+            MapPoint site = ProjectSite(view, station.latitude, station.longitude);
             surface.SetFontSize(8);
             MoveTextPosition(surface, site.X - 60, site.Y - 210);
-            surface.Print(PrintedNumber(f));
+            surface.Print(label);
             surface.SetFontSize(10);
             surface.SetLineWidth(3);
             surface.Line(site.X - 16, site.Y, site.X + 16, site.Y, kRed);

@@ -2,10 +2,17 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "mapdisplay/PixelLine.h"
 #include "platform/qt/QtText.h"
@@ -18,6 +25,43 @@ namespace {
 // which the map fills 12000 x 9000.
 constexpr double kUnitsPerPoint = 20;
 
+// A premultiplied pixel's four bytes times alpha / 255, rounded as the
+// painter's own blending rounds them.
+std::uint32_t ByteMultiply(std::uint32_t x, std::uint32_t alpha) {
+    std::uint32_t t = (x & 0xff00ff) * alpha;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * alpha;
+    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+// Lays `count` premultiplied pixels over the pixels at `to`.
+void BlendRun(const std::uint32_t* from, std::uint32_t* to, int count) {
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, each byte in a 16-bit lane: the same sums as
+    // ByteMultiply, none of which outgrows its lane.
+    const __m128i evenBytes = _mm_set1_epi32(0x00ff00ff);
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i opaque = _mm_set1_epi32(255);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        __m128i through = _mm_sub_epi32(opaque, _mm_srli_epi32(s, 24));
+        through = _mm_shufflehi_epi16(_mm_shufflelo_epi16(through, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+        __m128i low = _mm_mullo_epi16(_mm_and_si128(d, evenBytes), through);
+        __m128i high = _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(d, 8), evenBytes), through);
+        low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
+        high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
+        const __m128i blended = _mm_or_si128(low, _mm_slli_epi16(high, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_add_epi32(s, blended));
+    }
+#endif
+    for (; i < count; ++i) to[i] = from[i] + ByteMultiply(to[i], (~from[i]) >> 24);
+}
+
 }  // namespace
 
 std::uint32_t PixelValue(Colour colour) { return qRgb(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff); }
@@ -29,12 +73,24 @@ ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background,
 }
 
 const QImage& ImageSurface::Image() const {
+    // The picture may be shared from here on: the next pixel set takes the
+    // pixels afresh, which leaves the shared copy as it is.
+    rows_ = {};
+    const_cast<ImageSurface*>(this)->FillIfPending();
     const_cast<ImageSurface*>(this)->FlushLines();
     painter_.reset();
     return image_;
 }
 
+void ImageSurface::FillIfPending() {
+    if (!fillPending_) return;
+    fillPending_ = false;
+    image_.fill(ToQColor(background_));
+    rows_ = {};
+}
+
 QPainter& ImageSurface::OpenPainter() {
+    FillIfPending();
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
@@ -64,15 +120,13 @@ ImageSurface::UnitMapping ImageSurface::MappingFor(int widthPixels, int heightPi
     return mapping;
 }
 
-// A line width counts pixels of the screen, whatever the size of the map,
-// as desktop drawing counts them.
-double ImageSurface::PenPixels(int width) { return std::max(1, width); }
-
 void ImageSurface::Clear() {
     cleared_ = true;
     pendingLines_.clear();
     painter_.reset();
-    image_.fill(ToQColor(background_));
+    // Filled when something is drawn: a kept layer restored first covers
+    // the whole picture anyway.
+    fillPending_ = true;
     textX_ = textY_ = 0;
 }
 
@@ -80,20 +134,29 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
     lastX_ = x2;
     lastY_ = y2;
     if (PenPixels() == 1) {
-        // Wider lines waiting to be drawn come first.
-        FlushLines();
+        // Set straight into the pixels (wider lines waiting come first).
         const QPointF from = mapping_.ToPixels(x1, y1);
         const QPointF to = mapping_.ToPixels(x2, y2);
-        const PixelRows rows{reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
-                             image_.bytesPerLine() / 4};
-        DrawPixelLine(rows, from.x(), from.y(), to.x(), to.y(), PixelValue(colour));
-        cleared_ = false;
+        // Both ends beyond one edge: no pixel to walk (the patterns of a
+        // busy channel's distant stations).
+        const double wide = image_.width(), high = image_.height();
+        if ((from.x() < 0 && to.x() < 0) || (from.y() < 0 && to.y() < 0) || (from.x() >= wide && to.x() >= wide) ||
+            (from.y() >= high && to.y() >= high)) {
+            cleared_ = false;
+            return;
+        }
+        DrawPixelLine(Pixels(), from.x(), from.y(), to.x(), to.y(), PixelOf(colour));
         return;
     }
     if (x1 == x2 && y1 == y2) {
         const double size = PenPixels();
         QPointF centre = mapping_.ToPixels(x1, y1);
-        Painter().fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), ToQColor(colour));
+        const QRectF dot(centre.x() - size / 2, centre.y() - size / 2, size, size);
+        if (plain_) {
+            Painter().fillRect(dot, ToQColor(colour));
+        } else {
+            FillPixels(dot, colour);
+        }
         return;
     }
     const QPointF from = mapping_.ToPixels(x1, y1);
@@ -109,6 +172,14 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
     const double margin = CullMarginPixels();
     if (std::max(from.x(), to.x()) < -margin || std::min(from.x(), to.x()) > image_.width() + margin ||
         std::max(from.y(), to.y()) < -margin || std::min(from.y(), to.y()) > image_.height() + margin) {
+        return;
+    }
+    if (from.x() == to.x() || from.y() == to.y()) {
+        // Across or down: the rectangle the square-capped line covers.
+        const double half = PenPixels() / 2;
+        FillPixels(QRectF(QPointF(std::min(from.x(), to.x()) - half, std::min(from.y(), to.y()) - half),
+                          QPointF(std::max(from.x(), to.x()) + half, std::max(from.y(), to.y()) + half)),
+                   colour);
         return;
     }
     if (!pendingLines_.empty() && (colour != pendingColour_ || lineWidth_ != pendingWidth_)) FlushLines();
@@ -135,8 +206,11 @@ UnitArea ImageSurface::PictureArea() const {
 void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) {
     const bool keepable = !plain_ && cleared_ && !key.empty();
     if (keepable && kept_.key == key) {
+        // Copied into the picture's own pixels: sharing the kept image would
+        // copy it again at the first pixel drawn.
         painter_.reset();
-        image_ = kept_.image;
+        fillPending_ = false;
+        std::memcpy(image_.bits(), kept_.image.constBits(), static_cast<size_t>(image_.sizeInBytes()));
         lineWidth_ = kept_.lineWidth;
         lastX_ = kept_.lastX;
         lastY_ = kept_.lastY;
@@ -149,7 +223,8 @@ void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<boo
     if (!keepable || !good) return;
     FlushLines();
     painter_.reset();
-    kept_ = KeptLayer{key, image_, lineWidth_, lastX_, lastY_, textX_, textY_};
+    FillIfPending();
+    kept_ = KeptLayer{key, image_.copy(), lineWidth_, lastX_, lastY_, textX_, textY_};
 }
 
 void ImageSurface::LineTo(double x, double y, Colour colour) { Line(lastX_, lastY_, x, y, colour); }
@@ -194,8 +269,51 @@ void ImageSurface::Point(double x, double y, Colour colour) {
         cleared_ = false;
         return;
     }
-    QPainter& painter = Painter();
-    painter.fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), ToQColor(colour));
+    const QRectF dot(centre.x() - size / 2, centre.y() - size / 2, size, size);
+    if (plain_) {
+        Painter().fillRect(dot, ToQColor(colour));
+    } else {
+        FillPixels(dot, colour);
+    }
+}
+
+const PixelRows& ImageSurface::Pixels() {
+    if (!pendingLines_.empty()) FlushLines();
+    if (fillPending_) FillIfPending();
+    cleared_ = false;
+    if (!rows_.pixels) {
+        rows_ = {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
+                 image_.bytesPerLine() / 4};
+    }
+    return rows_;
+}
+
+// The pixels a painter fills for the rectangle: its edges rounded to the
+// nearest pixel boundary.
+void ImageSurface::FillPixels(const QRectF& rect, Colour colour) {
+    const PixelRows rows = Pixels();
+    const int left = std::max(qRound(rect.left()), 0), right = std::min(qRound(rect.right()), rows.width);
+    const int top = std::max(qRound(rect.top()), 0), bottom = std::min(qRound(rect.bottom()), rows.height);
+    const std::uint32_t value = PixelOf(colour);
+    for (int y = top; y < bottom; ++y) {
+        std::fill_n(rows.pixels + y * rows.stride + left, std::max(right - left, 0), value);
+    }
+}
+
+// Lays the label layer's letters over the pixels from `at`, as the painter
+// draws a premultiplied picture: each pixel becomes the layer's plus the
+// pixel's times what the layer leaves through (all of it where the layer
+// is clear, none where it is opaque, which the rounding keeps exact).
+void ImageSurface::BlendPixels(const LabelLayer& layer, QPoint at) {
+    const PixelRows rows = Pixels();
+    const int top = std::max(at.y(), 0), bottom = std::min(at.y() + layer.image.height(), rows.height);
+    for (int y = top; y < bottom; ++y) {
+        const auto [first, end] = layer.inkedColumns[static_cast<size_t>(y - at.y())];
+        const int left = std::max(at.x() + first, 0), right = std::min(at.x() + end, rows.width);
+        if (left >= right) continue;
+        const auto* from = reinterpret_cast<const std::uint32_t*>(layer.image.constScanLine(y - at.y()));
+        BlendRun(from + (left - at.x()), rows.pixels + y * rows.stride + left, right - left);
+    }
 }
 
 void ImageSurface::Print(const std::string& text) {
@@ -220,10 +338,115 @@ void ImageSurface::Print(const std::string& text) {
         cleared_ = false;
         return;
     }
-    QPainter& painter = Painter();
-    painter.setFont(font_);
-    painter.setPen(ToQColor(textColour_));
-    painter.drawText(QPointF(topLeft.x(), topLeft.y() + fontAscent_), FromFileText(text));
+    // The baseline on whole pixels: a label drawn from its kept picture
+    // then has the very pixels of one drawn anew.
+    const QPoint baseline(qRound(topLeft.x()), qRound(topLeft.y() + fontAscent_));
+    if (plain_) {
+        QPainter& painter = Painter();
+        painter.setFont(font_);
+        painter.setPen(ToQColor(textColour_));
+        painter.drawText(baseline, FromFileText(text));
+        return;
+    }
+    for (const LabelLayer& layer : Label(text).layers) BlendPixels(layer, baseline + layer.offset);
+}
+
+const ImageSurface::RenderedLabel& ImageSurface::Label(const std::string& text) {
+    std::string key = text;
+    key += '\0';
+    key.append(reinterpret_cast<const char*>(&fontPixels_), sizeof fontPixels_);
+    key.append(reinterpret_cast<const char*>(&fontPoints_), sizeof fontPoints_);
+    key.append(reinterpret_cast<const char*>(&textColour_), sizeof textColour_);
+    if (const auto found = labels_.find(key); found != labels_.end()) return found->second;
+    // A map shows a few hundred different labels; a surface drawing an
+    // endless variety of them starts its collection afresh.
+    if (labels_.size() >= kKeptLabels) labels_.clear();
+    RenderedLabel& label = labels_[key];
+
+    // The letters as drawing the text places them, each drawn alone on a
+    // clear ground first.
+    QTextLayout layout(FromFileText(text), font_);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return label;
+    const QPointF toBaseline(0, -line.ascent());
+    // Room for the shading around a letter beyond its outline.
+    const int margin = 2 + fontPixels_ / 4;
+    struct Letter {
+        QImage image;
+        QRect inked;  // where `image` sets pixels, from the baseline's start
+    };
+    std::vector<Letter> letters;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QPointF at = positions[i] + toBaseline;
+            const QRect box =
+                font.boundingRect(glyphs[i]).translated(at).toAlignedRect().adjusted(-margin, -margin, margin, margin);
+            if (box.isEmpty()) continue;
+            QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QGlyphRun one;
+            one.setRawFont(font);
+            one.setGlyphIndexes({glyphs[i]});
+            one.setPositions({at});
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.setPen(ToQColor(textColour_));
+            painter.drawGlyphRun(QPointF(-box.left(), -box.top()), one);
+            painter.end();
+            // Only the pixels the letter sets.
+            QRect inked;
+            for (int y = 0; y < image.height(); ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
+                    if (row[x] != 0) inked |= QRect(x, y, 1, 1);
+                }
+            }
+            if (inked.isEmpty()) continue;
+            letters.push_back({image.copy(inked), inked.translated(box.topLeft())});
+        }
+    }
+    // Letters that share no pixel with another of their layer go in one
+    // picture; a letter over an earlier one of the layer starts another, so
+    // that overlapping letters are laid over one another in their order, as
+    // drawing the text does.
+    std::vector<std::vector<const Letter*>> layers;
+    for (const Letter& letter : letters) {
+        const bool overlaps =
+            !layers.empty() && std::any_of(layers.back().begin(), layers.back().end(),
+                                           [&](const Letter* other) { return other->inked.intersects(letter.inked); });
+        if (layers.empty() || overlaps) layers.emplace_back();
+        layers.back().push_back(&letter);
+    }
+    for (const auto& layer : layers) {
+        QRect area;
+        for (const Letter* letter : layer) area |= letter->inked;
+        QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const Letter* letter : layer) painter.drawImage(letter->inked.topLeft() - area.topLeft(), letter->image);
+        painter.end();
+        // The columns from the first pixel set to the last, row by row.
+        std::vector<std::pair<int, int>> inkedColumns(static_cast<size_t>(image.height()), {0, 0});
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+            int first = image.width(), end = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                if (row[x] == 0) continue;
+                first = std::min(first, x);
+                end = x + 1;
+            }
+            if (end > 0) inkedColumns[static_cast<size_t>(y)] = {first, end};
+        }
+        label.layers.push_back({std::move(image), area.topLeft(), std::move(inkedColumns)});
+    }
+    return label;
 }
 
 void ImageSurface::SetLineWidth(int width) { lineWidth_ = width; }

@@ -7,16 +7,26 @@
 #include <QImage>
 #include <QLineF>
 #include <QPainter>
+#include <QPoint>
 #include <QPointF>
+#include <QRectF>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "mapdisplay/PixelLine.h"
 #include "surface/Surface.h"
 
 namespace corvex {
+
+// A colour reference (blue * 65536 + green * 256 + red) as a pixel of a
+// 32-bit image (opaque, red in bits 16-23).
+std::uint32_t PixelValue(Colour colour);
 
 class ImageSurface : public Surface {
 public:
@@ -70,6 +80,8 @@ private:
     // drawn are drawn first, so that the order of operations is kept.
     QPainter& Painter();
     QPainter& OpenPainter();
+    // Fills the picture with the background when a Clear left it to do.
+    void FillIfPending();
     void FlushLines();
     double PenPixels() const { return PenPixels(lineWidth_); }
     // How far beyond the image a line's geometry may lie and still set a
@@ -78,7 +90,38 @@ private:
     // Whether the pixel rectangle lies wholly beyond the image and its cull
     // margin (never in the plain drawing, which draws everything).
     bool OutsideImage(double left, double top, double right, double bottom) const;
-    static double PenPixels(int width);
+    // A line width counts pixels of the screen, whatever the size of the
+    // map, as desktop drawing counts them.
+    static double PenPixels(int width) { return std::max(1, width); }
+    // A label's letters in the current font and text colour, on a clear
+    // ground, drawn once and kept: shaping and drawing the letters anew
+    // costs many times setting their pixels. Drawn in turn, the layers lay
+    // the letters one over another as drawing the text does.
+    struct LabelLayer {
+        QImage image;
+        QPoint offset;  // of the image's top left from the baseline's start
+        // Row by row, the columns from the first pixel set to the last
+        // (first and end, none when equal).
+        std::vector<std::pair<int, int>> inkedColumns;
+    };
+    struct RenderedLabel {
+        std::vector<LabelLayer> layers;
+    };
+    const RenderedLabel& Label(const std::string& text);
+    static constexpr size_t kKeptLabels = 4096;
+    // The picture's pixels, for setting them straight (what waits to be
+    // drawn is drawn first).
+    const PixelRows& Pixels();
+    // The pixel of a colour, converted once for a run of one colour.
+    std::uint32_t PixelOf(Colour colour) {
+        if (colour != convertedColour_) {
+            convertedColour_ = colour;
+            convertedPixel_ = PixelValue(colour);
+        }
+        return convertedPixel_;
+    }
+    void FillPixels(const QRectF& rect, Colour colour);
+    void BlendPixels(const LabelLayer& layer, QPoint at);
 
     QImage image_;
     // One painter for a run of operations; opening one per line would cost
@@ -102,6 +145,8 @@ private:
     double fontAscent_ = 0, fontHeight_ = 0;
     // Nothing drawn since the last Clear.
     bool cleared_ = true;
+    // The last Clear's fill is not done yet.
+    bool fillPending_ = false;
     // The kept layer: the picture and drawing state `draw` left.
     struct KeptLayer {
         std::string key;
@@ -110,10 +155,12 @@ private:
         double lastX = 0, lastY = 0, textX = 0, textY = 0;
     };
     KeptLayer kept_;
+    // The pixels of image_, when taken since the last Image().
+    mutable PixelRows rows_;
+    Colour convertedColour_ = 0;
+    std::uint32_t convertedPixel_ = 0xff000000;  // the pixel of colour 0
+    // By text, font size and colour.
+    std::unordered_map<std::string, RenderedLabel> labels_;
 };
-
-// A colour reference (blue * 65536 + green * 256 + red) as a pixel of a
-// 32-bit image (opaque, red in bits 16-23).
-std::uint32_t PixelValue(Colour colour);
 
 }  // namespace corvex

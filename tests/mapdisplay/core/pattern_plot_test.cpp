@@ -3,6 +3,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <utility>
 
 #include "foundation/Session.h"
 #include "mapdisplay/MapPlot.h"
@@ -275,6 +277,34 @@ TEST_F(PatternPlotTest, AllStationsStopsAfterTheChannelBeingRead) {
     ShowAllStations(s_, broken, platform_, {});
     EXPECT_EQ(Printed(ParseOperations(broken.operations)).size(), 7u);
     EXPECT_EQ(platform_.messages.back(), "We had a problem plotting 600x.dat");
+}
+
+TEST_F(PatternPlotTest, AllStationsMarksAChannelFileChangedSinceTheLastDisplay) {
+    for (int f = 530; f <= 1700; f += 10) {
+        Write(std::to_string(f) + "x.dat", OneTowerRecord("K" + std::to_string(f), "D", "33", "97"));
+    }
+    Write("STATES.dat", "");
+    Write("REGION2.dat", "");
+    // The centres of the stations' red crosses (32 across; the home marker's is 100).
+    auto crossCentres = [this] {
+        RecordingSurface surface;
+        ShowAllStations(s_, surface, platform_, {});
+        std::set<std::pair<double, double>> centres;
+        for (const auto& op : Select(ParseOperations(surface.operations), "line", kRed)) {
+            if (op.numbers[1] == op.numbers[3] && op.numbers[2] - op.numbers[0] == 32)
+                centres.insert({(op.numbers[0] + op.numbers[2]) / 2, op.numbers[1]});
+        }
+        return centres;
+    };
+    EXPECT_EQ(crossCentres().size(), 1u);
+    EXPECT_EQ(crossCentres().size(), 1u);
+
+    // The same size, written later: 620 kHz's station a degree north.
+    const auto changed = std::filesystem::last_write_time("620x.dat");
+    Write("620x.dat", OneTowerRecord("K620", "D", "34", "97"));
+    std::filesystem::last_write_time("620x.dat", changed + std::chrono::seconds(2));
+    EXPECT_EQ(crossCentres().size(), 2u);
+    EXPECT_TRUE(platform_.messages.empty());
 }
 
 }  // namespace

@@ -74,5 +74,40 @@ TEST_F(FastDrawingTest, EveryViewHasThePixelsOfThePlainDrawing) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
+// Every channel's labels and crosses over the outlines: labels drawn from
+// the kept pictures of their letters, over lines and over each other.
+TEST_F(FastDrawingTest, AllStationsHaveThePixelsOfThePlainDrawing) {
+    for (const auto& entry : fs::directory_iterator(fs::path(CORVEX_DATA) / "stations")) {
+        fs::copy_file(entry.path(), entry.path().filename(), fs::copy_options::skip_existing);
+    }
+    ScriptedPlatform platform;
+    Session session;
+    SetStartupConstants(session);
+    ApplyFactorySettings(session);
+    ImageSurface plain(1400, 1000);
+    plain.DrawEachOperation(true);
+    ShowAllStations(session, plain, platform, {});
+    ImageSurface fast(1400, 1000);
+    for (int pass = 1; pass <= 2; ++pass) {
+        ShowAllStations(session, fast, platform, {});
+        EXPECT_TRUE(fast.Image() == plain.Image()) << "pass " << pass;
+    }
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+// A Clear erases what was drawn even when nothing is drawn after it.
+TEST_F(FastDrawingTest, AClearAloneLeavesTheBackground) {
+    ScriptedPlatform platform;
+    Session session;
+    SetStartupConstants(session);
+    ApplyFactorySettings(session);
+    ImageSurface surface(640, 480, kPaleCyan);
+    Replot(session, surface, platform);
+    surface.Clear();
+    QImage background(640, 480, QImage::Format_RGB32);
+    background.fill(PixelValue(kPaleCyan));
+    EXPECT_TRUE(surface.Image() == background);
+}
+
 }  // namespace
 }  // namespace corvex
