@@ -1,8 +1,12 @@
 // The FCC import on any tables. The input holds up to four tables in the
 // order antenna systems, towers, applications, facilities, separated by a
 // line "=====". When its first line is "LMS" the tables are the LMS copies
-// (gis_ names, header lines); otherwise they are CDBS tables. What the
-// import writes must read back with the program's own channel readers.
+// (gis_ names, header lines); otherwise they are CDBS tables. An input that
+// begins as a zip archive does ("PK\3\4", or "PK\5\6" for one without
+// entries) is imported as a zip instead: the LMS dump, all-cdbs-files.zip or
+// a per-table zip, read by the import's own zip reader, with inner zips over
+// a few hundred bytes going through its temporary file. What the import writes
+// must read back with the program's own channel readers.
 
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +50,15 @@ std::vector<std::string> SplitTables(std::string bytes, FccSource& source) {
     return tables;
 }
 
+bool LooksLikeAZip(const uint8_t* data, size_t size) {
+    return size >= 4 && data[0] == 'P' && data[1] == 'K' &&
+           ((data[2] == 3 && data[3] == 4) || (data[2] == 5 && data[3] == 6));
+}
+
+// Inner zips larger than this are read through a temporary file beside the
+// out folder, so that the fuzzer reaches that path with small inputs.
+constexpr uint64_t kInMemoryLimit = 400;
+
 long CountLines(const fs::path& path) {
     LineReader reader(path.string());
     std::string line;
@@ -88,16 +101,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code error;
     fs::remove_all("in", error);
     fs::remove_all("out", error);
-    fs::create_directory("in");
+    fs::remove("in.zip", error);
 
-    FccSource source;
-    const std::vector<std::string> tables = SplitTables(std::string(reinterpret_cast<const char*>(data), size), source);
-    for (size_t i = 0; i < tables.size(); ++i) {
-        corvex::fuzz::WriteWorkFile("in/" + FccFileName(*kTables[i], source), tables[i]);
+    FccImportOptions options;
+    options.out = "out";
+    options.zipInMemoryLimit = kInMemoryLimit;
+    if (LooksLikeAZip(data, size)) {
+        corvex::fuzz::WriteWorkFile("in.zip", data, size);
+        options.from = {"in.zip"};
+    } else {
+        fs::create_directory("in");
+        FccSource source;
+        const std::vector<std::string> tables =
+            SplitTables(std::string(reinterpret_cast<const char*>(data), size), source);
+        for (size_t i = 0; i < tables.size(); ++i) {
+            corvex::fuzz::WriteWorkFile("in/" + FccFileName(*kTables[i], source), tables[i]);
+        }
+        options.from = {"in"};
     }
 
     std::ostringstream progress;
-    const FccImportResult result = ImportFccData("in", "out", progress);
+    const FccImportResult result = ImportFccData(options, progress);
     // For looking at one input: what the import said.
     static const bool verbose = std::getenv("CORVEX_FUZZ_VERBOSE") != nullptr;
     if (verbose) std::fprintf(stderr, "%s%s\n", progress.str().c_str(), result.error.c_str());
@@ -106,6 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         if (result.error.empty()) Fail("a failed import without a message");
         if (fs::exists("out")) Fail("a failed import left an out folder behind");
+    }
+    // Nothing but the input and the out folder stays in the work folder.
+    for (const auto& entry : fs::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        if (name != "in" && name != "in.zip" && name != "out") Fail("the import left " + name + " behind");
     }
     return 0;
 }

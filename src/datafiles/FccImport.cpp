@@ -48,6 +48,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The caller's hooks stopped the import.
+class ImportCancelled : public std::runtime_error {
+public:
+    ImportCancelled() : std::runtime_error("the import was cancelled; nothing was changed") {}
+};
+
 // Records of one station whose coordinates differ by less than this, both
 // ways, are at one site (day and night arrays may have their own reference points).
 constexpr double kSameSite = 0.01;
@@ -191,6 +197,7 @@ struct Counts {
 };
 
 const FccTable* const kTables[] = {&kFccAntennaSystems, &kFccTowers, &kFccApplications, &kFccFacilities};
+static_assert(std::size(kTables) == kFccImportTables);
 
 char HoursCode(const std::string& code) {
     if (code == "U" || code == "D" || code == "N" || code == "C") return code[0];
@@ -237,8 +244,9 @@ struct TableRead {
 
 class Importer {
 public:
-    Importer(const std::vector<FccTableFile>& tables, const FccZipScratch& scratch, FccProgress& progress)
-        : tables_(tables), scratch_(scratch), progress_(progress) {}
+    Importer(const std::vector<FccTableFile>& tables, const FccZipScratch& scratch, FccProgress& progress,
+             const FccImportOptions& options)
+        : tables_(tables), scratch_(scratch), progress_(progress), options_(options) {}
 
     void ReadAll() {
         ReadAntennaSystems(tables_[0]);
@@ -261,7 +269,12 @@ private:
         tablesRead_.push_back(TableRead{open.name, file.fileName, file.source, 0, open.modified});
         FccTableReader reader(std::move(open.bytes), open.name, *file.table, file.source);
         progress_.Begin(open.name, file.fileName, open.size);
-        reader.OnRead([this](uint64_t bytes) { progress_.Update(bytes); });
+        const int index = static_cast<int>(tablesRead_.size()) - 1;
+        reader.OnRead([this, &file, index, total = open.size](uint64_t bytes) {
+            progress_.Update(bytes);
+            if (options_.onRead) options_.onRead(file.fileName, index, bytes, total);
+            if (options_.cancelled && options_.cancelled()) throw ImportCancelled();
+        });
         return reader;
     }
     void Done(const FccTableReader& reader, const FccTableFile& file, long unreadable) {
@@ -286,6 +299,7 @@ private:
     const std::vector<FccTableFile>& tables_;
     const FccZipScratch& scratch_;
     FccProgress& progress_;
+    const FccImportOptions& options_;
     std::unordered_map<int64_t, AntennaSystem> systems_;
     std::unordered_map<int64_t, Application> applications_;
     std::unordered_map<int64_t, Facility> facilities_;
@@ -1020,7 +1034,7 @@ FccImportResult ImportFccData(const FccImportOptions& options, std::ostream& pro
         FccZipScratch scratch;
         scratch.inMemoryLimit = options.zipInMemoryLimit;
         scratch.scratchPattern = out.string() + ".import-zip-XXXXXX";
-        Importer importer(tables, scratch, tableProgress);
+        Importer importer(tables, scratch, tableProgress, options);
         importer.ReadAll();
         const std::vector<Station> stations = importer.DrawableStations();
         if (stations.empty()) {
@@ -1044,16 +1058,23 @@ FccImportResult ImportFccData(const FccImportOptions& options, std::ostream& pro
             result.ok = true;
             return result;
         }
+        if (options.cancelled && options.cancelled()) throw ImportCancelled();
         staging = NewSibling(out, "import-new");
         WriteChannels(channels, staging);
         WriteCallList(callList, staging);
         WriteDataSource(DataSourceText(importer, summary), staging);
         std::error_code error;
         if (fs::is_directory(out, error)) CarryOver(out, staging);
+        if ((options.cancelled && options.cancelled()) || (options.mayReplace && !options.mayReplace())) {
+            throw ImportCancelled();
+        }
         SwapIn(staging, out, progress);
         staging.clear();
         progress << summary << "written to " << out.string() << "\n";
         result.ok = true;
+    } catch (const ImportCancelled& e) {
+        result.error = e.what();
+        result.cancelled = true;
     } catch (const FccTableError& e) {
         result.error = e.what();
     } catch (const ImportFailure& e) {

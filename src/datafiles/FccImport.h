@@ -4,6 +4,7 @@
 // copies in the LMS dump (gis_am_ant_sys, ...).
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ namespace corvex {
 
 struct FccImportResult {
     bool ok = false;
-    std::string error;  // what failed, naming the file, when not ok
+    std::string error;       // what failed, naming the file, when not ok
+    bool cancelled = false;  // stopped by the caller's hooks below; nothing was changed
 };
 
 struct FccImportOptions {
@@ -28,7 +30,21 @@ struct FccImportOptions {
     FccProgressForm progress = FccProgressForm::Lines;
     // Reads and checks everything and says what would be written, writing nothing.
     bool dryRun = false;
+    // For a window's progress bar: called as a table is read, with its file
+    // name ("gis_am_towers.dat"), its place among the tables (0 to
+    // kFccImportTables - 1), the bytes read and its size.
+    std::function<void(const std::string& table, int index, uint64_t bytes, uint64_t total)> onRead;
+    // Asked while the tables are read and before the new folder is written:
+    // true stops the import, which then changes nothing.
+    std::function<bool()> cancelled;
+    // Asked once the new folder is complete, just before it takes the place
+    // of `out`: false stops the import as a cancel does. A window asks its
+    // user's last word here, on its own thread.
+    std::function<bool()> mayReplace;
 };
+
+// The tables an import reads.
+inline constexpr int kFccImportTables = 4;
 
 // Reads the tables in `options.from` and puts the channel files and
 // StationsCall.DAT into `options.out`, as ImportFccData below does.

@@ -41,6 +41,12 @@ public:
     virtual bool ChoosePrinter(PrinterDevice& printer, std::string& failure) = 0;
     // Puts `text` on the desktop's clipboard.
     virtual void CopyToClipboard(const std::string& text) = 0;
+    // The desktop's dialog for opening a file, titled `title`, that lists
+    // the files `filter` names ("Zip archives (*.zip)"); false when
+    // cancelled. `chosen` is the path as the file system names it.
+    virtual bool ChooseFile(const std::string& title, const std::string& filter, std::string& chosen) = 0;
+    // The desktop's dialog for choosing a folder, as ChooseFile.
+    virtual bool ChooseFolder(const std::string& title, std::string& chosen) = 0;
 };
 
 // The printer dialog's `failure` when the user cancels it.

@@ -58,6 +58,18 @@ bool ScriptedPlatform::ChoosePrinter(PrinterDevice& printer, std::string& failur
 
 void ScriptedPlatform::CopyToClipboard(const std::string& text) { clipboard = text; }
 
+bool ScriptedPlatform::ChooseFile(const std::string& title, const std::string&, std::string& chosen) {
+    return ChooseFolder(title, chosen);
+}
+
+bool ScriptedPlatform::ChooseFolder(const std::string& title, std::string& chosen) {
+    chooserTitles.push_back(title);
+    if (chooserAnswers.empty()) return false;
+    chosen = chooserAnswers.front();
+    chooserAnswers.erase(chooserAnswers.begin());
+    return true;
+}
+
 double SystemSecondsSinceMidnight() {
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);

@@ -46,6 +46,10 @@ public:
     int printerDialogs = 0;
     // When set, the local date and time.
     std::string dateTimeText;
+    // The file and folder choosers answer the first of these and take it
+    // off, or cancel when none is left; each opening's title is recorded.
+    std::vector<std::string> chooserAnswers;
+    std::vector<std::string> chooserTitles;
 
     void ShowMessage(const std::string& text) override;
     void Beep() override;
@@ -59,6 +63,8 @@ public:
     void ShowTitledMessage(const std::string& title, const std::string& text) override;
     bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override;
     void CopyToClipboard(const std::string& text) override;
+    bool ChooseFile(const std::string& title, const std::string& filter, std::string& chosen) override;
+    bool ChooseFolder(const std::string& title, std::string& chosen) override;
 };
 
 // Seconds since local midnight from the system clock.

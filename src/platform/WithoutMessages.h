@@ -29,6 +29,12 @@ public:
         return platform_.ChoosePrinter(printer, failure);
     }
     void CopyToClipboard(const std::string& text) override { platform_.CopyToClipboard(text); }
+    bool ChooseFile(const std::string& title, const std::string& filter, std::string& chosen) override {
+        return platform_.ChooseFile(title, filter, chosen);
+    }
+    bool ChooseFolder(const std::string& title, std::string& chosen) override {
+        return platform_.ChooseFolder(title, chosen);
+    }
 
 private:
     Platform& platform_;

@@ -1,7 +1,11 @@
 #include "shell/OpeningSequence.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "datafiles/ChannelFile.h"
 #include "datafiles/Lists.h"
@@ -21,6 +25,12 @@ constexpr double kStationRadius = 7;
 // A mark of 7 units is a dot on any screen: never less than this many pixels.
 constexpr double kLeastStationPixels = 3;
 constexpr float kLocalChannels[] = {1230, 1240, 1340, 1400, 1450, 1490};
+
+void DrawOverview(Surface& surface, Platform& platform, double pixelsPerUnit) {
+    DrawOpeningRegionOutline(surface, platform);
+    DrawOpeningStateBorders(surface, platform);
+    MarkLocalChannelStations(surface, platform, pixelsPerUnit);
+}
 
 }  // namespace
 
@@ -67,9 +77,22 @@ bool RunStartupSequence(Session& session, Surface& surface, double pixelsPerUnit
     }
     if (fillControls) fillControls();
     ReadSessionFile(session);
-    DrawOpeningRegionOutline(surface, platform);
-    DrawOpeningStateBorders(surface, platform);
-    MarkLocalChannelStations(surface, platform, pixelsPerUnit);
+    DrawOverview(surface, platform, pixelsPerUnit);
+    return true;
+}
+
+bool EnterImportedData(Session& session, Surface& surface, double pixelsPerUnit, Platform& platform,
+                       const std::string& dataFolder, const std::string& listDirectory) {
+    if (chdir(dataFolder.c_str()) != 0) {
+        platform.ShowMessage("Cannot enter the new data folder " + dataFolder + ": " + std::strerror(errno));
+        return false;
+    }
+    DrawOpeningGradient(surface, kMapUnitsWide, kMapUnitsHigh);
+    if (!LoadLists(session, listDirectory)) {
+        platform.ShowMessage(kListReadingError);
+        return false;
+    }
+    DrawOverview(surface, platform, pixelsPerUnit);
     return true;
 }
 

@@ -36,4 +36,14 @@ void MarkLocalChannelStations(Surface& surface, Platform& platform, double pixel
 bool RunStartupSequence(Session& session, Surface& surface, double pixelsPerUnit, Platform& platform,
                         const std::string& programDirectory, const std::function<void()>& fillControls);
 
+// After an import has put new station data in the place of `dataFolder`,
+// the folder the program works in: the working directory is still the old
+// folder, set aside or removed, so the new one is entered by its path. Then
+// the lists are read again from `listDirectory` and the overview is drawn
+// anew on `surface`; the session itself stays as it is, so that Exit saves
+// it in the new folder. False, with a message, when the folder cannot be
+// entered or the lists cannot be read.
+bool EnterImportedData(Session& session, Surface& surface, double pixelsPerUnit, Platform& platform,
+                       const std::string& dataFolder, const std::string& listDirectory);
+
 }  // namespace corvex

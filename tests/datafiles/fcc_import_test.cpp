@@ -30,6 +30,7 @@
 #include "datafiles/Lists.h"
 #include "foundation/Session.h"
 #include "support/InDirectory.h"
+#include "support/MakeZip.h"
 
 extern char** environ;
 
@@ -37,6 +38,8 @@ namespace corvex {
 namespace {
 
 namespace fs = std::filesystem;
+using corvex::testing::MakeZip;
+using corvex::testing::TableEntries;
 
 const fs::path kCdbs = fs::path(CORVEX_FIXTURES) / "fcc" / "cdbs";
 const fs::path kLms = fs::path(CORVEX_FIXTURES) / "fcc" / "lms";
@@ -753,50 +756,12 @@ TEST(FccImport, CountryCodesBecomeNames) {
 
 // ---- Tables in zips ----
 
-// Writes the zip `zip` with python's zipfile, deflated: each entry `name`
-// holds the file at `from`, with its time of change. `zip64` writes every
-// entry in zip64 form, as archives over 4 GB have them.
-void MakeZip(const fs::path& zip, const std::vector<std::pair<std::string, fs::path>>& entries, bool zip64 = false) {
-    const char* script =
-        "import sys, zipfile\n"
-        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-        "    for i in range(3, len(sys.argv), 2):\n"
-        "        info = zipfile.ZipInfo.from_file(sys.argv[i + 1], sys.argv[i])\n"
-        "        info.compress_type = zipfile.ZIP_DEFLATED\n"
-        "        with open(sys.argv[i + 1], 'rb') as f, z.open(info, 'w', force_zip64=sys.argv[2] == '1') as e:\n"
-        "            e.write(f.read())\n";
-    std::vector<std::string> words = {"python3", "-c", script, zip.string(), zip64 ? "1" : "0"};
-    for (const auto& [name, from] : entries) {
-        words.push_back(name);
-        words.push_back(from.string());
-    }
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ), 0);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "python3 could not write " << zip;
-}
-
 // The channel files and StationsCall.DAT of a data folder: DATA-SOURCE.txt
 // names where and when they were read.
 std::map<std::string, std::string> ChannelData(const fs::path& folder) {
     auto contents = Snapshot(folder);
     EXPECT_EQ(contents.erase("DATA-SOURCE.txt"), 1u) << folder;
     return contents;
-}
-
-// The four tables of `set`, as entries named `prefix` + their file names.
-std::vector<std::pair<std::string, fs::path>> TableEntries(const fs::path& set, const std::string& prefix = "") {
-    std::vector<std::pair<std::string, fs::path>> entries;
-    for (const auto& entry : fs::directory_iterator(set)) {
-        entries.emplace_back(prefix + entry.path().filename().string(), entry.path());
-    }
-    std::sort(entries.begin(), entries.end());
-    return entries;
 }
 
 // The CDBS tables as the FCC serves them: one zip per table, in `folder`.
@@ -1171,6 +1136,65 @@ TEST(FccImport, ADryRunReadsAndChecksEverythingAndWritesNothing) {
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("am_towers.dat is empty"), std::string::npos) << result.error;
     EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"in", "out"}));
+}
+
+TEST(FccImport, ACancelAtAnyPointBeforeTheSwapChangesNothing) {
+    // A window's Cancel: while a table is read, after the last table, and at
+    // the last word before the new folder takes the data folder's place.
+    const struct {
+        const char* when;
+        int cancelAtTable;  // `cancelled` answers true once this table is read; -1 for never
+    } cases[] = {
+        {"while the first table is read", 0},
+        {"while the last table is read", kFccImportTables - 1},
+        {"at the last word", -1},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        MakeDataFolder(folder / "out");
+        const auto before = Snapshot(folder / "out");
+        FccImportOptions options;
+        options.from = {kCdbs.string()};
+        options.out = (folder / "out").string();
+        int reading = -1;
+        options.onRead = [&](const std::string&, int index, uint64_t, uint64_t) { reading = index; };
+        options.cancelled = [&] { return c.cancelAtTable >= 0 && reading >= c.cancelAtTable; };
+        bool asked = false;
+        options.mayReplace = [&] {
+            asked = true;
+            return false;
+        };
+        std::ostringstream progress;
+        const FccImportResult result = ImportFccData(options, progress);
+        EXPECT_FALSE(result.ok) << c.when;
+        EXPECT_TRUE(result.cancelled) << c.when;
+        EXPECT_NE(result.error.find("cancelled"), std::string::npos) << c.when << ": " << result.error;
+        EXPECT_EQ(reading, c.cancelAtTable >= 0 ? c.cancelAtTable : kFccImportTables - 1) << c.when;
+        EXPECT_EQ(asked, c.cancelAtTable < 0) << c.when;
+        EXPECT_EQ(Snapshot(folder / "out"), before) << c.when;
+        EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"out"}) << c.when;
+    }
+
+    // Hooks that never stop it see every table read to its end.
+    TempFolder folder;
+    FccImportOptions options;
+    options.from = {kCdbs.string()};
+    options.out = (folder / "out").string();
+    std::map<std::string, std::pair<uint64_t, uint64_t>> lastSeen;
+    options.onRead = [&](const std::string& table, int, uint64_t bytes, uint64_t total) {
+        lastSeen[table] = {bytes, total};
+    };
+    options.cancelled = [] { return false; };
+    options.mayReplace = [] { return true; };
+    std::ostringstream progress;
+    const FccImportResult result = ImportFccData(options, progress);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_FALSE(result.cancelled);
+    ASSERT_EQ(lastSeen.size(), 4u);
+    for (const auto& [table, seen] : lastSeen) {
+        EXPECT_EQ(seen.first, fs::file_size(kCdbs / table)) << table;
+        EXPECT_EQ(seen.second, seen.first) << table;
+    }
 }
 
 TEST(FccImportCli, ReportsFailuresOnStandardErrorWithExitCode1) {

@@ -5,6 +5,8 @@
 #include <QColorDialog>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
@@ -73,6 +75,21 @@ bool QtPlatform::OpenUrl(const std::string& url) {
 
 void QtPlatform::CopyToClipboard(const std::string& text) {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(FromFileText(text));
+}
+
+bool QtPlatform::ChooseFile(const std::string& title, const std::string& filter, std::string& chosen) {
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), FromFileText(title), QString(),
+                                                      FromFileText(filter));
+    if (path.isEmpty()) return false;
+    chosen = QFile::encodeName(path).toStdString();
+    return true;
+}
+
+bool QtPlatform::ChooseFolder(const std::string& title, std::string& chosen) {
+    const QString path = QFileDialog::getExistingDirectory(QApplication::activeWindow(), FromFileText(title));
+    if (path.isEmpty()) return false;
+    chosen = QFile::encodeName(path).toStdString();
+    return true;
 }
 
 bool QtPlatform::PickColour(const std::string& title, int32_t initial, int32_t& chosen) {

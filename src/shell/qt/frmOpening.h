@@ -1,7 +1,8 @@
 #pragma once
 // The start-up window: it prepares the session while it loads, shows an
 // overview map with the stations of six local channels, and offers Start
-// (the main window) and Exit.
+// (the main window), Exit and "Import FCC data..." (into the data folder it
+// works in, after which it works with the new data).
 
 #include <QWidget>
 #include <memory>
@@ -18,6 +19,7 @@ class Surface;
 class Platform;
 class QtMapWidget;
 class frmPlot;
+class frmImport;
 
 class frmOpening : public QWidget {
     Q_OBJECT
@@ -30,6 +32,8 @@ public:
 
     // The main window once Start has opened it.
     frmPlot* PlotWindow() const { return plot_.get(); }
+    // The import window once "Import FCC data..." has opened it.
+    frmImport* ImportWindow() const { return import_.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,12 +43,19 @@ private:
     void PlaceControls();
     void FillControls();
     void OnStart();
+    void OnImport();
+    void OnImported();
+    void ShowDataLine();
 
     Session& session_;
     Platform& platform_;
     QtMapWidget* map_;
     QLabel* lblVersion_ = nullptr;
+    QLabel* lblVisit_ = nullptr;
+    const std::string programDirectory_;
+    std::string dataFolder_;  // where the import window imports into: the working directory
     std::unique_ptr<frmPlot> plot_;
+    std::unique_ptr<frmImport> import_;
 };
 
 }  // namespace corvex

@@ -91,7 +91,7 @@ TEST_F(OpeningWindowTest, TheDataLineSaysWhereTheStationsCameFrom) {
     std::ofstream("DEMO-DATA.txt") << "demo\r\n";
     Open();
     EXPECT_EQ(LabelText("lblVisit"),
-              "Demo stations, not real ones: import the FCC database with corvex-cli import (see the README)");
+              "Demo stations, not real ones: import the FCC database with Import FCC data... (see the README)");
 }
 
 TEST_F(OpeningWindowTest, AListThatCannotBeReadSkipsTheRestOfTheLoadButTheLastSession) {
