@@ -41,6 +41,11 @@ public:
     virtual bool ChoosePrinter(PrinterDevice& printer, std::string& failure) = 0;
     // Puts `text` on the desktop's clipboard.
     virtual void CopyToClipboard(const std::string& text) = 0;
+    // The desktop's dialog for a file to write, titled `title`, starting
+    // at `suggestedName`, offering `filter` ("CSV files (*.csv)"). False
+    // when cancelled; `chosen` is then left as it was.
+    virtual bool ChooseFileToSave(const std::string& title, const std::string& suggestedName, const std::string& filter,
+                                  std::string& chosen) = 0;
 };
 
 // The printer dialog's `failure` when the user cancels it.

@@ -46,6 +46,10 @@ public:
     int printerDialogs = 0;
     // When set, the local date and time.
     std::string dateTimeText;
+    // The file dialog answers this path, or cancels when it is empty; each
+    // opening's suggested name is recorded.
+    std::string fileToSave;
+    std::vector<std::string> fileDialogSuggestions;
 
     void ShowMessage(const std::string& text) override;
     void Beep() override;
@@ -59,6 +63,8 @@ public:
     void ShowTitledMessage(const std::string& title, const std::string& text) override;
     bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override;
     void CopyToClipboard(const std::string& text) override;
+    bool ChooseFileToSave(const std::string& title, const std::string& suggestedName, const std::string& filter,
+                          std::string& chosen) override;
 };
 
 // Seconds since local midnight from the system clock.

@@ -29,6 +29,10 @@ public:
         return platform_.ChoosePrinter(printer, failure);
     }
     void CopyToClipboard(const std::string& text) override { platform_.CopyToClipboard(text); }
+    bool ChooseFileToSave(const std::string& title, const std::string& suggestedName, const std::string& filter,
+                          std::string& chosen) override {
+        return platform_.ChooseFileToSave(title, suggestedName, filter, chosen);
+    }
 
 private:
     Platform& platform_;

@@ -5,6 +5,8 @@
 #include <QColorDialog>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
@@ -73,6 +75,16 @@ bool QtPlatform::OpenUrl(const std::string& url) {
 
 void QtPlatform::CopyToClipboard(const std::string& text) {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(FromFileText(text));
+}
+
+bool QtPlatform::ChooseFileToSave(const std::string& title, const std::string& suggestedName, const std::string& filter,
+                                  std::string& chosen) {
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), FromFileText(title),
+                                                      FromFileText(suggestedName), FromFileText(filter));
+    if (path.isEmpty()) return false;
+    // The path as the file system names it, whatever its characters.
+    chosen = QFile::encodeName(path).toStdString();
+    return true;
 }
 
 bool QtPlatform::PickColour(const std::string& title, int32_t initial, int32_t& chosen) {

@@ -23,6 +23,8 @@ public:
     void ShowTitledMessage(const std::string& title, const std::string& text) override;
     bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override;
     void CopyToClipboard(const std::string& text) override;
+    bool ChooseFileToSave(const std::string& title, const std::string& suggestedName, const std::string& filter,
+                          std::string& chosen) override;
 };
 
 // `text` with a line break inserted into every word wider than `width`
