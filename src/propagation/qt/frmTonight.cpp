@@ -139,6 +139,7 @@ std::vector<Cell> BandCells(const BandLine& line) {
     return cells;
 }
 
+// The city column takes the width the others leave.
 QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& columns) {
     auto* table = new QTableWidget(0, static_cast<int>(columns.size()), parent);
     table->setObjectName(QString::fromLatin1(name));
@@ -150,8 +151,9 @@ QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& co
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionsClickable(true);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    table->horizontalHeader()->setStretchLastSection(true);
     table->setSortingEnabled(true);
+    table->horizontalHeader()->setSectionResizeMode(static_cast<int>(columns.indexOf(QStringLiteral("City"))),
+                                                    QHeaderView::Stretch);
     return table;
 }
 

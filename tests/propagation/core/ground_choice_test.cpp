@@ -13,10 +13,10 @@ TEST(GroundChoice, TypedConductivitiesAndTheirLimits) {
         const char* text;
         std::optional<float> ground;
     } cases[] = {
-        {"12", 12.0f},       {" 0.5 ", 0.5f},         {"12.5 mS/m", 12.5f}, {"3ms/m", 3.0f},
-        {"0.1", 0.1f},       {"10000", 10000.0f},     {"0.09", std::nullopt}, {"10001", std::nullopt},
-        {"0", std::nullopt}, {"-8", std::nullopt},    {"", std::nullopt},     {"mS/m", std::nullopt},
-        {"8x", std::nullopt}, {"nan", std::nullopt},  {"inf", std::nullopt},  {"5 kS/m", std::nullopt},
+        {"12", 12.0f},        {" 0.5 ", 0.5f},       {"12.5 mS/m", 12.5f},   {"3ms/m", 3.0f},
+        {"0.1", 0.1f},        {"10000", 10000.0f},   {"0.09", std::nullopt}, {"10001", std::nullopt},
+        {"0", std::nullopt},  {"-8", std::nullopt},  {"", std::nullopt},     {"mS/m", std::nullopt},
+        {"8x", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt},  {"5 kS/m", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseTypedGround(c.text), c.ground) << '"' << c.text << '"';
 }
