@@ -69,7 +69,7 @@ Cell Value(std::optional<double> value, int decimals) {
     return {QString::fromStdString(FixedDecimals(*value, decimals)), *value};
 }
 
-// "TX, USA"; either part may be missing.
+// "TX, USA"; the state or the country may be missing.
 Cell Region(const StationRecord& r) {
     const std::string state = TrimBlanks(r.State), country = TrimBlanks(r.Country);
     return Words(state.empty() || country.empty() ? state + country : state + ", " + country);
