@@ -1,10 +1,13 @@
 #include "options/Options.h"
 
 #include <cmath>
+#include <iterator>
 
+#include "datafiles/SettingsFile.h"
 #include "foundation/NumberForms.h"
 #include "mapdisplay/MapPlot.h"
 #include "platform/Platform.h"
+#include "propagation/GroundChoice.h"
 #include "stationdata/ContextMap.h"
 #include "surface/Surface.h"
 
@@ -97,5 +100,34 @@ void ReplotForAspect(Session& session, Surface& surface, Platform& platform, con
 }
 
 std::string AspectText(const Session& session) { return GeneralNumber(session.AspectRatio); }
+
+void SetGroundChoice(Session& session, Surface& surface, Platform& platform, int index, const MapReplot& replot) {
+    if (index < 0 || index >= static_cast<int>(std::size(kGroundChoices))) return;
+    session.GroundConductivity = kGroundChoices[index];
+    replot(session, surface, platform, kAspectReplot);
+}
+
+bool SetTypedGround(Session& session, Surface& surface, Platform& platform, const std::string& text,
+                    const MapReplot& replot) {
+    const auto ground = ParseTypedGround(text);
+    if (!ground) {
+        platform.ShowMessage(TypedGroundMessage(text, session.GroundConductivity));
+        return false;
+    }
+    session.GroundConductivity = *ground;
+    replot(session, surface, platform, kAspectReplot);
+    return true;
+}
+
+void SetDayReach(Session& session, Surface& surface, Platform& platform, bool on, const MapReplot& replot) {
+    session.DayReachOn = on ? 1 : 0;
+    replot(session, surface, platform, kAspectReplot);
+}
+
+void SetReachLevel(Session& session, Surface& surface, Platform& platform, int index, const MapReplot& replot) {
+    if (index < 0 || index >= static_cast<int>(std::size(kReachLevels))) return;
+    session.ReachLevel = kReachLevels[index];
+    replot(session, surface, platform, kAspectReplot);
+}
 
 }  // namespace corvex

@@ -61,4 +61,19 @@ void ReplotForAspect(Session& session, Surface& surface, Platform& platform, con
 // The ratio as the aspect window's label shows it.
 std::string AspectText(const Session& session);
 
+// The ground and the day reach. Each change replots the main map by
+// `replot`, whose day reach depends on both.
+// One of kGroundChoices, by its index.
+void SetGroundChoice(Session& session, Surface& surface, Platform& platform, int index,
+                     const MapReplot& replot = PlainReplot);
+// A typed conductivity in mS/m. A text that is none (propagation/GroundChoice.h)
+// gives a message and keeps the ground; the result is whether it was taken.
+bool SetTypedGround(Session& session, Surface& surface, Platform& platform, const std::string& text,
+                    const MapReplot& replot = PlainReplot);
+void SetDayReach(Session& session, Surface& surface, Platform& platform, bool on,
+                 const MapReplot& replot = PlainReplot);
+// One of kReachLevels, by its index.
+void SetReachLevel(Session& session, Surface& surface, Platform& platform, int index,
+                   const MapReplot& replot = PlainReplot);
+
 }  // namespace corvex

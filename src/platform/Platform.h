@@ -47,6 +47,11 @@ public:
     virtual bool ChooseFile(const std::string& title, const std::string& filter, std::string& chosen) = 0;
     // The desktop's dialog for choosing a folder, as ChooseFile.
     virtual bool ChooseFolder(const std::string& title, std::string& chosen) = 0;
+    // The desktop's dialog for a file to write, titled `title`, starting
+    // at `suggestedName`, offering `filter` ("CSV files (*.csv)"). False
+    // when cancelled; `chosen` is then left as it was.
+    virtual bool ChooseFileToSave(const std::string& title, const std::string& suggestedName, const std::string& filter,
+                                  std::string& chosen) = 0;
 };
 
 // The printer dialog's `failure` when the user cancels it.

@@ -70,6 +70,14 @@ bool ScriptedPlatform::ChooseFolder(const std::string& title, std::string& chose
     return true;
 }
 
+bool ScriptedPlatform::ChooseFileToSave(const std::string&, const std::string& suggestedName, const std::string&,
+                                        std::string& chosen) {
+    fileDialogSuggestions.push_back(suggestedName);
+    if (fileToSave.empty()) return false;
+    chosen = fileToSave;
+    return true;
+}
+
 double SystemSecondsSinceMidnight() {
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);

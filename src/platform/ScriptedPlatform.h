@@ -50,6 +50,10 @@ public:
     // off, or cancel when none is left; each opening's title is recorded.
     std::vector<std::string> chooserAnswers;
     std::vector<std::string> chooserTitles;
+    // The file dialog answers this path, or cancels when it is empty; each
+    // opening's suggested name is recorded.
+    std::string fileToSave;
+    std::vector<std::string> fileDialogSuggestions;
 
     void ShowMessage(const std::string& text) override;
     void Beep() override;
@@ -65,6 +69,8 @@ public:
     void CopyToClipboard(const std::string& text) override;
     bool ChooseFile(const std::string& title, const std::string& filter, std::string& chosen) override;
     bool ChooseFolder(const std::string& title, std::string& chosen) override;
+    bool ChooseFileToSave(const std::string& title, const std::string& suggestedName, const std::string& filter,
+                          std::string& chosen) override;
 };
 
 // Seconds since local midnight from the system clock.

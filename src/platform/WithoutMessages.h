@@ -35,6 +35,10 @@ public:
     bool ChooseFolder(const std::string& title, std::string& chosen) override {
         return platform_.ChooseFolder(title, chosen);
     }
+    bool ChooseFileToSave(const std::string& title, const std::string& suggestedName, const std::string& filter,
+                          std::string& chosen) override {
+        return platform_.ChooseFileToSave(title, suggestedName, filter, chosen);
+    }
 
 private:
     Platform& platform_;

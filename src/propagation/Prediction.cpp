@@ -150,12 +150,14 @@ ChannelReadResult PredictChannel(float frequency, const PredictionSettings& sett
     return result;
 }
 
-std::vector<BandLine> PredictBand(const PredictionSettings& settings, std::vector<ChannelReadResult>& failures) {
+std::vector<BandLine> PredictBand(const PredictionSettings& settings, std::vector<ChannelReadResult>& failures,
+                                  const BandProgress& progress) {
     std::vector<BandLine> lines;
     std::vector<PredictedRecord> rows;
     const int channels = static_cast<int>(std::lround((kHighestFrequency - kLowestFrequency) / kChannelStep));
     for (int i = 0; i <= channels; ++i) {
         const float frequency = kLowestFrequency + static_cast<float>(i) * kChannelStep;
+        if (progress && !progress(frequency, i, channels + 1)) break;
         if (!FindFileIgnoringCase(ChannelFileName(frequency))) continue;
         auto result = PredictChannel(frequency, settings, rows);
         if (!result.ok) {

@@ -3,6 +3,7 @@
 // predicted field at home (ground wave, and sky wave at night), its margin
 // over all the others, and the band's best station on each channel.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -69,9 +70,14 @@ struct BandLine {
     std::optional<PredictedRecord> Best, RunnerUp;  // with a prediction only
 };
 
+// Told before each channel of the band: its frequency, the channels done
+// and the band's count of channels. False stops the band there.
+using BandProgress = std::function<bool(float frequency, int done, int channels)>;
+
 // One line for every channel of the band whose file is present, in
 // frequency order. A file that cannot be read is left out and its reading
-// added to `failures`.
-std::vector<BandLine> PredictBand(const PredictionSettings& settings, std::vector<ChannelReadResult>& failures);
+// added to `failures`. A band stopped by `progress` has the lines before it.
+std::vector<BandLine> PredictBand(const PredictionSettings& settings, std::vector<ChannelReadResult>& failures,
+                                  const BandProgress& progress = {});
 
 }  // namespace corvex

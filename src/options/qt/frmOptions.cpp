@@ -1,16 +1,26 @@
 #include "options/qt/frmOptions.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <iterator>
 #include <utility>
+
+#include "datafiles/SettingsFile.h"
+#include "foundation/NumberForms.h"
+#include "foundation/Text.h"
 
 #include "options/qt/frmAspect.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtText.h"
+#include "propagation/GroundChoice.h"
 #include "widgets/QtControls.h"
 
 namespace corvex {
@@ -52,6 +62,9 @@ constexpr LanguageOption kLanguages[] = {
     {"optSpanish", "Spanish", kSpanish, 0.07},
 };
 constexpr double kOptionWidth = 0.11, kOptionHeight = 0.03;
+
+// The ground and day reach group, right of the aspect and language.
+constexpr ScreenFraction kGroundPlace{0.2, 0.33, 0.24, 0.22};
 
 QPushButton* AddButton(QWidget* parent, const char* name, const char* caption) {
     QPushButton* button = AddNamedButton(*parent, name, QString::fromLatin1(caption));
@@ -97,6 +110,7 @@ frmOptions::frmOptions(Session& session, Platform& platform, Surface& plotMap, Q
             if (checked) SetMapsLanguage(session_, code);
         });
     }
+    AddGroundAndReach();
     connect(AddButton(this, "cmdExit", "Close"), &QPushButton::clicked, this, &QWidget::close);
 
     // The load: layout, zero colours replaced, labels coloured, language chosen.
@@ -108,6 +122,7 @@ frmOptions::frmOptions(Session& session, Platform& platform, Surface& plotMap, Q
             findChild<QRadioButton*>(QString::fromLatin1(option.name))->setChecked(true);
         }
     }
+    ShowGroundAndReach();
 }
 
 void frmOptions::keyPressEvent(QKeyEvent* event) {
@@ -144,6 +159,7 @@ void frmOptions::PlaceControls() {
         button->setGeometry(place);
         button->setFont(font);
     }
+    PlaceGroundAndReach(font);
 }
 
 void frmOptions::ShowColour(PlotColour which) {
@@ -183,6 +199,105 @@ void frmOptions::OnAspect() {
     aspect->raise();
     aspect->activateWindow();
     close();
+}
+
+void frmOptions::AddGroundAndReach() {
+    auto* frame = new QGroupBox(QStringLiteral("Ground and day reach"), this);
+    frame->setObjectName(QStringLiteral("frmGround"));
+    auto* grid = new QGridLayout(frame);
+    auto addLabel = [&](const char* name, const char* caption, int row) {
+        QLabel* label = AddNamedLabel(*frame, name, QString::fromLatin1(caption));
+        grid->addWidget(label, row, 0);
+        return label;
+    };
+
+    ground_ = new QComboBox(frame);
+    ground_->setObjectName(QStringLiteral("cboGround"));
+    for (float conductivity : kGroundChoices) ground_->addItem(FromFileText(GroundText(conductivity)));
+    ground_->addItem(QStringLiteral("Typed value"));
+    addLabel("lblGround", "&Ground:", 0)->setBuddy(ground_);
+    grid->addWidget(ground_, 0, 1);
+    connect(ground_, &QComboBox::activated, this, &frmOptions::OnGroundChosen);
+
+    typedGround_ = new QLineEdit(frame);
+    typedGround_->setObjectName(QStringLiteral("txtGround"));
+    typedGround_->setToolTip(QStringLiteral("A conductivity from %1 to %2 mS/m; Enter takes it")
+                                 .arg(QString::fromStdString(GeneralNumber(kLowestTypedGround)),
+                                      QString::fromStdString(GeneralNumber(kHighestTypedGround))));
+    addLabel("lblTypedGround", "&Typed (mS/m):", 1)->setBuddy(typedGround_);
+    grid->addWidget(typedGround_, 1, 1);
+    connect(typedGround_, &QLineEdit::editingFinished, this, &frmOptions::OnGroundTyped);
+
+    dayReach_ = new QCheckBox(QStringLiteral("Day &reach on the map"), frame);
+    dayReach_->setObjectName(QStringLiteral("chkDayReach"));
+    grid->addWidget(dayReach_, 2, 0, 1, 2);
+    connect(dayReach_, &QCheckBox::toggled, this, [this](bool on) {
+        reachLevel_->setEnabled(on);
+        SetDayReach(session_, plotMap_, platform_, on, replot_);
+    });
+
+    reachLevel_ = new QComboBox(frame);
+    reachLevel_->setObjectName(QStringLiteral("cboReachLevel"));
+    for (float level : kReachLevels) reachLevel_->addItem(QString::fromStdString(GeneralNumber(level) + " mV/m"));
+    addLabel("lblReachLevel", "&Level:", 3)->setBuddy(reachLevel_);
+    grid->addWidget(reachLevel_, 3, 1);
+    connect(reachLevel_, &QComboBox::activated, this,
+            [this](int index) { SetReachLevel(session_, plotMap_, platform_, index, replot_); });
+}
+
+void frmOptions::PlaceGroundAndReach(const QFont& font) {
+    auto* frame = findChild<QGroupBox*>(QStringLiteral("frmGround"));
+    frame->setGeometry(ScreenFractionToPixels(*this, platform_.ScreenSizeTwips(), kGroundPlace));
+    frame->setFont(font);
+}
+
+void frmOptions::ShowGroundAndReach() {
+    const auto index = GroundChoiceIndex(session_.GroundConductivity);
+    ground_->setCurrentIndex(index ? *index : ground_->count() - 1);
+    typedGround_->setText(QString::fromStdString(GeneralNumber(session_.GroundConductivity)));
+    typedGround_->setEnabled(!index);
+    {
+        const QSignalBlocker quiet(dayReach_);
+        dayReach_->setChecked(session_.DayReachOn == 1);
+    }
+    reachLevel_->setEnabled(session_.DayReachOn == 1);
+    const float* level = std::find(std::begin(kReachLevels), std::end(kReachLevels), session_.ReachLevel);
+    // A level of the settings file that is none of those offered stays, shown as it is.
+    if (level == std::end(kReachLevels)) {
+        reachLevel_->addItem(QString::fromStdString(GeneralNumber(session_.ReachLevel) + " mV/m"));
+        reachLevel_->setCurrentIndex(reachLevel_->count() - 1);
+    } else {
+        reachLevel_->setCurrentIndex(static_cast<int>(level - std::begin(kReachLevels)));
+    }
+}
+
+void frmOptions::OnGroundChosen(int index) {
+    const bool typed = index == ground_->count() - 1;
+    typedGround_->setEnabled(typed);
+    if (typed) {
+        typedGround_->setFocus();
+        typedGround_->selectAll();
+        return;
+    }
+    SetGroundChoice(session_, plotMap_, platform_, index, replot_);
+    typedGround_->setText(QString::fromStdString(GeneralNumber(session_.GroundConductivity)));
+}
+
+void frmOptions::OnGroundTyped() {
+    if (takingTypedGround_ || !typedGround_->isEnabled()) return;
+    const std::string shown = GeneralNumber(session_.GroundConductivity);
+    const std::string text = ToFileText(typedGround_->text());
+    if (TrimBlanks(text) == shown) return;
+    takingTypedGround_ = true;
+    SetTypedGround(session_, plotMap_, platform_, text, replot_);
+    takingTypedGround_ = false;
+    // Taken, or refused and the ground as it was.
+    typedGround_->setText(QString::fromStdString(GeneralNumber(session_.GroundConductivity)));
+    const auto index = GroundChoiceIndex(session_.GroundConductivity);
+    if (index) {
+        ground_->setCurrentIndex(*index);
+        typedGround_->setEnabled(false);
+    }
 }
 
 }  // namespace corvex

@@ -1,14 +1,17 @@
 #pragma once
 // The options window: the five pattern colours, their defaults, the web
-// map's language and the way to the aspect adjustment. It does not block
-// the main window and never redraws the map: changed colours show at the
-// main window's next replot.
+// map's language, the way to the aspect adjustment, the ground and the day
+// reach. It does not block the main window. Changed colours show at the
+// main window's next replot; the ground and the day reach replot it.
 
 #include <QWidget>
 
 #include "options/Options.h"
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 
 namespace corvex {
 
@@ -34,11 +37,22 @@ private:
     void OnColour(PlotColour which);
     void OnDefaults();
     void OnAspect();
+    // The ground and the day reach, a group of their own.
+    void AddGroundAndReach();
+    void PlaceGroundAndReach(const QFont& font);
+    void ShowGroundAndReach();
+    void OnGroundChosen(int index);
+    void OnGroundTyped();
 
     Session& session_;
     Platform& platform_;
     Surface& plotMap_;
     MapReplot replot_;
+    QComboBox* ground_ = nullptr;
+    QLineEdit* typedGround_ = nullptr;
+    QCheckBox* dayReach_ = nullptr;
+    QComboBox* reachLevel_ = nullptr;
+    bool takingTypedGround_ = false;  // its message moves the focus, which ends the typing again
 };
 
 }  // namespace corvex

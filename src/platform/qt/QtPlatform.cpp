@@ -92,6 +92,16 @@ bool QtPlatform::ChooseFolder(const std::string& title, std::string& chosen) {
     return true;
 }
 
+bool QtPlatform::ChooseFileToSave(const std::string& title, const std::string& suggestedName, const std::string& filter,
+                                  std::string& chosen) {
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), FromFileText(title),
+                                                      FromFileText(suggestedName), FromFileText(filter));
+    if (path.isEmpty()) return false;
+    // The path as the file system names it, whatever its characters.
+    chosen = QFile::encodeName(path).toStdString();
+    return true;
+}
+
 bool QtPlatform::PickColour(const std::string& title, int32_t initial, int32_t& chosen) {
     QColor colour = QColorDialog::getColor(ToQColor(initial), QApplication::activeWindow(), FromFileText(title));
     if (!colour.isValid()) {

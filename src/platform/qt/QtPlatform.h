@@ -25,6 +25,8 @@ public:
     void CopyToClipboard(const std::string& text) override;
     bool ChooseFile(const std::string& title, const std::string& filter, std::string& chosen) override;
     bool ChooseFolder(const std::string& title, std::string& chosen) override;
+    bool ChooseFileToSave(const std::string& title, const std::string& suggestedName, const std::string& filter,
+                          std::string& chosen) override;
 };
 
 // `text` with a line break inserted into every word wider than `width`

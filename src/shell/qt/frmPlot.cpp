@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "dialogs/qt/frmGetFrequency.h"
 #include "dialogs/qt/frmGetHome.h"
 #include "dialogs/qt/frmShowHets.h"
+#include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "listening/MomentView.h"
 #include "mapdisplay/qt/QtMapWidget.h"
@@ -29,6 +31,7 @@
 #include "platform/qt/QtText.h"
 #include "printing/PrintMap.h"
 #include "printing/qt/QtPrinterPage.h"
+#include "propagation/qt/frmTonight.h"
 #include "shell/Wait.h"
 #include "stationdata/qt/frmGetStationData.h"
 #include "widgets/QtControls.h"
@@ -74,6 +77,7 @@ constexpr Command kCommands[] = {
     {"cmdOptions", "Options", {0, 4400, 1290, 360, 0.0008}, true},
     {"cmdExit", "Exit", {0, 5600, 1290, 360, 0.0008}, true},
     {"cmdNow", "Now", {0, 6000, 1290, 360, 0.0008}, true},
+    {"cmdTonight", "Tonight", {0, 6400, 1290, 360, 0.0008}, true},
     {"cmdStop", "Stop", {1320, 0, 780, 430, 0, 9.75}, true},
 };
 
@@ -105,6 +109,9 @@ constexpr CommandKeys kCommandKeys[] = {
     {"cmdNow", "Alt+N",
      "Now (Alt+N): the stations on the air now with the day/night line, following the clock; "
      "again for the hours modes"},
+    {"cmdTonight", "Alt+W",
+     "Tonight (Alt+W): who can be heard at home, on this channel and on the band, by night, by day or at the "
+     "map's moment"},
     {"cmdStop", "Esc", "Stop (Escape): end the display of all stations"},
 };
 
@@ -127,7 +134,7 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
         {"cmdSmaller", &frmPlot::OnSmaller},   {"cmdCompass", &frmPlot::OnCompass}, {"cmdAll", &frmPlot::OnAll},
         {"cmdStop", &frmPlot::OnStop},         {"cmdExit", &frmPlot::OnExit},       {"cmdHets", &frmPlot::OnHets},
         {"cmdDistance", &frmPlot::OnDistance}, {"cmdOptions", &frmPlot::OnOptions}, {"cmdPrint", &frmPlot::OnPrint},
-        {"cmdData", &frmPlot::OnData},         {"cmdNow", &frmPlot::OnNow},
+        {"cmdData", &frmPlot::OnData},         {"cmdNow", &frmPlot::OnNow},         {"cmdTonight", &frmPlot::OnTonight},
     };
     for (const Command& command : kCommands) {
         QPushButton* button = AddButton(command.name, command.caption, command.available);
@@ -290,7 +297,14 @@ void frmPlot::RedrawForNewSize() {
 
 void frmPlot::ReplotMap(Session& session, Surface& surface, Platform& platform, const ReplotSteps& steps) {
     ReplotView(session, surface, platform, steps, momentView_);
-    if (&surface == static_cast<Surface*>(map_)) NoteReplot(pictureChannels_, session, steps);
+    if (&surface != static_cast<Surface*>(map_)) return;
+    NoteReplot(pictureChannels_, session, steps);
+    FollowInTonight();
+}
+
+void frmPlot::FollowInTonight() {
+    if (!tonight_) return;
+    tonight_->Follow(momentView_ ? std::optional<UtcTime>(MomentViewTime(platform_)) : std::nullopt);
 }
 
 void frmPlot::SetMomentView(bool on) {
@@ -301,6 +315,7 @@ void frmPlot::SetMomentView(bool on) {
     } else {
         minuteTimer_.stop();
     }
+    FollowInTonight();
 }
 
 void frmPlot::OnMinute() {
@@ -329,10 +344,20 @@ void frmPlot::OnHours() {
 void frmPlot::OnFreq() {
     const int clearsBefore = map_->ClearCount();
     frmGetFrequency(session_, browserState_, *map_, platform_, this).exec();
+    RedrawAfterFrequencyChoice(clearsBefore);
+}
+
+void frmPlot::RedrawAfterFrequencyChoice(int clearsBefore) {
     // "Erase and plot" and the channel steps clear the map; "Add plot" draws over it.
     if (map_->ClearCount() != clearsBefore) pictureChannels_.clear();
     BeginCommand();
     RedrawAfterFrequencyDialog(session_, *map_, platform_, replot_);
+}
+
+void frmPlot::PlotChannel(float frequency) {
+    const int clearsBefore = map_->ClearCount();
+    ErasePlotCommand(session_, GeneralNumber(frequency), browserState_, *map_, platform_);
+    RedrawAfterFrequencyChoice(clearsBefore);
 }
 
 void frmPlot::OnHome() {
@@ -452,6 +477,20 @@ void frmPlot::OnNow() {
     bool on = momentView_;
     NowCommand(session_, *map_, platform_, on);
     SetMomentView(on);
+}
+
+void frmPlot::OnTonight() {
+    // One window at a time; it does not block this one and opens beside
+    // the command column.
+    if (!tonight_) {
+        tonight_ = new frmTonight(
+            session_, platform_, *map_, replot_, [this](float frequency) { PlotChannel(frequency); }, this);
+        FollowInTonight();
+        PlaceBesideCommands(*tonight_);
+    }
+    tonight_->show();
+    tonight_->raise();
+    tonight_->activateWindow();
 }
 
 void frmPlot::OnExit() { close(); }

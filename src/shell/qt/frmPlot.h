@@ -24,6 +24,7 @@ class Surface;
 class Platform;
 class QtMapWidget;
 class frmOptions;
+class frmTonight;
 
 class frmPlot : public QWidget {
     Q_OBJECT
@@ -79,6 +80,15 @@ private:
     void OnPrint();
     void OnData();
     void OnNow();
+    void OnTonight();
+    // The "Who can be heard" window, when open, takes the map's frequency,
+    // home and moment view.
+    void FollowInTonight();
+    // A channel chosen in a window of its own, plotted as "Erase and plot" plots it.
+    void PlotChannel(float frequency);
+    // After the frequency dialog or a channel chosen elsewhere: the redraw,
+    // the picture's channels started anew where the map was cleared.
+    void RedrawAfterFrequencyChoice(int clearsBefore);
     void OnExit();
     void ExitProgram();
     void ShowExitNotice(bool shown);
@@ -93,6 +103,7 @@ private:
     QPushButton* cmdNow_ = nullptr;
     QLabel* label1_ = nullptr;
     QPointer<frmOptions> options_;
+    QPointer<frmTonight> tonight_;
     QTimer resizeTimer_;
     QTimer minuteTimer_;  // the moment view's next minute
     MapReplot replot_;    // ReplotMap, for the commands and the windows that replot

@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTest>
 #include <algorithm>
 
 #include "datafiles/SessionFile.h"
+#include "datafiles/SettingsFile.h"
+#include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "mapdisplay/RecordingSurface.h"
 #include "options/qt/frmAspect.h"
@@ -343,6 +348,98 @@ TEST_F(OptionsWindowTest, AspectStepsRedrawTheMainMapAndReturnClosesBothWindows)
     EXPECT_TRUE(Shown<frmAspect>(plot).empty());
     EXPECT_TRUE(Shown<frmOptions>(plot).empty());
     EXPECT_TRUE(plot.isVisible());
+}
+
+// The ground as the user picks it, in the options' combo box.
+void Choose(QComboBox& box, int index) {
+    box.setCurrentIndex(index);
+    emit box.activated(index);
+}
+
+void TypeGround(QLineEdit& box, const char* text) {
+    box.clear();
+    QTest::keyClicks(&box, QString::fromLatin1(text));
+    QTest::keyClick(&box, Qt::Key_Return);
+}
+
+TEST_F(OptionsWindowTest, GroundAndDayReachReachTheSessionReplotAndSurviveARestart) {
+    frmOptions& w = OpenOptions();
+    auto* ground = w.findChild<QComboBox*>("cboGround");
+    auto* typed = w.findChild<QLineEdit*>("txtGround");
+    ASSERT_NE(ground, nullptr);
+    ASSERT_NE(typed, nullptr);
+    // The factory ground, average land; the typed box shows it and waits.
+    EXPECT_EQ(ground->currentText(), "Average, 8 mS/m");
+    EXPECT_FALSE(typed->isEnabled());
+    for (int i = 0; i < 5; ++i) {
+        Drawn();
+        Choose(*ground, i);
+        EXPECT_EQ(s_.GroundConductivity, kGroundChoices[i]) << i;
+        EXPECT_EQ(typed->text().toStdString(), GeneralNumber(kGroundChoices[i])) << i;
+        const auto ops = Drawn();
+        ASSERT_FALSE(ops.empty()) << i;
+        EXPECT_EQ(ops.front().name, "clear") << "the map replots, " << i;
+    }
+    Choose(*ground, 5);  // "Typed value"
+    ASSERT_TRUE(typed->isEnabled());
+    TypeGround(*typed, "12.5 mS/m");
+    EXPECT_EQ(s_.GroundConductivity, 12.5f);
+    EXPECT_EQ(typed->text(), "12.5");
+
+    auto* reach = w.findChild<QCheckBox*>("chkDayReach");
+    auto* level = w.findChild<QComboBox*>("cboReachLevel");
+    EXPECT_FALSE(reach->isChecked());
+    EXPECT_FALSE(level->isEnabled());
+    Drawn();
+    reach->click();
+    EXPECT_EQ(s_.DayReachOn, 1);
+    EXPECT_FALSE(Drawn().empty());
+    Choose(*level, 2);
+    EXPECT_EQ(s_.ReachLevel, 0.1f);
+    EXPECT_FALSE(Drawn().empty());
+    EXPECT_TRUE(platform_.messages.empty());
+
+    // Written on exit and read at the next start.
+    ASSERT_TRUE(WriteSessionFile(s_, platform_));
+    Session next;
+    SetStartupConstants(next);
+    ReadSessionFile(next);
+    EXPECT_EQ(next.GroundConductivity, 12.5f);
+    EXPECT_EQ(next.DayReachOn, 1);
+    EXPECT_EQ(next.ReachLevel, 0.1f);
+    s_ = next;
+    w.close();
+    frmOptions& again = OpenOptions();
+    EXPECT_EQ(again.findChild<QComboBox*>("cboGround")->currentText(), "Typed value");
+    EXPECT_EQ(again.findChild<QLineEdit*>("txtGround")->text(), "12.5");
+    EXPECT_TRUE(again.findChild<QCheckBox*>("chkDayReach")->isChecked());
+    EXPECT_EQ(again.findChild<QComboBox*>("cboReachLevel")->currentText(), "0.1 mV/m");
+}
+
+TEST_F(OptionsWindowTest, ABadTypedGroundGivesAMessageAndKeepsTheGround) {
+    s_.GroundConductivity = 2;
+    frmOptions& w = OpenOptions();
+    auto* ground = w.findChild<QComboBox*>("cboGround");
+    auto* typed = w.findChild<QLineEdit*>("txtGround");
+    for (const char* text : {"abc", "0", "-2", "0.05", "20000", "5 kS/m", "nan", "inf", "1e", ""}) {
+        platform_.messages.clear();
+        Choose(*ground, 5);
+        TypeGround(*typed, text);
+        ASSERT_EQ(platform_.messages.size(), 1u) << text;
+        EXPECT_EQ(platform_.messages[0], "The ground needs a conductivity from 0.1 to 10000 mS/m, not \"" +
+                                             std::string(text) + "\". The ground stays 2 mS/m.");
+        EXPECT_EQ(s_.GroundConductivity, 2.0f) << text;
+        EXPECT_EQ(typed->text(), "2") << text;
+        EXPECT_EQ(ground->currentText(), "Poor, 2 mS/m") << text;
+    }
+    // Typed, a named value is that choice.
+    platform_.messages.clear();
+    Choose(*ground, 5);
+    TypeGround(*typed, "30");
+    EXPECT_EQ(s_.GroundConductivity, 30.0f);
+    EXPECT_EQ(ground->currentText(), "Good, 30 mS/m");
+    EXPECT_FALSE(typed->isEnabled());
+    EXPECT_TRUE(platform_.messages.empty());
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#pragma once
+// "Who can be heard": the predicted fields at home of the current channel's
+// stations and the band's strongest station on each channel, by night, by
+// day or at the main map's moment. It does not block the main window and
+// follows its frequency, home and moment view while it is open.
+
+#include <QWidget>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "mapdisplay/MapPlot.h"
+#include "propagation/Prediction.h"
+
+class QComboBox;
+class QLabel;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace corvex {
+
+struct Session;
+class Platform;
+class Surface;
+
+class frmTonight : public QWidget {
+    Q_OBJECT
+
+public:
+    // `plotChannel` makes a channel the map's frequency and replots the map,
+    // as the frequency dialog's "Erase and plot" does.
+    // `plotMap` is the main window's map, which a change of the ground
+    // replots with `replot`.
+    frmTonight(Session& session, Platform& platform, Surface& plotMap, MapReplot replot,
+               std::function<void(float)> plotChannel, QWidget* parent = nullptr);
+    ~frmTonight() override;
+
+    // The main window's state after a replot: the moment of its moment
+    // view while that is on. What changed (frequency, home, ground, moment)
+    // is computed again; a band still being computed for the old home
+    // starts again at once.
+    void Follow(std::optional<UtcTime> momentView);
+
+    bool BandComputing() const { return bandComputing_; }
+
+signals:
+    // A band's result has been put into the band table.
+    void BandShown();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // What a channel's list and the band's depend on; a change of any
+    // computes them again.
+    struct Inputs {
+        float frequency = 0;
+        PredictionSettings settings;
+    };
+    struct BandRun {
+        std::atomic<bool> stop{false};
+        std::atomic<bool> finished{false};
+        std::thread thread;
+    };
+
+    void BuildControls();
+    void PlaceWindow();
+    PredictionTime ChosenTime() const;
+    Inputs CurrentInputs() const;
+    void Refresh();
+    void ShowChannel();
+    void StartBand();
+    void StopBands();
+    void OnBandProgress(uint64_t generation, float frequency, int done, int channels);
+    void OnBandDone(uint64_t generation, const std::vector<BandLine>& lines, int failures);
+    void ShowBand();
+    // The band's row of the map's channel becomes the current one.
+    void SelectMapChannel();
+    void OnGroundChosen(int index);
+    void ShowGroundChoices();
+    void PlotBandRow(int row);
+    void OnCopy();
+    void OnSaveCsv();
+    QTableWidget* ShownTable() const;
+
+    Session& session_;
+    Platform& platform_;
+    Surface& plotMap_;
+    MapReplot replot_;
+    std::function<void(float)> plotChannel_;
+    std::optional<UtcTime> momentView_;
+
+    QLabel* heading_ = nullptr;
+    QRadioButton* optNight_ = nullptr;
+    QRadioButton* optDay_ = nullptr;
+    QRadioButton* optMoment_ = nullptr;
+    QComboBox* ground_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QTableWidget* channelTable_ = nullptr;
+    QTableWidget* bandTable_ = nullptr;
+    QLabel* channelNote_ = nullptr;
+    QLabel* bandProgress_ = nullptr;
+
+    std::optional<Inputs> shownChannel_;           // what the channel table shows
+    std::optional<PredictionSettings> shownBand_;  // what the band table shows or is computed for
+    std::vector<PredictedRecord> channelRecords_;
+    std::vector<BandLine> bandLines_;
+    bool bandComputing_ = false;
+    // Each start of the band's computation has its own number; a result or
+    // progress of an earlier one is dropped, so that two never mix.
+    uint64_t bandGeneration_ = 0;
+    std::vector<std::unique_ptr<BandRun>> bandRuns_;
+};
+
+}  // namespace corvex
