@@ -14,6 +14,7 @@
 #include "app/cli_map.h"
 #include "app/cli_onair.h"
 #include "app/cli_print.h"
+#include "app/cli_rig.h"
 #include "app/cli_station.h"
 #include "app/cli_sun.h"
 #include "app/cli_support.h"
@@ -56,6 +57,7 @@ constexpr const char* kUsage =
     "  export --frequency F [--at YYYY-MM-DDTHH:MMZ] [--home LAT,LON]\n"
     "         (--kml FILE.kml | --geojson FILE.geojson)\n"
     "  predict (--frequency F | --band) [--home LAT,LON] [--at YYYY-MM-DDTHH:MMZ | --day] [--ground MS_PER_M] [--csv]\n"
+    "  rig [--connect HOST:PORT] (--get | --tune F)   the receiver's frequency, kHz (default 127.0.0.1:4532)\n"
     "  sun --at LAT,LON [--date YYYY-MM-DD]   (UTC; longitude positive west)\n"
     "  parse-entry TEXT\n"
     "  format-readout X\n"
@@ -216,6 +218,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         if (command == "export")
             return RunExportCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out, err);
+        if (command == "rig") return RunRigCommand(Rest(args, first + 1), out, err);
         if (command == "predict") return RunPredictCommand(Rest(args, first + 1), out, err);
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         if (command == "hets") return RunHetsCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);
