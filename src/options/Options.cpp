@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "foundation/NumberForms.h"
+#include "foundation/Session.h"
+#include "foundation/Text.h"
 #include "mapdisplay/MapPlot.h"
 #include "platform/Platform.h"
+#include "receiver/ReceiverProtocol.h"
 #include "stationdata/ContextMap.h"
 #include "surface/Surface.h"
 
@@ -97,5 +100,12 @@ void ReplotForAspect(Session& session, Surface& surface, Platform& platform, con
 }
 
 std::string AspectText(const Session& session) { return GeneralNumber(session.AspectRatio); }
+
+std::string SetReceiverPlace(Session& session, const std::string& text) {
+    const std::string place = TrimBlanks(text);
+    const ReceiverPlaceResult parsed = ParseReceiverPlace(place);
+    if (parsed.place) session.ReceiverPlace = place;
+    return parsed.problem;
+}
 
 }  // namespace corvex

@@ -70,7 +70,8 @@ TEST(CliRig, FailsWithoutAServerOrWithABadRequest) {
     }
     r = RunCommand(kCli + " rig --connect " + radio.Place() + " --tune 1710");
     EXPECT_EQ(r.err, "corvex-cli: 1710 kHz is outside the band: only 530 to 1700 kHz are sent to the receiver\n");
-    for (const char* args : {" rig", " rig --get --tune 1000", " rig --connect ::1 --get", " rig --connect a:0 --get"}) {
+    for (const char* args :
+         {" rig", " rig --get --tune 1000", " rig --connect ::1 --get", " rig --connect a:0 --get"}) {
         r = RunCommand(kCli + args);
         EXPECT_EQ(r.exitCode, 1) << args;
         EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;

@@ -1,6 +1,6 @@
 #pragma once
 // The options window: the five pattern colours, their defaults, the web
-// map's language and the way to the aspect adjustment. It does not block
+// map's language, the way to the aspect adjustment and the receiver link. It does not block
 // the main window and never redraws the map: changed colours show at the
 // main window's next replot.
 
@@ -26,6 +26,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void PlaceControls();
@@ -34,6 +35,10 @@ private:
     void OnColour(PlotColour which);
     void OnDefaults();
     void OnAspect();
+    // The "Receiver" group: the place of its server and following it.
+    void AddReceiverGroup();
+    void PlaceReceiverGroup(const QRect& frame, const QFont& font);
+    void OnReceiverPlaceDone();
 
     Session& session_;
     Platform& platform_;

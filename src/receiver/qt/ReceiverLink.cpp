@@ -16,9 +16,8 @@ constexpr qsizetype kLongestAnswer = 256;
 ReceiverLink::ReceiverLink(ReceiverPlace place, int timeoutMs, QObject* parent)
     : QObject(parent), place_(std::move(place)), timeoutMs_(timeoutMs) {
     timeout_.setSingleShot(true);
-    connect(&timeout_, &QTimer::timeout, this, [this] {
-        Fail("no answer in " + GeneralNumber(static_cast<float>(timeoutMs_) / 1000.0f) + " s");
-    });
+    connect(&timeout_, &QTimer::timeout, this,
+            [this] { Fail("no answer in " + GeneralNumber(static_cast<float>(timeoutMs_) / 1000.0f) + " s"); });
     connect(&socket_, &QTcpSocket::connected, this, &ReceiverLink::SendFront);
     connect(&socket_, &QTcpSocket::readyRead, this, &ReceiverLink::OnReadyRead);
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
@@ -29,9 +28,7 @@ ReceiverLink::ReceiverLink(ReceiverPlace place, int timeoutMs, QObject* parent)
 
 void ReceiverLink::ReadFrequency(Done done) { Enqueue({ReadFrequencyCommand(), true, std::move(done)}); }
 
-void ReceiverLink::SetFrequency(int64_t hz, Done done) {
-    Enqueue({SetFrequencyCommand(hz), false, std::move(done)});
-}
+void ReceiverLink::SetFrequency(int64_t hz, Done done) { Enqueue({SetFrequencyCommand(hz), false, std::move(done)}); }
 
 void ReceiverLink::Enqueue(Command command) {
     queue_.push_back(std::move(command));

@@ -12,12 +12,9 @@ TEST(ReceiverPlace, ReadsHostAndPortInEveryForm) {
         const char* host;
         uint16_t port;
     } cases[] = {
-        {"127.0.0.1:4532", "127.0.0.1", 4532},
-        {"radio.local:4575", "radio.local", 4575},
-        {"shack-pc", "shack-pc", 4532},
-        {"[::1]:7356", "::1", 7356},
-        {"[fe80::1]", "fe80::1", 4532},
-        {"host:65535", "host", 65535},
+        {"127.0.0.1:4532", "127.0.0.1", 4532}, {"radio.local:4575", "radio.local", 4575},
+        {"shack-pc", "shack-pc", 4532},        {"[::1]:7356", "::1", 7356},
+        {"[fe80::1]", "fe80::1", 4532},        {"host:65535", "host", 65535},
     };
     for (const auto& c : cases) {
         const ReceiverPlaceResult r = ParseReceiverPlace(c.text);
@@ -35,21 +32,11 @@ TEST(ReceiverPlace, RefusesWhatIsNoPlaceAndSaysWhy) {
         const char* text;
         const char* reason;
     } cases[] = {
-        {"", "no receiver place"},
-        {"::1", "brackets"},
-        {"::1:4532", "brackets"},
-        {"[::1", "closing ]"},
-        {"[]:4532", "no address"},
-        {"[::1]4532", ":PORT"},
-        {"[host]:4532", "IPv6"},
-        {":4532", "no host"},
-        {"host:", "1 to 65535"},
-        {"host:0", "1 to 65535"},
-        {"host:65536", "1 to 65535"},
-        {"host:45x", "1 to 65535"},
-        {"host:-1", "1 to 65535"},
-        {"ho st:4532", "character"},
-        {"host;rm:4532", "character"},
+        {"", "no receiver place"}, {"::1", "brackets"},          {"::1:4532", "brackets"},
+        {"[::1", "closing ]"},     {"[]:4532", "no address"},    {"[::1]4532", ":PORT"},
+        {"[host]:4532", "IPv6"},   {":4532", "no host"},         {"host:", "1 to 65535"},
+        {"host:0", "1 to 65535"},  {"host:65536", "1 to 65535"}, {"host:45x", "1 to 65535"},
+        {"host:-1", "1 to 65535"}, {"ho st:4532", "character"},  {"host;rm:4532", "character"},
     };
     for (const auto& c : cases) {
         const ReceiverPlaceResult r = ParseReceiverPlace(c.text);
@@ -98,7 +85,7 @@ TEST(ReceiverBand, SendsOnlyTheBandAndFollowsItsNearestChannel) {
         double hz;
         std::optional<float> channel;
     } cases[] = {
-        {1004900, 1000}, {1005000, 1010}, {995000, 1000}, {530000, 530},    {525000, 530},
+        {1004900, 1000}, {1005000, 1010}, {995000, 1000}, {530000, 530},   {525000, 530},
         {524999, {}},    {1704999, 1700}, {1705000, {}},  {145000000, {}}, {0, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(NearestChannel(c.hz), c.channel) << c.hz;
@@ -108,7 +95,7 @@ TEST(ReceiverBand, SendsOnlyTheBandAndFollowsItsNearestChannel) {
 
 TEST(ReceiverFollowRule, MovesOnAnotherChannelOnlyAndWaitsWhileHeld) {
     ReceiverFollow follow;
-    EXPECT_EQ(follow.Read(1004900, false), 1000);  // the first read moves the map
+    EXPECT_EQ(follow.Read(1004900, false), 1000);          // the first read moves the map
     EXPECT_EQ(follow.Read(1000000, false), std::nullopt);  // the same channel
     EXPECT_EQ(follow.Read(1705000, false), std::nullopt);  // off the band: no change
     EXPECT_EQ(follow.Read(1230000, true), std::nullopt);   // a dialog is open: it waits

@@ -1,5 +1,5 @@
-#include <QTest>
 #include <gtest/gtest.h>
+#include <QTest>
 #include <optional>
 
 #include "receiver/qt/ReceiverLink.h"
@@ -110,8 +110,8 @@ TEST(TuneReceiverCall, SendsTheChannelOrSaysWhyNot) {
     radio.SetMode(FakeReceiver::Mode::Refuse);
     TuneReceiver(radio.Place(), 1000, window, show, kTestTimeoutMs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 4; }, 3000));
-    EXPECT_EQ(messages[3],
-              "Could not tune to 1000 kHz: receiver at " + radio.Place() + ": the receiver refused the command (RPRT -9)");
+    EXPECT_EQ(messages[3], "Could not tune to 1000 kHz: receiver at " + radio.Place() +
+                               ": the receiver refused the command (RPRT -9)");
     EXPECT_EQ(radio.Commands(), (std::vector<std::string>{"F 1230000", "F 1000000"}));
 }
 
