@@ -14,6 +14,7 @@
 #include "app/cli_map.h"
 #include "app/cli_onair.h"
 #include "app/cli_print.h"
+#include "app/cli_rig.h"
 #include "app/cli_station.h"
 #include "app/cli_sun.h"
 #include "app/cli_support.h"
@@ -61,6 +62,7 @@ constexpr const char* kUsage =
     "         [--reach LEVEL [--ground MS_PER_M]] (--kml FILE.kml | --geojson FILE.geojson)\n"
     "  predict (--frequency F | --band) [--home LAT,LON] [--at YYYY-MM-DDTHH:MMZ | --day] [--ground MS_PER_M] [--csv]\n"
     "      [--antenna loop|cardioid:AZ[:DEPTH] | --antenna loop|cardioid:best[:DEPTH] --for CALL]   (channel only)\n"
+    "  rig [--connect HOST:PORT] (--get | --tune F)   the receiver's frequency, kHz (default 127.0.0.1:4532)\n"
     "  sun --at LAT,LON [--date YYYY-MM-DD]   (UTC; longitude positive west)\n"
     "  parse-entry TEXT\n"
     "  format-readout X\n"
@@ -222,6 +224,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         if (command == "export")
             return RunExportCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out, err);
+        if (command == "rig") return RunRigCommand(Rest(args, first + 1), out, err);
         if (command == "predict") return RunPredictCommand(Rest(args, first + 1), out, err);
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         if (command == "hets") return RunHetsCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);

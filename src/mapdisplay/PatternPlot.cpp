@@ -19,6 +19,8 @@ namespace corvex {
 namespace {
 
 constexpr Colour kHeaderColour = kPaleCyan;
+constexpr Colour kReceiverLinkedColour = kDarkGreen;
+constexpr Colour kReceiverDownColour = kRed170;
 
 // The sine and cosine of the curve's bearings 0, 2, ..., 358 degrees, the
 // same for every station.
@@ -136,6 +138,28 @@ void DrawLegend(const Session& session, Surface& surface, int16_t hoursMode) {
         MoveTextPosition(surface, 1230, 60);
         surface.Print(hoursMode == 1 ? "    Day, critical & unlimited only" : "    Night, critical & unlimited only");
     }
+}
+
+namespace {
+
+// Below "Map:" and "Pattern:", inside the map picture's foot.
+constexpr UnitArea kReceiverMarkerArea{400, 9010, 4500, 9250};
+
+}  // namespace
+
+void EraseReceiverMarker(Surface& surface) {
+    const UnitArea& a = kReceiverMarkerArea;
+    surface.Box(a.Left, a.Top, a.Right, a.Bottom, kWhite, true);
+}
+
+void DrawReceiverMarker(const Session& session, Surface& surface, const ReceiverMarker& marker) {
+    EraseReceiverMarker(surface);
+    surface.SetFontSize(10);
+    MoveTextPosition(surface, 500, kReceiverMarkerArea.Top + 10);
+    surface.SetTextColour(marker.linked ? kReceiverLinkedColour : kReceiverDownColour);
+    surface.Print(marker.linked ? "Receiver: " + GeneralNumber(static_cast<float>(marker.hz / 1000.0)) + " kHz, linked"
+                                : "Receiver: no link to " + marker.place);
+    surface.SetTextColour(session.NightColor);
 }
 
 bool DrawnAsAdjacent(const Session& session, float frequency) {

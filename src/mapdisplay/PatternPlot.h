@@ -87,6 +87,19 @@ void DrawStationPattern(Session& session, Surface& surface, const ChannelPlot& c
 // The colour key, the settings lines and the header of hours mode 1 or 2.
 void DrawLegend(const Session& session, Surface& surface, int16_t hoursMode);
 
+// The receiver's line at the legend's foot, while the map follows it: its
+// exact frequency when the link is up, its place when it is not.
+struct ReceiverMarker {
+    bool linked = false;
+    double hz = 0;      // the last frequency read, when linked
+    std::string place;  // HOST:PORT, for the line of a link that is down
+};
+// The text colour is the legend's last again afterwards: the next labels are
+// written in it.
+void DrawReceiverMarker(const Session& session, Surface& surface, const ReceiverMarker& marker);
+// Takes the line away (following was turned off).
+void EraseReceiverMarker(Surface& surface);
+
 // Marks every station of every channel with a cross and its frequency.
 // Reads `StopRequested` before each channel and lets `yield` run after each
 // file (the main window handles its events there).

@@ -5,9 +5,12 @@
 
 #include "datafiles/SettingsFile.h"
 #include "foundation/NumberForms.h"
+#include "foundation/Session.h"
+#include "foundation/Text.h"
 #include "mapdisplay/MapPlot.h"
 #include "platform/Platform.h"
 #include "propagation/GroundChoice.h"
+#include "receiver/ReceiverProtocol.h"
 #include "stationdata/ContextMap.h"
 #include "surface/Surface.h"
 
@@ -128,6 +131,13 @@ void SetReachLevel(Session& session, Surface& surface, Platform& platform, int i
     if (index < 0 || index >= static_cast<int>(std::size(kReachLevels))) return;
     session.ReachLevel = kReachLevels[index];
     replot(session, surface, platform, kAspectReplot);
+}
+
+std::string SetReceiverPlace(Session& session, const std::string& text) {
+    const std::string place = TrimBlanks(text);
+    const ReceiverPlaceResult parsed = ParseReceiverPlace(place);
+    if (parsed.place) session.ReceiverPlace = place;
+    return parsed.problem;
 }
 
 }  // namespace corvex

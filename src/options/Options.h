@@ -46,6 +46,10 @@ inline constexpr const char* kFrench = "fr";
 inline constexpr const char* kSpanish = "es";
 void SetMapsLanguage(Session& session, const char* code);
 
+// The receiver's place as typed: stored when it is one (ParseReceiverPlace),
+// otherwise the stored place stays and the result says why the text is none.
+std::string SetReceiverPlace(Session& session, const std::string& text);
+
 // A background on which a label drawn in `colour` stays readable: white,
 // or dark grey behind light colours.
 Colour ReadableBackground(Colour colour);

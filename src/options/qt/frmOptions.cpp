@@ -1,6 +1,7 @@
 #include "options/qt/frmOptions.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -47,6 +48,13 @@ constexpr Place kPlaces[] = {
     {"cmdAspect", {0.05, 0.4, 0.125, 0.04}},   {"frmLanguage", {0.04, 0.55, 0.13, 0.11}},
     {"cmdExit", {0.15, 0.68, 0.125, 0.04}},
 };
+
+// The receiver group, beside the language frame; its controls in shares of
+// the screen from the group's top left.
+constexpr ScreenFraction kReceiverGroup{0.2, 0.55, 0.23, 0.11};
+constexpr ScreenFraction kReceiverPlaceLabel{0.01, 0.0, 0.21, 0.025};
+constexpr ScreenFraction kReceiverPlaceBox{0.01, 0.025, 0.21, 0.03};
+constexpr ScreenFraction kFollowReceiverBox{0.01, 0.06, 0.21, 0.03};
 
 // The language buttons inside the frame: 120 twips from its left edge.
 constexpr double kOptionLeftTwips = 120;
@@ -111,6 +119,7 @@ frmOptions::frmOptions(Session& session, Platform& platform, Surface& plotMap, Q
         });
     }
     AddGroundAndReach();
+    AddReceiverGroup();
     connect(AddButton(this, "cmdExit", "Close"), &QPushButton::clicked, this, &QWidget::close);
 
     // The load: layout, zero colours replaced, labels coloured, language chosen.
@@ -131,6 +140,11 @@ void frmOptions::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void frmOptions::closeEvent(QCloseEvent* event) {
+    OnReceiverPlaceDone();
+    QWidget::closeEvent(event);
 }
 
 void frmOptions::PlaceControls() {
@@ -160,6 +174,7 @@ void frmOptions::PlaceControls() {
         button->setFont(font);
     }
     PlaceGroundAndReach(font);
+    PlaceReceiverGroup(rect(kReceiverGroup), font);
 }
 
 void frmOptions::ShowColour(PlotColour which) {
@@ -298,6 +313,54 @@ void frmOptions::OnGroundTyped() {
         ground_->setCurrentIndex(*index);
         typedGround_->setEnabled(false);
     }
+}
+
+void frmOptions::AddReceiverGroup() {
+    auto* group = new QGroupBox(QStringLiteral("Receiver"), this);
+    group->setObjectName(QStringLiteral("frmReceiver"));
+    auto* place = new QLineEdit(QString::fromStdString(session_.ReceiverPlace), group);
+    place->setObjectName(QStringLiteral("txtReceiverPlace"));
+    place->setToolTip(QStringLiteral("Where the receiver's control server listens: HOST:PORT, [IPv6]:PORT"));
+    QLabel* label = AddNamedLabel(*group, "lblReceiverPlace", QStringLiteral("&Place (HOST:PORT)"));
+    label->setBuddy(place);
+    // The place is taken on Enter, on leaving the box and on closing the
+    // window; a text that is no place says why and puts the stored one back.
+    connect(place, &QLineEdit::editingFinished, this, &frmOptions::OnReceiverPlaceDone);
+    auto* follow = new QCheckBox(QStringLiteral("&Follow the receiver"), group);
+    follow->setObjectName(QStringLiteral("chkFollowReceiver"));
+    follow->setToolTip(QStringLiteral("The map shows the channel the receiver is tuned to, read twice a second"));
+    follow->setChecked(session_.FollowReceiver == 1);
+    connect(follow, &QCheckBox::toggled, this,
+            [this](bool checked) { session_.FollowReceiver = static_cast<int16_t>(checked ? 1 : 0); });
+}
+
+void frmOptions::PlaceReceiverGroup(const QRect& frame, const QFont& font) {
+    const auto screen = platform_.ScreenSizeTwips();
+    auto* group = findChild<QGroupBox*>(QStringLiteral("frmReceiver"));
+    group->setGeometry(frame);
+    group->setFont(font);
+    // Below the caption's band, as the language buttons.
+    const int captionBand = group->fontMetrics().height() + kCaptionGap;
+    const std::pair<const char*, ScreenFraction> controls[] = {
+        {"lblReceiverPlace", kReceiverPlaceLabel},
+        {"txtReceiverPlace", kReceiverPlaceBox},
+        {"chkFollowReceiver", kFollowReceiverBox},
+    };
+    for (const auto& [name, share] : controls) {
+        auto* control = group->findChild<QWidget*>(QString::fromLatin1(name));
+        control->setGeometry(ScreenFractionToPixels(*this, screen, share).translated(0, captionBand));
+        control->setFont(font);
+    }
+    group->resize(group->width(), std::max(group->height(), group->childrenRect().bottom() + kCaptionGap));
+}
+
+void frmOptions::OnReceiverPlaceDone() {
+    auto* place = findChild<QLineEdit*>(QStringLiteral("txtReceiverPlace"));
+    if (place->text().toStdString() == session_.ReceiverPlace) return;
+    const std::string problem = SetReceiverPlace(session_, place->text().toStdString());
+    if (problem.empty()) return;
+    place->setText(QString::fromStdString(session_.ReceiverPlace));
+    platform_.ShowMessage("The receiver's place stays " + session_.ReceiverPlace + ": " + problem);
 }
 
 }  // namespace corvex

@@ -3,6 +3,9 @@
 // map's language, the way to the aspect adjustment, the ground and the day
 // reach. It does not block the main window. Changed colours show at the
 // main window's next replot; the ground and the day reach replot it.
+// map's language, the way to the aspect adjustment and the receiver link. It does not block
+// the main window and never redraws the map: changed colours show at the
+// main window's next replot.
 
 #include <QWidget>
 
@@ -29,6 +32,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void PlaceControls();
@@ -43,6 +47,10 @@ private:
     void ShowGroundAndReach();
     void OnGroundChosen(int index);
     void OnGroundTyped();
+    // The "Receiver" group: the place of its server and following it.
+    void AddReceiverGroup();
+    void PlaceReceiverGroup(const QRect& frame, const QFont& font);
+    void OnReceiverPlaceDone();
 
     Session& session_;
     Platform& platform_;

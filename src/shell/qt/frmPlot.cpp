@@ -32,6 +32,7 @@
 #include "printing/PrintMap.h"
 #include "printing/qt/QtPrinterPage.h"
 #include "propagation/qt/frmTonight.h"
+#include "receiver/qt/ReceiverLink.h"
 #include "shell/Wait.h"
 #include "stationdata/qt/frmGetStationData.h"
 #include "widgets/QtControls.h"
@@ -116,6 +117,13 @@ constexpr CommandKeys kCommandKeys[] = {
 };
 
 constexpr ControlPlace kNoticePlace{0, 3000, 12000, 400, 0.001};
+// The status line of the receiver link, along the map's foot right of the legend.
+constexpr ControlPlace kReceiverStatusPlace{4600, 9050, 7400, 360, 0.0008};
+
+// The receiver is read twice a second while the map follows it; a lost link
+// is tried again every 5 s.
+constexpr int kReceiverReadMs = 500;
+constexpr int kReceiverRetryMs = 5000;
 
 }  // namespace
 
@@ -162,6 +170,13 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
     label1_->setFont(ControlFont(kControlFamily, 10, true));
     label1_->hide();
 
+    receiverStatus_ = new QLabel(this);
+    receiverStatus_->setObjectName(QStringLiteral("lblReceiverStatus"));
+    receiverStatus_->setFont(ControlFont(kControlFamily, 8));
+    receiverStatus_->hide();
+    connect(&receiverTimer_, &QTimer::timeout, this, &frmPlot::OnReceiverTick);
+    receiverTimer_.start(kReceiverReadMs);
+
     // A window resized by dragging redraws once the size has settled.
     resizeTimer_.setSingleShot(true);
     connect(&resizeTimer_, &QTimer::timeout, this, &frmPlot::RedrawForNewSize);
@@ -179,6 +194,8 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
     // (a maximised window is resized once more as it appears), so that it is
     // drawn once, at that size.
 }
+
+frmPlot::~frmPlot() = default;
 
 namespace {
 
@@ -269,6 +286,8 @@ void frmPlot::PlaceControls() {
     }
     PlaceControl(*label1_, *map_, kNoticePlace, screenHigh, shrink);
     label1_->raise();
+    PlaceControl(*receiverStatus_, *map_, kReceiverStatusPlace, screenHigh, shrink);
+    receiverStatus_->raise();
 }
 
 void frmPlot::resizeEvent(QResizeEvent* event) {
@@ -299,12 +318,93 @@ void frmPlot::ReplotMap(Session& session, Surface& surface, Platform& platform, 
     ReplotView(session, surface, platform, steps, momentView_);
     if (&surface != static_cast<Surface*>(map_)) return;
     NoteReplot(pictureChannels_, session, steps);
+    if (receiverMarkerShown_) DrawReceiverMarker(session, surface, receiverMarker_);
     FollowInTonight();
 }
 
 void frmPlot::FollowInTonight() {
     if (!tonight_) return;
     tonight_->Follow(momentView_ ? std::optional<UtcTime>(MomentViewTime(platform_)) : std::nullopt);
+}
+
+void frmPlot::OnReceiverTick() {
+    if (exiting_) return;
+    if (session_.FollowReceiver != 1) {
+        if (receiverLink_ || receiverLost_) StopFollowing();
+        return;
+    }
+    if (!receiverLink_ || session_.ReceiverPlace != receiverPlace_) {
+        StopFollowing();
+        receiverPlace_ = session_.ReceiverPlace;
+        const ReceiverPlaceResult place = ParseReceiverPlace(receiverPlace_);
+        if (!place.place) {
+            // Options keeps only places that are places; a hand-edited file may not.
+            SayReceiverLost("Receiver: " + place.problem);
+            return;
+        }
+        receiverLink_ = std::make_unique<ReceiverLink>(*place.place);
+    }
+    if (receiverLink_->Busy()) return;
+    if (receiverLost_ && sinceReceiverLost_.elapsed() < kReceiverRetryMs) return;
+    receiverLink_->ReadFrequency([this](const ReceiverAnswer& answer) { OnReceiverAnswer(answer); });
+}
+
+void frmPlot::OnReceiverAnswer(const ReceiverAnswer& answer) {
+    if (exiting_) return;
+    const ReceiverMarker before = receiverMarker_;
+    receiverMarker_.place = receiverPlace_;
+    if (!answer.ok) {
+        if (!receiverLost_) SayReceiverLost(answer.problem);
+        sinceReceiverLost_.restart();
+        receiverMarker_.linked = false;
+    } else {
+        if (receiverLost_) receiverStatus_->hide();
+        receiverLost_ = false;
+        receiverMarker_.linked = true;
+        receiverMarker_.hz = answer.hz;
+        // The map waits while a dialog that may draw on it is open, and while
+        // the all-stations display runs.
+        const bool held = QApplication::activeModalWidget() != nullptr || allStationsRunning_;
+        if (const std::optional<float> channel = receiverFollow_.Read(answer.hz, held)) {
+            receiverMarkerShown_ = true;
+            FollowToChannel(*channel);
+            return;
+        }
+    }
+    const bool changed = !receiverMarkerShown_ || before.linked != receiverMarker_.linked ||
+                         before.hz != receiverMarker_.hz || before.place != receiverMarker_.place;
+    if (changed && !QApplication::activeModalWidget() && !allStationsRunning_) {
+        receiverMarkerShown_ = true;
+        DrawReceiverMarker(session_, *map_, receiverMarker_);
+    }
+}
+
+void frmPlot::FollowToChannel(float channel) {
+    BeginCommand();
+    ErasePlotCommand(session_, GeneralNumber(channel), browserState_, *map_, platform_);
+    pictureChannels_.clear();
+    RedrawAfterFrequencyDialog(session_, *map_, platform_, replot_);
+}
+
+void frmPlot::SayReceiverLost(const std::string& problem) {
+    receiverLost_ = true;
+    sinceReceiverLost_.restart();
+    QString line = QString::fromStdString(problem + "; trying again every 5 s");
+    if (!line.isEmpty()) line[0] = line[0].toUpper();  // a line of its own
+    receiverStatus_->setText(line);
+    receiverStatus_->show();
+    receiverStatus_->raise();
+}
+
+void frmPlot::StopFollowing() {
+    receiverLink_.reset();
+    receiverPlace_.clear();
+    receiverFollow_ = {};
+    receiverMarker_ = {};
+    receiverLost_ = false;
+    receiverStatus_->hide();
+    if (receiverMarkerShown_) EraseReceiverMarker(*map_);
+    receiverMarkerShown_ = false;
 }
 
 void frmPlot::SetMomentView(bool on) {

@@ -2,15 +2,19 @@
 // The main plot window: the map with a column of commands along its left
 // edge. Leaving it saves the session and ends the program.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "dialogs/HomeDialog.h"
 #include "mapdisplay/MapPlot.h"
+#include "mapdisplay/PatternPlot.h"
 #include "mapdisplay/Projection.h"
+#include "receiver/ReceiverFollow.h"
 #include "shell/PlotCommands.h"
 #include "stationdata/BrowserState.h"
 
@@ -25,6 +29,8 @@ class Platform;
 class QtMapWidget;
 class frmOptions;
 class frmTonight;
+class ReceiverLink;
+struct ReceiverAnswer;
 
 class frmPlot : public QWidget {
     Q_OBJECT
@@ -32,6 +38,7 @@ class frmPlot : public QWidget {
 public:
     // `observer`, when given, sees every drawing operation (tests).
     frmPlot(Session& session, Platform& platform, Surface* observer = nullptr, QWidget* parent = nullptr);
+    ~frmPlot() override;
 
     QtMapWidget& Map() { return *map_; }
     // The first map is drawn once the shown window's size has settled.
@@ -39,6 +46,9 @@ public:
     // The moment view is on: the map follows the clock.
     bool MomentViewOn() const { return momentView_; }
     const QTimer& MinuteTimer() const { return minuteTimer_; }
+    // While the map follows the receiver: the link is up (false before the
+    // first answer and after a failure).
+    bool ReceiverLinked() const { return receiverMarker_.linked; }
     // What the station data browser keeps from one opening to the next.
     StationBrowserState& BrowserState() { return browserState_; }
 
@@ -64,6 +74,15 @@ private:
     void OnMinute();
     void RedrawForNewSize();
     void SetZoomButtons(const ZoomStep& step);
+    // Following the receiver (Options, "Follow the receiver"): each tick
+    // reads the radio unless a read is on its way, or, after a failure,
+    // until the retry is due.
+    void OnReceiverTick();
+    void OnReceiverAnswer(const ReceiverAnswer& answer);
+    void StopFollowing();
+    // The radio reached `channel`: the map plots it as "Erase and plot" does.
+    void FollowToChannel(float channel);
+    void SayReceiverLost(const std::string& problem);
     void OnHours();
     void OnFreq();
     void OnHome();
@@ -102,6 +121,7 @@ private:
     QPushButton* cmdStop_ = nullptr;
     QPushButton* cmdNow_ = nullptr;
     QLabel* label1_ = nullptr;
+    QLabel* receiverStatus_ = nullptr;  // the status line of a lost receiver link
     QPointer<frmOptions> options_;
     QPointer<frmTonight> tonight_;
     QTimer resizeTimer_;
@@ -120,6 +140,14 @@ private:
     std::vector<std::pair<QKeyCombination, QPushButton*>> commandKeys_;
     bool momentView_ = false;
     bool exiting_ = false;
+    QTimer receiverTimer_;
+    std::unique_ptr<ReceiverLink> receiverLink_;
+    std::string receiverPlace_;  // the place the link was made for
+    ReceiverFollow receiverFollow_;
+    ReceiverMarker receiverMarker_;
+    bool receiverMarkerShown_ = false;  // the marker on the map is receiverMarker_
+    bool receiverLost_ = false;         // said once; retried every kReceiverRetryMs
+    QElapsedTimer sinceReceiverLost_;
 };
 
 }  // namespace corvex

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
@@ -16,6 +17,7 @@
 #include "platform/qt/QtText.h"
 #include "printing/PrintStationPage.h"
 #include "printing/qt/QtPrinterPage.h"
+#include "receiver/qt/ReceiverLink.h"
 #include "stationdata/qt/QtStationWindows.h"
 #include "stationdata/qt/frmShowContext.h"
 #include "stationdata/qt/frmShowTowers.h"
@@ -35,12 +37,13 @@ struct Placed {
 
 // Label5 and the list are placed apart: their top and height change.
 constexpr Placed kControls[] = {
-    {"Label1", {1300, 390, 795, 330, 0.0008}},       {"txtGetData", {2280, 390, 1800, 330, 0.0008}},
-    {"Label2", {4300, 390, 6000, 330, 0.0008}},      {"cmdGetData", {2280, 890, 1800, 390, 0.0008}},
-    {"Label4", {4300, 890, 7000, 390, 0.0008}},      {"Label3", {0, 2100, 11900, 390, 0.0008}},
-    {"cmdExit", {480, 4200, 1800, 390, 0.0008}},     {"cmdContext", {480, 4700, 1800, 390, 0.0008}},
-    {"cmdTowers", {480, 5200, 1800, 390, 0.0008}},   {"cmdPrint", {480, 5700, 1800, 390, 0.0008}},
-    {"lblChannels", {4300, 890, 7000, 390, 0.0008}}, {"lstChannels", {4300, 1300, 1800, 780, 0.0008}},
+    {"Label1", {1300, 390, 795, 330, 0.0008}},        {"txtGetData", {2280, 390, 1800, 330, 0.0008}},
+    {"Label2", {4300, 390, 6000, 330, 0.0008}},       {"cmdGetData", {2280, 890, 1800, 390, 0.0008}},
+    {"Label4", {4300, 890, 7000, 390, 0.0008}},       {"Label3", {0, 2100, 11900, 390, 0.0008}},
+    {"cmdExit", {480, 4200, 1800, 390, 0.0008}},      {"cmdContext", {480, 4700, 1800, 390, 0.0008}},
+    {"cmdTowers", {480, 5200, 1800, 390, 0.0008}},    {"cmdPrint", {480, 5700, 1800, 390, 0.0008}},
+    {"cmdTune", {2400, 4200, 1800, 390, 0.0008}},     {"lblChannels", {4300, 890, 7000, 390, 0.0008}},
+    {"lstChannels", {4300, 1300, 1800, 780, 0.0008}},
 };
 constexpr int kResizeSettleMs = 150;
 constexpr double kLabel5Top = 5374;
@@ -74,6 +77,12 @@ frmGetStationData::frmGetStationData(Session& session, StationBrowserState& stat
     cmdContext_ = AddStationButton(*this, "cmdContext", "Maps");
     cmdTowers_ = AddStationButton(*this, "cmdTowers", "Tower data");
     cmdPrint_ = AddStationButton(*this, "cmdPrint", "Print");
+    cmdTune_ = AddStationButton(*this, "cmdTune", "Tune");
+    cmdTune_->setToolTip(QStringLiteral("Tune (Alt+R): set the receiver to this station's channel"));
+    // Tune's key is Alt+R wherever it appears; its caption has no R to mark.
+    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+R")), this), &QShortcut::activated, this, [this] {
+        if (cmdTune_->isVisible() && cmdTune_->isEnabled()) cmdTune_->click();
+    });
     label5_ = AddLabel("Label5", QStringLiteral("Patterns are individually resized to fill the plotting area"));
     label5_->setWordWrap(true);
     lblChannels_ = AddLabel("lblChannels", QString());
@@ -95,6 +104,7 @@ frmGetStationData::frmGetStationData(Session& session, StationBrowserState& stat
     connect(cmdTowers_, &QPushButton::clicked, this, &frmGetStationData::OnTowers);
     connect(cmdContext_, &QPushButton::clicked, this, &frmGetStationData::OnContext);
     connect(cmdPrint_, &QPushButton::clicked, this, &frmGetStationData::OnPrint);
+    connect(cmdTune_, &QPushButton::clicked, this, &frmGetStationData::OnTune);
     resizeTimer_.setSingleShot(true);
     connect(&resizeTimer_, &QTimer::timeout, this, &frmGetStationData::RedrawForNewSize);
 
@@ -105,6 +115,7 @@ frmGetStationData::frmGetStationData(Session& session, StationBrowserState& stat
     cmdContext_->hide();
     cmdTowers_->hide();
     cmdPrint_->hide();
+    cmdTune_->hide();
 
     setTabOrder(txtGetData_, cmdGetData_);
     setTabOrder(cmdGetData_, lstChannels_);
@@ -113,6 +124,7 @@ frmGetStationData::frmGetStationData(Session& session, StationBrowserState& stat
     setTabOrder(cmdExit_, cmdContext_);
     setTabOrder(cmdContext_, cmdTowers_);
     setTabOrder(cmdTowers_, cmdPrint_);
+    setTabOrder(cmdPrint_, cmdTune_);
 
     FillAvailableArea(*this);
     PlaceControls();
@@ -255,14 +267,14 @@ void frmGetStationData::OnSelectionChanged() {
     const ListedStation& line = lines_[static_cast<size_t>(row)];
     if (SelectAndDraw(session_, state_, line, *map_, platform_, platform_.UtcSeconds()) != SelectOutcome::kDrawn)
         return;
-    for (QPushButton* button : {cmdExit_, cmdContext_, cmdTowers_, cmdPrint_}) button->show();
+    for (QPushButton* button : {cmdExit_, cmdContext_, cmdTowers_, cmdPrint_, cmdTune_}) button->show();
     label5Moved_ = true;
     label5_->show();
     PlaceControls();
 }
 
 void frmGetStationData::SetCommandsEnabled(bool enabled) {
-    for (QPushButton* button : {cmdExit_, cmdGetData_, cmdContext_, cmdTowers_, cmdPrint_}) {
+    for (QPushButton* button : {cmdExit_, cmdGetData_, cmdContext_, cmdTowers_, cmdPrint_, cmdTune_}) {
         button->setEnabled(enabled);
     }
 }
@@ -291,6 +303,12 @@ void frmGetStationData::OnPrint() {
 
 void frmGetStationData::OnContext() {
     OpenChildWindow(new frmShowContext(session_, state_.Selected, platform_, observer_, this), cmdContext_);
+}
+
+void frmGetStationData::OnTune() {
+    // The list is of the current channel: the shown station's.
+    TuneReceiver(session_.ReceiverPlace, session_.CurrentFrequency, *this,
+                 [this](const std::string& message) { platform_.ShowMessage(message); });
 }
 
 }  // namespace corvex

@@ -58,6 +58,8 @@ private:
     void OnTowers();
     void OnContext();
     void OnPrint();
+    // "Tune": the receiver to the shown station's channel.
+    void OnTune();
     // The five buttons a tower or context window takes while it is open.
     void SetCommandsEnabled(bool enabled);
     // Shows `window`; when it closes, the buttons come back and `opener` has
@@ -81,6 +83,7 @@ private:
     QPushButton* cmdContext_;
     QPushButton* cmdTowers_;
     QPushButton* cmdPrint_;
+    QPushButton* cmdTune_;
     std::vector<ListedStation> lines_;
     double listHeight_ = 200;
     int drawnRow_ = -1;

@@ -442,5 +442,64 @@ TEST_F(OptionsWindowTest, ABadTypedGroundGivesAMessageAndKeepsTheGround) {
     EXPECT_TRUE(platform_.messages.empty());
 }
 
+TEST_F(OptionsWindowTest, TheReceiverGroupKeepsAPlaceOnlyWhenItIsOneAndTurnsFollowingOnAndOff) {
+    frmOptions& w = OpenOptions();
+    auto* group = w.findChild<QGroupBox*>("frmReceiver");
+    auto* place = w.findChild<QLineEdit*>("txtReceiverPlace");
+    auto* follow = w.findChild<QCheckBox*>("chkFollowReceiver");
+    ASSERT_TRUE(group && place && follow);
+    EXPECT_EQ(group->title(), "Receiver");
+    EXPECT_EQ(place->text(), "127.0.0.1:4532");
+    EXPECT_EQ(follow->text(), "&Follow the receiver");
+    EXPECT_FALSE(follow->isChecked());
+    // Inside the window and the group, below the group's caption.
+    EXPECT_TRUE(w.rect().contains(group->geometry()));
+    EXPECT_TRUE(group->rect().contains(follow->geometry()));
+    EXPECT_GT(place->y(), group->fontMetrics().height());
+
+    const struct {
+        const char* typed;
+        const char* stored;
+        bool said;
+    } cases[] = {
+        {"radio.local:4575", "radio.local:4575", false},
+        {"  [::1]:7356 ", "[::1]:7356", false},
+        {"::1:4532", "[::1]:7356", true},
+        {"host:99999", "[::1]:7356", true},
+    };
+    for (const auto& c : cases) {
+        platform_.messages.clear();
+        place->setFocus();
+        place->selectAll();
+        QTest::keyClicks(place, c.typed);
+        QTest::keyClick(place, Qt::Key_Return);
+        EXPECT_EQ(s_.ReceiverPlace, c.stored) << c.typed;
+        EXPECT_EQ(platform_.messages.size(), c.said ? 1u : 0u) << c.typed;
+        if (c.said) {
+            EXPECT_EQ(place->text().toStdString(), c.stored) << c.typed;
+            EXPECT_EQ(platform_.messages[0].rfind("The receiver's place stays [::1]:7356: ", 0), 0u)
+                << platform_.messages[0];
+        }
+    }
+
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);  // the box's key clicks it
+    EXPECT_TRUE(follow->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s_.FollowReceiver == 1; }, 1000));
+    QTest::keyClick(follow, Qt::Key_Space);
+    EXPECT_EQ(s_.FollowReceiver, 0);
+}
+
+TEST_F(OptionsWindowTest, APlaceTypedWhenTheWindowClosesIsKept) {
+    frmOptions& w = OpenOptions();
+    auto* place = w.findChild<QLineEdit*>("txtReceiverPlace");
+    place->setFocus();
+    place->selectAll();
+    QTest::keyClicks(place, "shack:4533");
+    w.close();
+    EXPECT_EQ(s_.ReceiverPlace, "shack:4533");
+}
+
 }  // namespace
 }  // namespace corvex

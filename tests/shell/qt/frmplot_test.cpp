@@ -26,6 +26,7 @@
 #include "options/qt/frmOptions.h"
 #include "platform/ScriptedPlatform.h"
 #include "shell/qt/WindowTestSupport.h"
+#include "support/FakeReceiver.h"
 #include "support/FileSizeLimit.h"
 #include "support/Operations.h"
 
@@ -702,6 +703,101 @@ TEST_F(MomentViewTest, CommandsThatReplotKeepTheMomentViewWhileItIsOn) {
     EXPECT_EQ(s_.HoursMode, 1);
     EXPECT_FALSE(Printed(hours, Legend(kEvening)));
     EXPECT_TRUE(Printed(hours, kDayHeader));
+}
+
+// Following the receiver: the map plots the channel the radio reaches, and
+// the legend's foot shows the radio's frequency and whether the link is up.
+class FollowReceiverTest : public PlotWindowTest {
+protected:
+    void SetUp() override {
+        PlotWindowTest::SetUp();
+        s_.FollowReceiver = 1;
+        s_.ReceiverPlace = radio_.Place();
+    }
+    // Waits until the map has plotted `channel`; the operations since the last call.
+    std::vector<Operation> WaitForChannel(float channel) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return s_.CurrentFrequency == channel; }, 3000)) << channel;
+        QTest::qWait(20);
+        return Drawn();
+    }
+    QLabel* Status() { return window_->findChild<QLabel*>("lblReceiverStatus"); }
+
+    FakeReceiver radio_{610000};
+};
+
+TEST_F(FollowReceiverTest, TheMapPlotsTheChannelTheRadioReachesAsEraseAndPlotDoes) {
+    Open();
+    auto ops = WaitForChannel(610);
+    EXPECT_TRUE(Printed(ops, "KLOW"));
+    EXPECT_TRUE(Printed(ops, "Receiver: 610 kHz, linked"));
+
+    radio_.SetHz(1234900);  // the nearest channel: 1230
+    ops = WaitForChannel(1230);
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(Select(ops, "clear").size(), 1u);
+    EXPECT_TRUE(Printed(ops, "K12300"));
+    EXPECT_FALSE(Printed(ops, "KLOW"));
+    EXPECT_TRUE(Printed(ops, "Frequency:  1230 kHz"));
+    EXPECT_TRUE(Printed(ops, "Receiver: 1234.9 kHz, linked"));
+    // The next labels are written in the legend's last colour, not the marker's.
+    const auto colours = Select(ops, "textcolor");
+    ASSERT_FALSE(colours.empty());
+    EXPECT_EQ(colours.back().numbers.at(0), s_.NightColor);
+
+    // Off the band: the map stays, the marker shows the radio.
+    radio_.SetHz(1705000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Printed(Drawn(), "Receiver: 1705 kHz, linked"); }, 3000));
+    EXPECT_EQ(s_.CurrentFrequency, 1230);
+    EXPECT_FALSE(Status()->isVisible());
+    EXPECT_TRUE(platform_.messages.empty());
+}
+
+TEST_F(FollowReceiverTest, AMoveOfTheRadioWaitsUntilTheFrequencyDialogCloses) {
+    frmPlot& w = Open();
+    WaitForChannel(610);
+    WhenDialogOpens([&](QDialog& dialog) {
+        radio_.SetHz(630000);
+        QTest::qWait(1200);  // two reads and more
+        EXPECT_EQ(s_.CurrentFrequency, 610);
+        dialog.reject();
+    });
+    Click(w, "cmdFreq");
+    EXPECT_TRUE(Printed(WaitForChannel(630), "KHIG"));
+}
+
+TEST_F(FollowReceiverTest, ALostLinkIsSaidOnceInTheStatusLineAndComesBack) {
+    radio_.SetMode(FakeReceiver::Mode::Drop);
+    frmPlot& w = Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Status()->isVisible(); }, 3000));
+    const std::string said = Status()->text().toStdString();
+    EXPECT_EQ(said.rfind("Receiver at " + radio_.Place() + ": ", 0), 0u) << said;
+    EXPECT_NE(said.find("trying again every 5 s"), std::string::npos) << said;
+    EXPECT_TRUE(Printed(Drawn(), "Receiver: no link to " + radio_.Place()));
+    EXPECT_FALSE(w.ReceiverLinked());
+    EXPECT_TRUE(platform_.messages.empty());  // no message box
+
+    // Quiet until the retry: the radio sees one attempt in the first seconds.
+    QTest::qWait(1500);
+    EXPECT_EQ(radio_.Connections(), 1);
+    radio_.SetMode(FakeReceiver::Mode::Answer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.ReceiverLinked(); }, 6000));
+    EXPECT_FALSE(Status()->isVisible());
+    EXPECT_EQ(WaitForChannel(610).empty(), false);
+}
+
+TEST_F(FollowReceiverTest, TurningFollowingOffStopsReadingAndTakesTheMarkerAway) {
+    frmPlot& w = Open();
+    WaitForChannel(610);
+    s_.FollowReceiver = 0;
+    QTest::qWait(600);
+    const size_t reads = radio_.Commands().size();
+    QTest::qWait(1100);
+    EXPECT_EQ(radio_.Commands().size(), reads);
+    EXPECT_FALSE(w.ReceiverLinked());
+    // The replots of a map that no longer follows have no marker.
+    auto ops = Press("cmdIn");
+    EXPECT_TRUE(Printed(ops, "KLOW"));
+    for (const std::string& text : testing::Printed(ops)) EXPECT_EQ(text.rfind("Receiver", 0), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "stationdata/qt/frmGetStationData.h"
 #include "stationdata/qt/frmShowContext.h"
 #include "stationdata/qt/frmShowTowers.h"
+#include "support/FakeReceiver.h"
 #include "support/Operations.h"
 #include "support/RunCommand.h"
 
@@ -359,6 +361,40 @@ TEST_F(StationWindowsTest, AChannelChosenInTheBrowserIsTheMainMapsOnceItCloses) 
     Click(plot, "cmdData");
     EXPECT_EQ(session_.CurrentFrequency, 1000);
     EXPECT_EQ(session_.PlottedFrequency, 1000);
+}
+
+TEST_F(StationWindowsTest, TuneSetsTheReceiverToTheShownStationsChannelOrSaysWhyNot) {
+    FakeReceiver radio(600000);
+    session_.ReceiverPlace = radio.Place();
+    frmGetStationData& w = Open();
+    EXPECT_FALSE(Shown("cmdTune"));  // no station shown yet
+    Search("KDAY");
+    ClickLine(0);
+    ASSERT_TRUE(Shown("cmdTune"));
+    EXPECT_EQ(Find<QPushButton>("cmdTune")->text(), "Tune");
+
+    Click(w, "cmdTune");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.Hz() == 1000000; }, 3000));
+    EXPECT_EQ(radio.Commands(), (std::vector<std::string>{"F 1000000"}));
+
+    // Alt+R, as everywhere Tune appears.
+    radio.SetHz(600000);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.Hz() == 1000000; }, 3000));
+    EXPECT_TRUE(platform_.messages.empty());
+
+    // A refusing receiver, and none set up.
+    radio.SetMode(FakeReceiver::Mode::Refuse);
+    Click(w, "cmdTune");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform_.messages.size() == 1; }, 3000));
+    EXPECT_EQ(platform_.messages[0], "Could not tune to 1000 kHz: receiver at " + radio.Place() +
+                                         ": the receiver refused the command (RPRT -9)");
+    session_.ReceiverPlace.clear();
+    Click(w, "cmdTune");
+    ASSERT_EQ(platform_.messages.size(), 2u);
+    EXPECT_EQ(platform_.messages[1].rfind("No receiver is set up", 0), 0u) << platform_.messages[1];
 }
 
 }  // namespace
