@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "datafiles/ChannelFile.h"
 #include "datafiles/Lists.h"
@@ -27,6 +28,11 @@ constexpr float kLocalChannels[] = {1230, 1240, 1340, 1400, 1450, 1490};
 void DrawOpeningGradient(Surface& surface, double screenWidthTwips, double screenHeightTwips) {
     const long rows = std::lround(screenHeightTwips);
     for (long i = 1; i <= rows; ++i) {
+        // On pixels, a line whose row the next one sets again never shows.
+        if (i < rows) {
+            const std::optional<long> row = surface.PixelRowAcross(static_cast<double>(i));
+            if (row && row == surface.PixelRowAcross(static_cast<double>(i + 1))) continue;
+        }
         const double blue = std::clamp(std::nearbyint(300.0 * i / screenHeightTwips), 1.0, 255.0);
         surface.Line(0, i, screenWidthTwips, i, Bgr(1, 1, static_cast<int>(blue)));
     }

@@ -52,6 +52,15 @@ public:
     // operation counts (a recording, the plain drawing).
     virtual std::optional<UnitArea> ShownArea() const { return std::nullopt; }
 
+    // On a surface of pixels, the row of pixels that a line across the
+    // picture at height `y`, in the current line width, sets: of such lines
+    // on the same row only the last one shows. Unset where every operation
+    // counts.
+    virtual std::optional<long> PixelRowAcross(double y) const {
+        (void)y;
+        return std::nullopt;
+    }
+
     // The units the whole picture spans, edge to edge: an image whose shape
     // is not the map's shows more than 12000 x 9450 (beside the map or below
     // it). A surface without pixels of its own (a recording, a printed page)

@@ -126,6 +126,13 @@ std::optional<UnitArea> ImageSurface::ShownArea() const {
     return UnitArea{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()};
 }
 
+std::optional<long> ImageSurface::PixelRowAcross(double y) const {
+    // A line one pixel wide sets the row its height falls in (DrawPixelLine).
+    const double row = std::floor(mapping_.ToPixels(0, y).y());
+    if (plain_ || PenPixels() != 1 || !std::isfinite(row)) return std::nullopt;
+    return static_cast<long>(row);
+}
+
 UnitArea ImageSurface::PictureArea() const {
     const QPointF topLeft = mapping_.ToUnits(QPointF(0, 0));
     const QPointF bottomRight = mapping_.ToUnits(QPointF(image_.width(), image_.height()));
