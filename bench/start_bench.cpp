@@ -1,6 +1,8 @@
 // What a user waits for from launch: the program started in a fresh process
 // until its first map is drawn, with the outline cache already written
-// (BM_ColdStart, goal 120 ms) and without one (BM_FirstStart, 250 ms).
+// (BM_ColdStart, goal 120 ms) and without one (BM_FirstStart, 250 ms);
+// and corvex-cli drawing a map into a PNG (BM_MapToPng, 100 ms) beside the
+// cheapest process there is (BM_ProcessFloor, `true`).
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -121,5 +123,27 @@ BENCHMARK(BM_ColdStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FirstStart(benchmark::State& state) { TimeStarts(state, false); }
 BENCHMARK(BM_FirstStart)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_MapToPng(benchmark::State& state) {
+    const StartFolder folder;
+    if (!folder.Made()) {
+        state.SkipWithError("no folder for the data");
+        return;
+    }
+    const std::string out = (folder.Data() / "map.png").string();
+    std::vector<std::string> words = {CORVEX_CLI, "--data", folder.Data().string(), "map", "--out", out};
+    corvex::bench::RunSetting setting{.environment = folder.Environment(), .beforeEach = {}};
+    // The first map writes the outline cache, as any run after the first finds it.
+    if (OutputOf(words, setting.environment).empty() && !fs::exists(out)) {
+        state.SkipWithError("corvex-cli map failed");
+        return;
+    }
+    corvex::bench::TimeWholeRuns(state, std::move(words), "corvex-cli map", true, std::move(setting));
+}
+BENCHMARK(BM_MapToPng)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The least a process costs from launch to its end, for BM_MapToPng's measure.
+void BM_ProcessFloor(benchmark::State& state) { corvex::bench::TimeWholeRuns(state, {"/bin/true"}, "true", true); }
+BENCHMARK(BM_ProcessFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
