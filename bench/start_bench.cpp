@@ -1,8 +1,10 @@
 // What a user waits for from launch: the program started in a fresh process
 // until its first map is drawn, with the outline cache already written
 // (BM_ColdStart, goal 120 ms) and without one (BM_FirstStart, 250 ms);
-// and corvex-cli drawing a map into a PNG (BM_MapToPng, 100 ms) beside the
-// cheapest process there is (BM_ProcessFloor, `true`).
+// corvex-cli drawing a map into a PNG (BM_MapToPng, 100 ms) beside the
+// cheapest process there is (BM_ProcessFloor, `true`); and the program's
+// resident memory, idle after its first map at 1920 x 1080 (BM_IdleResident,
+// 100 MB).
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -123,6 +125,24 @@ BENCHMARK(BM_ColdStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FirstStart(benchmark::State& state) { TimeStarts(state, false); }
 BENCHMARK(BM_FirstStart)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_IdleResident(benchmark::State& state) {
+    const StartFolder folder;
+    if (!folder.Made()) {
+        state.SkipWithError("no folder for the data");
+        return;
+    }
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
+        const std::string kilobytes =
+            OutputOf({CORVEX_START_PROBE, folder.Data().string(), "--resident"}, folder.Environment());
+        if (kilobytes.empty()) {
+            state.SkipWithError("the program's start failed");
+            break;
+        }
+        state.counters["resident_MB"] = std::strtod(kilobytes.c_str(), nullptr) / 1024.0;
+    }
+}
+BENCHMARK(BM_IdleResident)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_MapToPng(benchmark::State& state) {
     const StartFolder folder;
