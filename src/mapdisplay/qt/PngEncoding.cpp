@@ -35,9 +35,9 @@ void FilterRow(const QRgb* pixels, int width, bool alpha, std::vector<unsigned c
     unsigned char* out = row.data() + 1;
     for (int x = 0; x < width; ++x) {
         const QRgb pixel = pixels[x];
-        const unsigned char here[4] = {static_cast<unsigned char>(qRed(pixel)), static_cast<unsigned char>(qGreen(pixel)),
-                                       static_cast<unsigned char>(qBlue(pixel)),
-                                       static_cast<unsigned char>(qAlpha(pixel))};
+        const unsigned char here[4] = {
+            static_cast<unsigned char>(qRed(pixel)), static_cast<unsigned char>(qGreen(pixel)),
+            static_cast<unsigned char>(qBlue(pixel)), static_cast<unsigned char>(qAlpha(pixel))};
         for (int c = 0; c < channels; ++c) {
             *out++ = static_cast<unsigned char>(here[c] - left[c]);
             left[c] = here[c];
@@ -80,7 +80,8 @@ QByteArray EncodePng(const QImage& source) {
                 failed = true;
                 break;
             }
-            packed.append(reinterpret_cast<const char*>(out.data()), static_cast<qsizetype>(out.size() - stream.avail_out));
+            packed.append(reinterpret_cast<const char*>(out.data()),
+                          static_cast<qsizetype>(out.size() - stream.avail_out));
         } while (stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
     }
     deflateEnd(&stream);
