@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <system_error>
 #include <type_traits>
@@ -33,26 +32,6 @@ static_assert(std::is_trivially_copyable_v<CourseEnd> && sizeof(CourseEnd) == 4 
               "the cache file holds course ends as they are in memory; another layout needs a new version");
 
 constexpr size_t kBytesPerPoint = 2 * sizeof(float) + sizeof(CourseEnd) + 3 * sizeof(float);
-
-// Eight bytes at a time, each step depending on all before: any changed or
-// moved byte changes the sum.
-std::uint64_t Checksum(std::string_view bytes) {
-    std::uint64_t sum = 0x9E3779B97F4A7C15ULL ^ bytes.size();
-    size_t i = 0;
-    auto mix = [&sum](std::uint64_t word) {
-        sum = (sum ^ word) * 0x100000001B3ULL;
-        sum ^= sum >> 29;
-    };
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + i, 8);
-        mix(word);
-    }
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
-    mix(tail);
-    return sum;
-}
 
 template <typename T>
 void Append(std::string& bytes, const T& value) {
@@ -96,24 +75,6 @@ private:
     std::string_view bytes_;
 };
 
-// The whole file, or nothing when it cannot be read. The buffer is not
-// filled before the read: the file is megabytes.
-struct FileBytes {
-    std::unique_ptr<char[]> data;
-    size_t size = 0;
-    std::string_view View() const { return {data.get(), size}; }
-};
-std::optional<FileBytes> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (error) return std::nullopt;
-    FileBytes bytes{std::unique_ptr<char[]>(new char[size]), size};
-    if (!in.read(bytes.data.get(), static_cast<std::streamsize>(size))) return std::nullopt;
-    return bytes;
-}
-
 }  // namespace
 
 std::string OutlineCacheBytes(const std::string& stamp, const OutlinePoints& points, const OutlinePointTerms& terms) {
@@ -135,7 +96,7 @@ std::string OutlineCacheBytes(const std::string& stamp, const OutlinePoints& poi
     AppendAll(bytes, lons);
     AppendAll(bytes, terms.ends);
     AppendAll(bytes, terms.unit);
-    Append(bytes, Checksum(bytes));
+    Append(bytes, WholeFileChecksum(bytes));
     return bytes;
 }
 
@@ -145,7 +106,7 @@ std::optional<CachedOutline> ReadOutlineCacheBytes(std::string_view bytes, const
     if (bytes.size() < sizeof sum) return std::nullopt;
     std::memcpy(&sum, bytes.data() + bytes.size() - sizeof sum, sizeof sum);
     const std::string_view summed = bytes.substr(0, bytes.size() - sizeof sum);
-    if (Checksum(summed) != sum) return std::nullopt;
+    if (WholeFileChecksum(summed) != sum) return std::nullopt;
 
     Taker taker(summed);
     std::string_view magic, keptStamp;
@@ -190,7 +151,7 @@ std::shared_ptr<const OutlinePoints> LoadOutlineThroughCache(const std::string& 
     const std::string cachePath = cacheFolder.empty() ? std::string() : OutlineCachePath(cacheFolder, *path);
     if (!cachePath.empty() && !stamp.empty()) {
         try {
-            if (const auto bytes = ReadBytes(cachePath)) {
+            if (const auto bytes = ReadWholeFile(cachePath)) {
                 if (auto cached = ReadOutlineCacheBytes(bytes->View(), stamp, *path)) {
                     std::shared_ptr<const OutlinePoints> points = std::move(cached->points);
                     KeepOutlinePoints(stamp, points);

@@ -208,12 +208,12 @@ void DrawHomeOutlines(const Session& session, Surface& surface, Platform& platfo
     });
 }
 
-void DrawOpeningRegionOutline(Surface& surface, Platform& platform) {
-    DrawOutline(OpeningView(), kOpeningRegion, surface, platform);
+bool DrawOpeningRegionOutline(Surface& surface, Platform& platform) {
+    return DrawOutline(OpeningView(), kOpeningRegion, surface, platform);
 }
 
-void DrawOpeningStateBorders(Surface& surface, Platform& platform) {
-    DrawOutline(OpeningView(), kOpeningBorders, surface, platform);
+bool DrawOpeningStateBorders(Surface& surface, Platform& platform) {
+    return DrawOutline(OpeningView(), kOpeningBorders, surface, platform);
 }
 
 }  // namespace corvex

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "datafiles/ChannelFile.h"
+#include "datafiles/FileLookup.h"
 #include "datafiles/Lists.h"
+#include "datafiles/OutlineFile.h"
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
+#include "mapdisplay/OutlineCacheFile.h"
 #include "mapdisplay/OutlineDrawing.h"
 #include "mapdisplay/Projection.h"
 #include "platform/Platform.h"
@@ -58,6 +62,33 @@ void MarkLocalChannelStations(Surface& surface, Platform& platform, double pixel
     }
 }
 
+namespace {
+
+// Everything the outlines over the gradient depend on: both files, and the
+// program that draws them (its own file's stamp, which every build changes).
+// Empty where one cannot be told.
+std::string OpeningOutlinesKey() {
+    const std::string program = FileStamp("/proc/self/exe");
+    const std::string region = OutlineFileStamp(kRegionOutlineFile);
+    const std::string borders = OutlineFileStamp(kStateBordersFile);
+    if (program.empty() || region.empty() || borders.empty()) return {};
+    return "start-up outlines over the gradient\n" + program + "\n" + region + "\n" + borders;
+}
+
+}  // namespace
+
+void DrawOpeningOutlines(Surface& surface, Platform& platform) {
+    // The same picture at every start: a surface of pixels may put back the
+    // one an earlier start stored in the cache folder.
+    const std::string folder = OutlineCacheFolder();
+    const std::string file = folder.empty() ? std::string() : folder + "/start-up-picture";
+    surface.DrawStoredLayer(file, OpeningOutlinesKey(), [&platform](Surface& layer) {
+        const bool region = DrawOpeningRegionOutline(layer, platform);
+        const bool borders = DrawOpeningStateBorders(layer, platform);
+        return region && borders;
+    });
+}
+
 bool RunStartupSequence(Session& session, Surface& surface, double pixelsPerUnit, Platform& platform,
                         const std::string& programDirectory, const std::function<void()>& fillControls) {
     // The gradient runs over the window's own height (the surface's units),
@@ -73,8 +104,7 @@ bool RunStartupSequence(Session& session, Surface& surface, double pixelsPerUnit
     }
     if (fillControls) fillControls();
     ReadSessionFile(session);
-    DrawOpeningRegionOutline(surface, platform);
-    DrawOpeningStateBorders(surface, platform);
+    DrawOpeningOutlines(surface, platform);
     MarkLocalChannelStations(surface, platform, pixelsPerUnit);
     return true;
 }

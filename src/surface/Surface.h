@@ -46,6 +46,19 @@ public:
         draw(*this);
     }
 
+    // Runs `draw` on this surface as it is now. A surface of pixels may
+    // instead put back the whole picture that an earlier `draw` with the same
+    // non-empty `key` left, when that one returned true: it stores it, with
+    // its size, in a file of the name `file` begins (a later run reads it).
+    // The key must name everything the picture depends on, what was on the
+    // surface before `draw` too.
+    virtual void DrawStoredLayer(const std::string& file, const std::string& key,
+                                 const std::function<bool(Surface&)>& draw) {
+        (void)file;
+        (void)key;
+        draw(*this);
+    }
+
     // On a surface that shows only part of its units (an image of the map),
     // the units in which a line of the current width can still set a visible
     // pixel: a line wholly outside them may be left out. Unset where every
