@@ -1,5 +1,5 @@
 #pragma once
-// A whole corvex-cli run as a benchmark's iterations: each one starts the
+// A whole program run as a benchmark's iterations: each one starts the
 // program with `words`, times it, and reports its peak memory as peak_MB.
 
 #include <benchmark/benchmark.h>
@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,22 @@ extern char** environ;  // the program inherits this process's environment
 
 namespace corvex::bench {
 
+// How the runs are started beyond their words: `environment` (NAME=VALUE
+// entries) replaces this process's when not empty, and `beforeEach` runs
+// before each run, outside its time.
+struct RunSetting {
+    std::vector<std::string> environment;
+    std::function<void()> beforeEach;
+};
+
 // `what` names the run in the error that ends the benchmark when it fails;
 // its standard output goes to /dev/null when `quiet`.
-inline void TimeWholeRuns(benchmark::State& state, std::vector<std::string> words, const char* what, bool quiet) {
+inline void TimeWholeRuns(benchmark::State& state, std::vector<std::string> words, const char* what, bool quiet,
+                          RunSetting setting = {}) {
+    std::vector<char*> envp;
+    for (std::string& entry : setting.environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char** const childEnvironment = setting.environment.empty() ? environ : envp.data();
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
@@ -27,10 +41,11 @@ inline void TimeWholeRuns(benchmark::State& state, std::vector<std::string> word
     posix_spawn_file_actions_init(&actions);
     if (quiet) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop variable
+        if (setting.beforeEach) setting.beforeEach();
         const auto start = std::chrono::steady_clock::now();
         pid_t child = 0;
-        if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("corvex-cli could not be started");
+        if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), childEnvironment) != 0) {
+            state.SkipWithError((std::string(what) + ": the program could not be started").c_str());
             break;
         }
         int status = 0;
@@ -39,7 +54,7 @@ inline void TimeWholeRuns(benchmark::State& state, std::vector<std::string> word
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError((std::string("corvex-cli ") + what + " failed").c_str());
+            state.SkipWithError((std::string(what) + " failed").c_str());
             break;
         }
         state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

@@ -128,7 +128,7 @@ void RunImport(benchmark::State& state, const fs::path& from) {
     MakeTableSet();
     std::vector<std::string> words = {
         CORVEX_CLI, "import", "--quiet", "--from", from.string(), "--out", (kFolder / "out").string()};
-    corvex::bench::TimeWholeRuns(state, std::move(words), "import", true);
+    corvex::bench::TimeWholeRuns(state, std::move(words), "corvex-cli import", true);
     std::uintmax_t tables = 0;
     for (const auto& entry : fs::directory_iterator(kFolder / "tables")) tables += entry.file_size();
     state.counters["tables_MB"] = static_cast<double>(tables) / 1e6;

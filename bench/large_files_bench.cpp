@@ -54,7 +54,7 @@ void BM_MapOfA100MbChannelFile(benchmark::State& state) {
     const fs::path folder = LargeChannelFolder(100'000'000);
     const std::string out = (folder / "map.png").string();
     std::vector<std::string> words = {CORVEX_CLI, "--data", folder.string(), "map", "--out", out};
-    corvex::bench::TimeWholeRuns(state, std::move(words), "map", false);
+    corvex::bench::TimeWholeRuns(state, std::move(words), "corvex-cli map", false);
     fs::remove_all(folder);
 }
 BENCHMARK(BM_MapOfA100MbChannelFile)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);

@@ -1,6 +1,5 @@
 #include "app/cli_support.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <cctype>
@@ -16,6 +15,7 @@
 #include "foundation/NumberForms.h"
 #include "foundation/Text.h"
 #include "listening/SunTimes.h"
+#include "mapdisplay/qt/PngEncoding.h"
 #include "platform/qt/QtLocalTime.h"
 
 namespace corvex {
@@ -127,12 +127,9 @@ int WriteOutputFile(const std::string& path, std::string_view bytes, std::ostrea
 }
 
 int WritePngFile(const std::string& path, const QImage& image, std::ostream& err) {
-    // Encoded in memory first: QImage::save to a file does not tell a full
-    // disk.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
+    // Encoded in memory first, so that a full disk is told.
+    const QByteArray bytes = EncodePng(image);
+    if (bytes.isEmpty()) {
         err << "corvex-cli: cannot write " << path << ": the picture could not be encoded as PNG\n";
         return 1;
     }

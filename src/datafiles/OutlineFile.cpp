@@ -57,7 +57,22 @@ struct OutlineKey {
 // The two outline files in both readings fit; the oldest entry goes first.
 constexpr size_t kCachedOutlines = 4;
 
+NewestCache<OutlineKey, std::shared_ptr<const OutlinePoints>>& KeptOutlines() {
+    static NewestCache<OutlineKey, std::shared_ptr<const OutlinePoints>> cache(kCachedOutlines);
+    return cache;
+}
+
 }  // namespace
+
+std::shared_ptr<const OutlinePoints> KeptOutlinePoints(const std::string& stamp) {
+    if (stamp.empty()) return nullptr;
+    auto points = KeptOutlines().Find({stamp, false});
+    return points ? *points : nullptr;
+}
+
+void KeepOutlinePoints(const std::string& stamp, std::shared_ptr<const OutlinePoints> points) {
+    if (!stamp.empty() && points && points->complete) KeptOutlines().Put({stamp, false}, std::move(points));
+}
 
 bool IsLargeOutlineFile(const std::string& fileName) {
     const auto size = FileSize(fileName);
@@ -65,8 +80,7 @@ bool IsLargeOutlineFile(const std::string& fileName) {
 }
 
 std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName, bool skipUnnumbered) {
-    static NewestCache<OutlineKey, std::shared_ptr<const OutlinePoints>> cache(kCachedOutlines);
-
+    auto& cache = KeptOutlines();
     auto path = FindFileIgnoringCase(fileName);
     if (!path || IsLargeOutlineFile(fileName)) return nullptr;
     const std::string stamp = FileStamp(*path);

@@ -49,6 +49,12 @@ struct OutlinePoints {
 };
 std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName, bool skipUnnumbered = false);
 
+// The points LoadOutlineFile keeps for the file of `stamp` (FileStamp), in
+// the plain reading, or null when it keeps none; and how points read from
+// elsewhere (a cache of an earlier parse) are kept as the file's.
+std::shared_ptr<const OutlinePoints> KeptOutlinePoints(const std::string& stamp);
+void KeepOutlinePoints(const std::string& stamp, std::shared_ptr<const OutlinePoints> points);
+
 // A text that changes whenever what LoadOutlineFile would give for the file
 // changes (which file, its size, its time of change); empty when there is no
 // such file.

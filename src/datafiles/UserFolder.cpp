@@ -103,6 +103,12 @@ std::string UserDataFolder(const char* xdgDataHome, const char* home) {
     return {};
 }
 
+std::string UserCacheFolder(const char* xdgCacheHome, const char* home) {
+    if (xdgCacheHome && fs::path(xdgCacheHome).is_absolute()) return (fs::path(xdgCacheHome) / kFolderName).string();
+    if (home && fs::path(home).is_absolute()) return (fs::path(home) / ".cache" / kFolderName).string();
+    return {};
+}
+
 BundledDataCopy CopyBundledData(const std::string& bundledFolder, const std::string& folder) {
     BundledDataCopy result;
     std::error_code error;

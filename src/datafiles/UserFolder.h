@@ -14,6 +14,11 @@ namespace corvex {
 // when neither gives an absolute folder.
 std::string UserDataFolder(const char* xdgDataHome, const char* home);
 
+// The folder the program keeps what it can make again in (the parsed
+// outlines): `xdgCacheHome`/corvex, or `home`/.cache/corvex, by the same
+// rule. Empty when neither gives an absolute folder.
+std::string UserCacheFolder(const char* xdgCacheHome, const char* home);
+
 // What CopyBundledData did.
 struct BundledDataCopy {
     std::vector<std::string> copied;  // the names of the files copied in

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <new>
 #include <system_error>
 
 namespace corvex {
@@ -108,6 +110,35 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
     }
     SyncFolder(folder);
     return {};
+}
+
+std::optional<WholeFileBytes> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return std::nullopt;
+    WholeFileBytes bytes{std::unique_ptr<char[]>(new (std::nothrow) char[size]), size};
+    if (!bytes.data || !in.read(bytes.data.get(), static_cast<std::streamsize>(size))) return std::nullopt;
+    return bytes;
+}
+
+std::uint64_t WholeFileChecksum(std::string_view bytes) {
+    std::uint64_t sum = 0x9E3779B97F4A7C15ULL ^ bytes.size();
+    auto mix = [&sum](std::uint64_t word) {
+        sum = (sum ^ word) * 0x100000001B3ULL;
+        sum ^= sum >> 29;
+    };
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        mix(word);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+    mix(tail);
+    return sum;
 }
 
 }  // namespace corvex

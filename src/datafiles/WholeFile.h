@@ -3,6 +3,10 @@
 // written is left: the bytes go to a new file of their own beside the
 // target, reach the disk, and only then take the target's place.
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +27,20 @@ namespace corvex {
 // Returns an empty text when written; otherwise the system's reason
 // ("No space left on device"), and the target is as it was.
 std::string WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// The whole of a file, read in one go into memory that is not filled first
+// (the files the program keeps for itself are megabytes).
+struct WholeFileBytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    std::string_view View() const { return {data.get(), size}; }
+};
+// Nothing when the file cannot be opened or read whole.
+std::optional<WholeFileBytes> ReadWholeFile(const std::string& path);
+
+// A sum of `bytes` for the files the program writes to read back later:
+// eight bytes at a time, each step depending on all before, so that any
+// changed, moved or missing byte changes it.
+std::uint64_t WholeFileChecksum(std::string_view bytes);
 
 }  // namespace corvex

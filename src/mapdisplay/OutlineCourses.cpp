@@ -89,9 +89,23 @@ std::shared_ptr<const OutlinePointTerms> ComputePointTerms(const OutlinePoints& 
 
 }  // namespace
 
-std::shared_ptr<const OutlinePointTerms> PointTermsOf(const std::shared_ptr<const OutlinePoints>& points) {
+namespace {
+
+NewestCache<std::shared_ptr<const OutlinePoints>, std::shared_ptr<const OutlinePointTerms>>& KeptTerms() {
     constexpr size_t kKept = 4;
     static NewestCache<std::shared_ptr<const OutlinePoints>, std::shared_ptr<const OutlinePointTerms>> cache(kKept);
+    return cache;
+}
+
+}  // namespace
+
+void KeepPointTerms(const std::shared_ptr<const OutlinePoints>& points,
+                    std::shared_ptr<const OutlinePointTerms> terms) {
+    if (points && terms && points->complete) KeptTerms().Put(points, std::move(terms));
+}
+
+std::shared_ptr<const OutlinePointTerms> PointTermsOf(const std::shared_ptr<const OutlinePoints>& points) {
+    auto& cache = KeptTerms();
     if (auto terms = cache.Find(points)) return *terms;
     auto terms = ComputePointTerms(*points);
     if (points->complete) cache.Put(points, terms);

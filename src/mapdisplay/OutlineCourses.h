@@ -128,5 +128,8 @@ private:
 
 // The terms of a file's points, kept for the last few files.
 std::shared_ptr<const OutlinePointTerms> PointTermsOf(const std::shared_ptr<const OutlinePoints>& points);
+// Keeps `terms`, read from elsewhere (a cache of an earlier computation), as
+// those of `points`.
+void KeepPointTerms(const std::shared_ptr<const OutlinePoints>& points, std::shared_ptr<const OutlinePointTerms> terms);
 
 }  // namespace corvex

@@ -10,6 +10,7 @@
 
 #include "datafiles/OutlineFile.h"
 #include "foundation/Session.h"
+#include "mapdisplay/OutlineCacheFile.h"
 #include "mapdisplay/OutlineCourses.h"
 #include "mapdisplay/Projection.h"
 #include "platform/Platform.h"
@@ -110,7 +111,7 @@ private:
 // A file kept in memory, with the courses of its points kept for the next
 // maps; false when it could not be read completely.
 bool DrawKeptOutline(const MapView& unclamped, const OutlineStyle& style, Surface& surface) {
-    const auto points = LoadOutlineFile(style.fileName);
+    const auto points = LoadOutlineThroughCache(style.fileName, OutlineCacheFolder());
     if (!points) return false;
     OutlinePen pen(style, surface);
     // A point passed over keeps the previous point, so with that rule
@@ -207,12 +208,12 @@ void DrawHomeOutlines(const Session& session, Surface& surface, Platform& platfo
     });
 }
 
-void DrawOpeningRegionOutline(Surface& surface, Platform& platform) {
-    DrawOutline(OpeningView(), kOpeningRegion, surface, platform);
+bool DrawOpeningRegionOutline(Surface& surface, Platform& platform) {
+    return DrawOutline(OpeningView(), kOpeningRegion, surface, platform);
 }
 
-void DrawOpeningStateBorders(Surface& surface, Platform& platform) {
-    DrawOutline(OpeningView(), kOpeningBorders, surface, platform);
+bool DrawOpeningStateBorders(Surface& surface, Platform& platform) {
+    return DrawOutline(OpeningView(), kOpeningBorders, surface, platform);
 }
 
 }  // namespace corvex

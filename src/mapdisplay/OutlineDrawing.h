@@ -22,9 +22,10 @@ bool DrawRegionOutline(const Session& session, Surface& surface, Platform& platf
 // is kept for the next map of the same view (files, home and scale).
 void DrawHomeOutlines(const Session& session, Surface& surface, Platform& platform);
 
-// The opening window's overview map (fixed centre and scale).
-void DrawOpeningRegionOutline(Surface& surface, Platform& platform);
-void DrawOpeningStateBorders(Surface& surface, Platform& platform);
+// The opening window's overview map (fixed centre and scale); false when
+// the file could not be drawn whole (told to the platform).
+bool DrawOpeningRegionOutline(Surface& surface, Platform& platform);
+bool DrawOpeningStateBorders(Surface& surface, Platform& platform);
 
 // The red circle and cross at the map centre.
 void DrawHomeMarker(Surface& surface, float centreX = kMapCentreX, float centreY = kMapCentreY);

@@ -6,11 +6,16 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "datafiles/ChannelFile.h"
+#include "datafiles/FileLookup.h"
 #include "datafiles/Lists.h"
+#include "datafiles/OutlineFile.h"
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
+#include "mapdisplay/OutlineCacheFile.h"
 #include "mapdisplay/OutlineDrawing.h"
 #include "mapdisplay/Projection.h"
 #include "platform/Platform.h"
@@ -27,8 +32,7 @@ constexpr double kLeastStationPixels = 3;
 constexpr float kLocalChannels[] = {1230, 1240, 1340, 1400, 1450, 1490};
 
 void DrawOverview(Surface& surface, Platform& platform, double pixelsPerUnit) {
-    DrawOpeningRegionOutline(surface, platform);
-    DrawOpeningStateBorders(surface, platform);
+    DrawOpeningOutlines(surface, platform);
     MarkLocalChannelStations(surface, platform, pixelsPerUnit);
 }
 
@@ -37,6 +41,11 @@ void DrawOverview(Surface& surface, Platform& platform, double pixelsPerUnit) {
 void DrawOpeningGradient(Surface& surface, double screenWidthTwips, double screenHeightTwips) {
     const long rows = std::lround(screenHeightTwips);
     for (long i = 1; i <= rows; ++i) {
+        // On pixels, a line whose row the next one sets again never shows.
+        if (i < rows) {
+            const std::optional<long> row = surface.PixelRowAcross(static_cast<double>(i));
+            if (row && row == surface.PixelRowAcross(static_cast<double>(i + 1))) continue;
+        }
         const double blue = std::clamp(std::nearbyint(300.0 * i / screenHeightTwips), 1.0, 255.0);
         surface.Line(0, i, screenWidthTwips, i, Bgr(1, 1, static_cast<int>(blue)));
     }
@@ -60,6 +69,33 @@ void MarkLocalChannelStations(Surface& surface, Platform& platform, double pixel
             return;
         }
     }
+}
+
+namespace {
+
+// Everything the outlines over the gradient depend on: both files, and the
+// program that draws them (its own file's stamp, which every build changes).
+// Empty where one cannot be told.
+std::string OpeningOutlinesKey() {
+    const std::string program = FileStamp("/proc/self/exe");
+    const std::string region = OutlineFileStamp(kRegionOutlineFile);
+    const std::string borders = OutlineFileStamp(kStateBordersFile);
+    if (program.empty() || region.empty() || borders.empty()) return {};
+    return "start-up outlines over the gradient\n" + program + "\n" + region + "\n" + borders;
+}
+
+}  // namespace
+
+void DrawOpeningOutlines(Surface& surface, Platform& platform) {
+    // The same picture at every start: a surface of pixels may put back the
+    // one an earlier start stored in the cache folder.
+    const std::string folder = OutlineCacheFolder();
+    const std::string file = folder.empty() ? std::string() : folder + "/start-up-picture";
+    surface.DrawStoredLayer(file, OpeningOutlinesKey(), [&platform](Surface& layer) {
+        const bool region = DrawOpeningRegionOutline(layer, platform);
+        const bool borders = DrawOpeningStateBorders(layer, platform);
+        return region && borders;
+    });
 }
 
 bool RunStartupSequence(Session& session, Surface& surface, double pixelsPerUnit, Platform& platform,

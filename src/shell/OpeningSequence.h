@@ -23,6 +23,12 @@ void DrawOpeningGradient(Surface& surface, double screenWidthTwips, double scree
 // fewer (`pixelsPerUnit` of the surface shown; 7 when it is unknown, 0).
 double StationMarkRadius(double pixelsPerUnit);
 
+// The region outline and the state borders over the gradient, each failure
+// told as DrawOutline tells it; on a surface of pixels the picture of an
+// earlier start may be put back instead (Surface::DrawStoredLayer, in the
+// user's cache folder).
+void DrawOpeningOutlines(Surface& surface, Platform& platform);
+
 // A small circle (StationMarkRadius) at every station of 1230, 1240, 1340,
 // 1400, 1450 and 1490 kHz; a channel file that cannot be read is reported
 // and ends the marking.

@@ -46,11 +46,33 @@ public:
         draw(*this);
     }
 
+    // Runs `draw` on this surface as it is now. A surface of pixels may
+    // instead put back the whole picture that an earlier `draw` with the same
+    // non-empty `key` left, when that one returned true: it stores it, with
+    // its size, in a file of the name `file` begins (a later run reads it).
+    // The key must name everything the picture depends on, what was on the
+    // surface before `draw` too.
+    virtual void DrawStoredLayer(const std::string& file, const std::string& key,
+                                 const std::function<bool(Surface&)>& draw) {
+        (void)file;
+        (void)key;
+        draw(*this);
+    }
+
     // On a surface that shows only part of its units (an image of the map),
     // the units in which a line of the current width can still set a visible
     // pixel: a line wholly outside them may be left out. Unset where every
     // operation counts (a recording, the plain drawing).
     virtual std::optional<UnitArea> ShownArea() const { return std::nullopt; }
+
+    // On a surface of pixels, the row of pixels that a line across the
+    // picture at height `y`, in the current line width, sets: of such lines
+    // on the same row only the last one shows. Unset where every operation
+    // counts.
+    virtual std::optional<long> PixelRowAcross(double y) const {
+        (void)y;
+        return std::nullopt;
+    }
 
     // The units the whole picture spans, edge to edge: an image whose shape
     // is not the map's shows more than 12000 x 9450 (beside the map or below

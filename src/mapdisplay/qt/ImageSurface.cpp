@@ -13,7 +13,13 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
 
+#include "datafiles/WholeFile.h"
 #include "mapdisplay/PixelLine.h"
 #include "platform/qt/QtText.h"
 
@@ -197,6 +203,13 @@ std::optional<UnitArea> ImageSurface::ShownArea() const {
     return UnitArea{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()};
 }
 
+std::optional<long> ImageSurface::PixelRowAcross(double y) const {
+    // A line one pixel wide sets the row its height falls in (DrawPixelLine).
+    const double row = std::floor(mapping_.ToPixels(0, y).y());
+    if (plain_ || PenPixels() != 1 || !std::isfinite(row)) return std::nullopt;
+    return static_cast<long>(row);
+}
+
 UnitArea ImageSurface::PictureArea() const {
     const QPointF topLeft = mapping_.ToUnits(QPointF(0, 0));
     const QPointF bottomRight = mapping_.ToUnits(QPointF(image_.width(), image_.height()));
@@ -225,6 +238,95 @@ void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<boo
     painter_.reset();
     FillIfPending();
     kept_ = KeptLayer{key, image_.copy(), lineWidth_, lastX_, lastY_, textX_, textY_};
+}
+
+namespace {
+
+// A stored picture's file: the magic text, the layout's version, the key's
+// length and bytes, the picture's width, height and format, the line width,
+// the end of the last line and the text position, the rows of pixels, and a
+// checksum of everything before it.
+constexpr char kPictureMagic[16] = {'c', 'o', 'r', 'v', 'e', 'x', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e', '\n', '\0'};
+constexpr std::uint32_t kPictureVersion = 1;
+
+struct PictureState {
+    std::int32_t width = 0, height = 0, format = 0, lineWidth = 1;
+    double lastX = 0, lastY = 0, textX = 0, textY = 0;
+};
+static_assert(std::is_trivially_copyable_v<PictureState> && sizeof(PictureState) == 48);
+
+std::string StoredPictureHeader(const std::string& key, const PictureState& state) {
+    std::string bytes(kPictureMagic, sizeof kPictureMagic);
+    bytes.append(reinterpret_cast<const char*>(&kPictureVersion), sizeof kPictureVersion);
+    const std::uint64_t keyLength = key.size();
+    bytes.append(reinterpret_cast<const char*>(&keyLength), sizeof keyLength);
+    bytes += key;
+    bytes.append(reinterpret_cast<const char*>(&state), sizeof state);
+    return bytes;
+}
+
+}  // namespace
+
+void ImageSurface::DrawStoredLayer(const std::string& file, const std::string& key,
+                                   const std::function<bool(Surface&)>& draw) {
+    if (plain_ || key.empty() || file.empty()) {
+        draw(*this);
+        return;
+    }
+    FlushLines();
+    painter_.reset();
+    const std::string path = file + "-" + std::to_string(image_.width()) + "x" + std::to_string(image_.height());
+    const size_t rowBytes = static_cast<size_t>(image_.width()) * 4;
+    const size_t pixelBytes = rowBytes * static_cast<size_t>(image_.height());
+    PictureState now{image_.width(), image_.height(), static_cast<std::int32_t>(image_.format())};
+    // The header as a file of this picture begins; the state after `draw`
+    // is in it, so it is compared up to the state's drawing part.
+    const std::string expected = StoredPictureHeader(key, now);
+    const size_t stateAt = expected.size() - sizeof(PictureState);
+    if (const auto stored = ReadWholeFile(path)) {
+        const std::string_view bytes = stored->View();
+        std::uint64_t sum = 0;
+        if (bytes.size() == expected.size() + pixelBytes + sizeof sum &&
+            bytes.substr(0, stateAt + 3 * sizeof(std::int32_t)) ==
+                std::string_view(expected).substr(0, stateAt + 3 * sizeof(std::int32_t))) {
+            std::memcpy(&sum, bytes.data() + bytes.size() - sizeof sum, sizeof sum);
+            if (WholeFileChecksum(bytes.substr(0, bytes.size() - sizeof sum)) == sum) {
+                PictureState state;
+                std::memcpy(&state, bytes.data() + stateAt, sizeof state);
+                const char* pixels = bytes.data() + expected.size();
+                for (int y = 0; y < image_.height(); ++y) {
+                    std::memcpy(image_.scanLine(y), pixels + static_cast<size_t>(y) * rowBytes, rowBytes);
+                }
+                lineWidth_ = state.lineWidth;
+                lastX_ = state.lastX;
+                lastY_ = state.lastY;
+                textX_ = state.textX;
+                textY_ = state.textY;
+                cleared_ = false;
+                fillPending_ = false;  // every pixel is the stored picture's
+                return;
+            }
+        }
+    }
+    if (!draw(*this)) return;
+    FlushLines();
+    painter_.reset();
+    FillIfPending();
+    now.lineWidth = lineWidth_;
+    now.lastX = lastX_;
+    now.lastY = lastY_;
+    now.textX = textX_;
+    now.textY = textY_;
+    std::string bytes = StoredPictureHeader(key, now);
+    bytes.reserve(bytes.size() + pixelBytes + 8);
+    for (int y = 0; y < image_.height(); ++y)
+        bytes.append(reinterpret_cast<const char*>(image_.constScanLine(y)), rowBytes);
+    const std::uint64_t sum = WholeFileChecksum(bytes);
+    bytes.append(reinterpret_cast<const char*>(&sum), sizeof sum);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    // A picture that cannot be stored is drawn again next time, nothing more.
+    if (!error) (void)WriteWholeFile(path, bytes);
 }
 
 void ImageSurface::LineTo(double x, double y, Colour colour) { Line(lastX_, lastY_, x, y, colour); }

@@ -115,8 +115,23 @@ void QtMapWidget::DrawKeptLayer(const std::string& key, const std::function<bool
     AskRepaint();
 }
 
+void QtMapWidget::DrawStoredLayer(const std::string& file, const std::string& key,
+                                  const std::function<bool(Surface&)>& draw) {
+    if (observer_) {
+        draw(*this);
+        return;
+    }
+    image_->DrawStoredLayer(file, key, [&](Surface&) { return draw(*this); });
+    lineWidth_ = image_->LineWidth();
+    AskRepaint();
+}
+
 // An observer must see every operation, so nothing is left out while one looks.
 std::optional<UnitArea> QtMapWidget::ShownArea() const { return observer_ ? std::nullopt : image_->ShownArea(); }
+
+std::optional<long> QtMapWidget::PixelRowAcross(double y) const {
+    return observer_ ? std::nullopt : image_->PixelRowAcross(y);
+}
 
 // What the widget's image spans, which the observer sees drawn as well.
 UnitArea QtMapWidget::PictureArea() const { return image_->PictureArea(); }

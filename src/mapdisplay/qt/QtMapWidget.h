@@ -44,7 +44,10 @@ public:
     void Point(double x, double y, Colour colour) override;
     void Print(const std::string& text) override;
     void DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) override;
+    void DrawStoredLayer(const std::string& file, const std::string& key,
+                         const std::function<bool(Surface&)>& draw) override;
     std::optional<UnitArea> ShownArea() const override;
+    std::optional<long> PixelRowAcross(double y) const override;
     UnitArea PictureArea() const override;
     void SetLineWidth(int width) override;
     void SetFontSize(double points) override;

@@ -51,6 +51,14 @@ constexpr ReplotSteps kOptionsReplot{true, false, true, false};
 constexpr int kFirstMapSettleMs = 60;
 // A window resized by dragging redraws once its size has settled this long.
 constexpr int kResizeSettleMs = 150;
+// Whether a shown window keeps the size it was shown at: so it does where
+// no window manager frames or places windows (Qt's offscreen and minimal
+// platforms), and there the first map need not wait for a size to settle.
+bool ShownSizeIsFinal() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
 // Pixels between the command column and a window opened beside it.
 constexpr int kBesideCommandsGap = 8;
 
@@ -234,7 +242,7 @@ void frmPlot::keyPressEvent(QKeyEvent* event) {
 
 void frmPlot::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!firstMapDrawn_) resizeTimer_.start(kFirstMapSettleMs);
+    if (!firstMapDrawn_) resizeTimer_.start(ShownSizeIsFinal() ? 0 : kFirstMapSettleMs);
 }
 
 void frmPlot::DrawFirstMapOnce() {

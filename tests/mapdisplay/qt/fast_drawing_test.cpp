@@ -7,8 +7,10 @@
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
 #include "mapdisplay/MapPlot.h"
+#include "mapdisplay/OutlineDrawing.h"
 #include "mapdisplay/qt/ImageSurface.h"
 #include "platform/ScriptedPlatform.h"
+#include "shell/OpeningSequence.h"
 #include "support/InDirectory.h"
 
 namespace corvex {
@@ -91,6 +93,28 @@ TEST_F(FastDrawingTest, AllStationsHaveThePixelsOfThePlainDrawing) {
     for (int pass = 1; pass <= 2; ++pass) {
         ShowAllStations(session, fast, platform, {});
         EXPECT_TRUE(fast.Image() == plain.Image()) << "pass " << pass;
+    }
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+// The start-up window's picture: its gradient draws only the last line of
+// each pixel row, which must hide nothing the plain drawing shows.
+TEST_F(FastDrawingTest, TheStartUpPictureHasThePixelsOfThePlainDrawing) {
+    ScriptedPlatform platform;
+    auto draw = [&platform](ImageSurface& surface) {
+        DrawOpeningGradient(surface, kMapUnitsWide, kMapUnitsHigh);
+        DrawOpeningRegionOutline(surface, platform);
+        DrawOpeningStateBorders(surface, platform);
+    };
+    // The window on a 1080-row screen, one on a small screen and a picture
+    // with more rows than the gradient has lines.
+    for (const QSize size : {QSize(1097, 864), QSize(731, 576), QSize(800, 10000)}) {
+        ImageSurface plain(size.width(), size.height());
+        plain.DrawEachOperation(true);
+        draw(plain);
+        ImageSurface fast(size.width(), size.height());
+        draw(fast);
+        EXPECT_TRUE(fast.Image() == plain.Image()) << size.width() << " x " << size.height();
     }
     EXPECT_TRUE(platform.messages.empty());
 }

@@ -1,0 +1,51 @@
+#pragma once
+// The parsed outline files and their points' terms, kept on disk between
+// runs: parsing the text of the region outline costs a start many times
+// what reading its binary copy does. One file per outline file in the
+// user's cache folder, made anew whenever it does not describe the outline
+// file as it is now (its stamp), was written by another layout of this
+// program, or is damaged or cut short.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "datafiles/OutlineFile.h"
+#include "mapdisplay/OutlineCourses.h"
+
+namespace corvex {
+
+// The layout of the cache file; a file of another is made anew.
+inline constexpr std::uint32_t kOutlineCacheVersion = 1;
+
+struct CachedOutline {
+    std::shared_ptr<OutlinePoints> points;
+    std::shared_ptr<OutlinePointTerms> terms;
+};
+
+// The cache file's bytes for the points of the outline file of `stamp`
+// (FileStamp), with their terms.
+std::string OutlineCacheBytes(const std::string& stamp, const OutlinePoints& points, const OutlinePointTerms& terms);
+// What `bytes` hold for the outline file of `stamp` at `path`; nothing when
+// they are of another file or stamp, another layout, damaged or cut short.
+std::optional<CachedOutline> ReadOutlineCacheBytes(std::string_view bytes, const std::string& stamp,
+                                                   const std::string& path);
+
+// The cache file of the outline file at `path` in `cacheFolder`.
+std::string OutlineCachePath(const std::string& cacheFolder, const std::string& path);
+
+// The points of outline file `fileName` as LoadOutlineFile gives them (the
+// plain reading): kept ones at once; otherwise from its cache file in
+// `cacheFolder` when that one is whole and of the file as it is; otherwise
+// parsed, and the cache file written when the parse is complete. Both the
+// points and their terms are then kept in memory. An empty `cacheFolder`
+// reads and writes no cache file. Null as for LoadOutlineFile.
+std::shared_ptr<const OutlinePoints> LoadOutlineThroughCache(const std::string& fileName,
+                                                             const std::string& cacheFolder);
+
+// The user's cache folder, from XDG_CACHE_HOME or else HOME (UserCacheFolder).
+std::string OutlineCacheFolder();
+
+}  // namespace corvex

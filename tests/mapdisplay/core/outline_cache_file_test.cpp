@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "datafiles/OutlineFile.h"
+#include "datafiles/UserFolder.h"
+#include "mapdisplay/OutlineCacheFile.h"
+#include "mapdisplay/OutlineCourses.h"
+#include "support/InDirectory.h"
+
+namespace corvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two polylines around a separator, with a point at each end of the
+// longitudes that must come back bit for bit.
+constexpr const char* kOutline = "40.5 260.25\n41 261\n-100 -100\n-12.125 359.875\n0.1 0.3\n-2000\n";
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+void ExpectSamePoints(const OutlinePoints& got, const OutlinePoints& expected) {
+    ASSERT_EQ(got.items.size(), expected.items.size());
+    for (size_t i = 0; i < got.items.size(); ++i) {
+        EXPECT_EQ(got.items[i].Separator, expected.items[i].Separator) << i;
+        EXPECT_EQ(got.items[i].Lat, expected.items[i].Lat) << i;
+        EXPECT_EQ(got.items[i].Lon, expected.items[i].Lon) << i;
+    }
+}
+
+// An outline file of its own in a fresh folder (a new stamp, so that no
+// points of it are kept in memory yet), with a cache folder beside it.
+class OutlineCacheTest : public ::testing::Test {
+protected:
+    OutlineCacheTest() : folder_("corvex-outline-cache") {
+        WriteAll(folder_.Path() / "REGION2.dat", kOutline);
+        stamp_ = OutlineFileStamp("REGION2.dat");
+        parsed_ = LoadOutlineFile("REGION2.dat");
+    }
+    fs::path CacheFolder() const { return folder_.Path() / "cache"; }
+    fs::path CacheFile() const { return OutlineCachePath(CacheFolder().string(), "REGION2.dat"); }
+    // Gives the outline file a later time of change: a stamp of its own,
+    // whose points nothing keeps yet.
+    void NewStamp() {
+        fs::last_write_time("REGION2.dat", fs::last_write_time("REGION2.dat") + std::chrono::seconds(1));
+        stamp_ = OutlineFileStamp("REGION2.dat");
+    }
+    std::string GoodBytes() const { return OutlineCacheBytes(stamp_, *parsed_, *PointTermsOf(parsed_)); }
+
+    testing::InTemporaryDirectory folder_;
+    std::string stamp_;
+    std::shared_ptr<const OutlinePoints> parsed_;
+};
+
+TEST_F(OutlineCacheTest, BytesGiveBackThePointsAndTermsBitForBit) {
+    const auto terms = PointTermsOf(parsed_);
+    const auto cached = ReadOutlineCacheBytes(GoodBytes(), stamp_, "REGION2.dat");
+    ASSERT_TRUE(cached);
+    ExpectSamePoints(*cached->points, *parsed_);
+    ASSERT_EQ(cached->terms->ends.size(), terms->ends.size());
+    EXPECT_EQ(std::memcmp(cached->terms->ends.data(), terms->ends.data(), terms->ends.size() * sizeof(CourseEnd)), 0);
+    EXPECT_EQ(cached->terms->unit, terms->unit);
+}
+
+// Every way the bytes may not describe the file as it is.
+TEST_F(OutlineCacheTest, BytesOfAnotherFileLayoutOrDamagedAreRefused) {
+    const std::string good = GoodBytes();
+    std::string otherVersion = good;
+    const std::uint32_t version = kOutlineCacheVersion + 1;
+    std::memcpy(otherVersion.data() + 16, &version, sizeof version);
+    std::string flipped = good;
+    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x10);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string stamp;
+    } cases[] = {
+        {"empty", "", stamp_},
+        {"cut short", good.substr(0, good.size() - 9), stamp_},
+        {"cut to its header", good.substr(0, 40), stamp_},
+        {"one bit changed", flipped, stamp_},
+        {"another version", otherVersion, stamp_},
+        {"another stamp", good, stamp_ + "1"},
+        {"text", std::string(kOutline), stamp_},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(ReadOutlineCacheBytes(c.bytes, c.stamp, "REGION2.dat")) << c.name;
+}
+
+TEST_F(OutlineCacheTest, AFirstLoadWritesTheCacheAndTheNextReadsIt) {
+    NewStamp();
+    ASSERT_TRUE(LoadOutlineThroughCache("REGION2.dat", CacheFolder().string()));
+    const std::string written = ReadAll(CacheFile());
+    ASSERT_TRUE(ReadOutlineCacheBytes(written, stamp_, "REGION2.dat"));
+
+    // Points that only the cache file holds come back: it is read, not the text.
+    OutlinePoints other = *parsed_;
+    other.items[0].Lat = 1.5f;
+    NewStamp();
+    WriteAll(CacheFile(), OutlineCacheBytes(stamp_, other, *PointTermsOf(parsed_)));
+    const auto fromCache = LoadOutlineThroughCache("REGION2.dat", CacheFolder().string());
+    ASSERT_TRUE(fromCache);
+    ExpectSamePoints(*fromCache, other);
+    // Kept in memory with their terms from then on.
+    EXPECT_EQ(KeptOutlinePoints(stamp_), fromCache);
+    EXPECT_EQ(LoadOutlineThroughCache("REGION2.dat", CacheFolder().string()), fromCache);
+}
+
+TEST_F(OutlineCacheTest, ADamagedCutOrOlderCacheIsParsedAgainAndRewritten) {
+    const struct {
+        const char* name;
+        std::string (*spoil)(const std::string& good);
+    } cases[] = {
+        {"damaged", [](const std::string& good) { return good.substr(0, 30) + "x" + good.substr(31); }},
+        {"cut short", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
+        {"another version",
+         [](const std::string& good) {
+             std::string bytes = good;
+             const std::uint32_t version = kOutlineCacheVersion + 1;
+             std::memcpy(bytes.data() + 16, &version, sizeof version);
+             return bytes;
+         }},
+    };
+    fs::create_directories(CacheFolder());
+    for (const auto& c : cases) {
+        // The spoilt bytes are of the stamp the load will have.
+        NewStamp();
+        WriteAll(CacheFile(), c.spoil(GoodBytes()));
+        const auto points = LoadOutlineThroughCache("REGION2.dat", CacheFolder().string());
+        ASSERT_TRUE(points) << c.name;
+        ExpectSamePoints(*points, *parsed_);
+        EXPECT_TRUE(ReadOutlineCacheBytes(ReadAll(CacheFile()), stamp_, "REGION2.dat")) << c.name;
+    }
+}
+
+TEST_F(OutlineCacheTest, WithoutACacheFolderNothingIsWritten) {
+    NewStamp();
+    const auto points = LoadOutlineThroughCache("REGION2.dat", "");
+    ASSERT_TRUE(points);
+    ExpectSamePoints(*points, *parsed_);
+    EXPECT_EQ(testing::FolderListing(folder_.Path()), std::vector<std::string>{"REGION2.dat"});
+}
+
+TEST(UserCacheFolder, FollowsTheBaseDirectoryRule) {
+    EXPECT_EQ(UserCacheFolder("/x/cache", "/home/u"), "/x/cache/corvex");
+    EXPECT_EQ(UserCacheFolder(nullptr, "/home/u"), "/home/u/.cache/corvex");
+    EXPECT_EQ(UserCacheFolder("relative", "/home/u"), "/home/u/.cache/corvex");
+    EXPECT_EQ(UserCacheFolder("", nullptr), "");
+}
+
+}  // namespace
+}  // namespace corvex
