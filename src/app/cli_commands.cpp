@@ -11,6 +11,7 @@
 #include "app/cli_hets.h"
 #include "app/cli_import.h"
 #include "app/cli_listening.h"
+#include "app/cli_log.h"
 #include "app/cli_map.h"
 #include "app/cli_onair.h"
 #include "app/cli_print.h"
@@ -56,6 +57,9 @@ constexpr const char* kUsage =
     "  export --frequency F [--at YYYY-MM-DDTHH:MMZ] [--home LAT,LON]\n"
     "         (--kml FILE.kml | --geojson FILE.geojson)\n"
     "  predict (--frequency F | --band) [--home LAT,LON] [--at YYYY-MM-DDTHH:MMZ | --day] [--ground MS_PER_M] [--csv]\n"
+    "  log add --frequency F --call CALL [--hours H] [--at YYYY-MM-DDTHH:MMZ] [--note TEXT]\n"
+    "  log list [--csv] | log totals       the DX log, Corvex-log.sqlite of the data folder\n"
+    "  log export --csv FILE\n"
     "  sun --at LAT,LON [--date YYYY-MM-DD]   (UTC; longitude positive west)\n"
     "  parse-entry TEXT\n"
     "  format-readout X\n"
@@ -217,6 +221,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (command == "export")
             return RunExportCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out, err);
         if (command == "predict") return RunPredictCommand(Rest(args, first + 1), out, err);
+        if (command == "log") return RunLogCommand(Rest(args, first + 1), out, err);
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         if (command == "hets") return RunHetsCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);
         // Typed entries may look like options ("-5"), so take them as they are.

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/InDirectory.h"
+#include "support/RunCommand.h"
+
+namespace corvex {
+namespace {
+
+using testing::RunCommand;
+
+// corvex-cli log on a copy of tests/fixtures/dxlog, whose log it writes.
+class CliLog : public ::testing::Test {
+protected:
+    CliLog() {
+        for (const auto& file : std::filesystem::directory_iterator(std::string(CORVEX_FIXTURES) + "/dxlog"))
+            std::filesystem::copy(file.path(), folder_ / file.path().filename());
+    }
+    ~CliLog() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::string Log(const std::string& args) const {
+        return std::string(CORVEX_CLI) + " --data '" + folder_.string() + "' log " + args;
+    }
+
+    std::filesystem::path folder_ = testing::MakeTemporaryDirectory("corvex-cli-log");
+};
+
+TEST_F(CliLog, AddListAndTotals) {
+    for (const char* add : {"add --frequency 1000 --call knear --at 2026-12-18T03:00Z --note 'fine, then \"gone\"'",
+                            "add --frequency 1000 --call KTOW --at 2026-12-18T18:00Z",
+                            "add --frequency 1000 --call CFAR --hours U --at 2026-12-18T04:07Z",
+                            "add --frequency 1010 --call KNEAR --at 2026-12-18T05:00Z"}) {
+        auto r = RunCommand(Log(add));
+        ASSERT_EQ(r.exitCode, 0) << add << "\n" << r.err;
+    }
+    auto r = RunCommand(Log("add --frequency 1000 --call KNEAR --at 2026-12-18T03:00Z"));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "already in the log: KNEAR U on 1000 kHz at 2026-12-18T03:00Z\n");
+
+    r = RunCommand(Log("list --csv"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "utc,frequency_khz,call,city,state,country,hours,distance_km,aim_deg,e50_dbu,note,qsl\n"
+              "2026-12-18T03:00Z,1000,\"KNEAR\",\"ALLEN\",\"TX\",\"USA\",\"U\",20.0,0.0,76.87,"
+              "\"fine, then \"\"gone\"\"\",N\n"
+              "2026-12-18T04:07Z,1000,\"CFAR\",\"TORONTO\",\"ON\",\"CANADA\",\"U\",1912.8,46.6,39.77,\"\",N\n"
+              "2026-12-18T05:00Z,1010,\"KNEAR\",\"ALLEN\",\"TX\",\"USA\",\"U\",20.0,0.0,76.76,\"\",N\n"
+              "2026-12-18T18:00Z,1000,\"KTOW\",\"ARDMORE\",\"OK\",\"USA\",\"D\",220.2,0.0,35.82,\"\",N\n");
+
+    r = RunCommand(Log("list"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1),
+              "utc                frequency_khz  call   city     state  country  hours  distance_km  aim_deg  "
+              "e50_dbu  note               qsl\n");
+
+    r = RunCommand(Log("totals"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "stations 3\nchannels 2\nstates 3\ncountries 2\nfarthest CFAR 1912.8\n");
+
+    const auto csv = folder_ / "log.csv";
+    r = RunCommand(Log("export --csv '" + csv.string() + "'"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(testing::ReadWholeFile(csv), RunCommand(Log("list --csv")).out);
+}
+
+TEST_F(CliLog, ErrorsSayWhyAndExitOne) {
+    const struct {
+        const char* args;
+        const char* reason;
+    } cases[] = {
+        {"add --frequency 1010 --call KTOW", "no station KTOW on 1010 kHz (1010x.dat)"},
+        {"add --frequency 1000 --call KTOW --at 2026-12-18T3:00Z", "--at needs a moment in UTC, YYYY-MM-DDTHH:MMZ"},
+        {"add --frequency 1000", "missing --call"},
+        {"export", "log export needs --csv FILE"},
+        {"frobnicate", "unknown log command frobnicate"},
+    };
+    for (const auto& c : cases) {
+        auto r = RunCommand(Log(c.args));
+        EXPECT_EQ(r.exitCode, 1) << c.args;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.args << "\n" << r.err;
+    }
+
+    // A damaged log: every command says so and leaves it alone.
+    std::ofstream(folder_ / "Corvex-log.sqlite", std::ios::binary) << "not a log at all";
+    for (const char* args : {"list", "totals", "add --frequency 1000 --call KTOW"}) {
+        auto r = RunCommand(Log(args));
+        EXPECT_EQ(r.exitCode, 1) << args;
+        EXPECT_NE(r.err.find("Corvex-log.sqlite cannot be used as the log (file is not a database)"), std::string::npos)
+            << r.err;
+    }
+    EXPECT_EQ(testing::ReadWholeFile(folder_ / "Corvex-log.sqlite"), "not a log at all");
+}
+
+}  // namespace
+}  // namespace corvex
