@@ -59,7 +59,7 @@ constexpr const char* kUsage =
     "  predict (--frequency F | --band) [--home LAT,LON] [--at YYYY-MM-DDTHH:MMZ | --day] [--ground MS_PER_M] [--csv]\n"
     "  log add --frequency F --call CALL [--hours H] [--at YYYY-MM-DDTHH:MMZ] [--note TEXT]\n"
     "  log list [--csv] | log totals       the DX log, Corvex-log.sqlite of the data folder\n"
-    "  log export --csv FILE\n"
+    "  log export (--adif FILE | --csv FILE) | log import --adif FILE   (ADIF 3)\n"
     "  sun --at LAT,LON [--date YYYY-MM-DD]   (UTC; longitude positive west)\n"
     "  parse-entry TEXT\n"
     "  format-readout X\n"

@@ -1,9 +1,12 @@
 #include "app/cli_log.h"
 
 #include <algorithm>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "app/cli_support.h"
+#include "dxlog/Adif.h"
 #include "dxlog/DxLog.h"
 #include "foundation/NumberForms.h"
 
@@ -114,25 +117,49 @@ int Totals(const std::vector<std::string>& args, std::ostream& out, std::ostream
 }
 
 int Export(const std::vector<std::string>& args, std::ostream& err) {
-    Arguments a = SplitArguments(args, 0, {"--csv"});
+    Arguments a = SplitArguments(args, 0, {"--adif", "--csv"});
     RejectUnknown(a, {}, 0);
+    const auto adif = a.Optional("--adif");
     const auto csv = a.Optional("--csv");
-    if (!csv) throw UsageError{"log export needs --csv FILE"};
+    if (adif.has_value() == csv.has_value()) throw UsageError{"log export needs --adif FILE or --csv FILE"};
     std::vector<LogEntry> entries;
     if (!ReadWholeLog(entries, err)) return 1;
+    if (adif) return WriteOutputFile(*adif, WriteAdif(entries, WholeMinute(CliPlatform(err).UtcSeconds())), err);
     return WriteOutputFile(*csv, CsvText(entries), err);
+}
+
+int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Arguments a = SplitArguments(args, 0, {"--adif"});
+    RejectUnknown(a, {}, 0);
+    const std::string path = a.Required("--adif");
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (file) text << file.rdbuf();
+    if (!file) {
+        err << "corvex-cli: cannot read " << path << "\n";
+        return 1;
+    }
+    const Session session = LoadSession();
+    const AdifImport import = ImportAdif(text.str(), session.HomeLat, session.HomeLon);
+    if (!import.result.ok) {
+        err << "corvex-cli: " << path << ": " << import.result.problem << "\n";
+        return 1;
+    }
+    out << import.Summary() << "\n";
+    return 0;
 }
 
 }  // namespace
 
 int RunLogCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) throw UsageError{"log needs add, list, totals or export"};
+    if (args.empty()) throw UsageError{"log needs add, list, totals, export or import"};
     const std::string& action = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (action == "add") return Add(rest, out, err);
     if (action == "list") return List(rest, out, err);
     if (action == "totals") return Totals(rest, out, err);
     if (action == "export") return Export(rest, err);
+    if (action == "import") return Import(rest, out, err);
     throw UsageError{"unknown log command " + action};
 }
 

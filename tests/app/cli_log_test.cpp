@@ -76,7 +76,7 @@ TEST_F(CliLog, ErrorsSayWhyAndExitOne) {
         {"add --frequency 1010 --call KTOW", "no station KTOW on 1010 kHz (1010x.dat)"},
         {"add --frequency 1000 --call KTOW --at 2026-12-18T3:00Z", "--at needs a moment in UTC, YYYY-MM-DDTHH:MMZ"},
         {"add --frequency 1000", "missing --call"},
-        {"export", "log export needs --csv FILE"},
+        {"export", "log export needs --adif FILE or --csv FILE"},
         {"frobnicate", "unknown log command frobnicate"},
     };
     for (const auto& c : cases) {
@@ -94,6 +94,30 @@ TEST_F(CliLog, ErrorsSayWhyAndExitOne) {
             << r.err;
     }
     EXPECT_EQ(testing::ReadWholeFile(folder_ / "Corvex-log.sqlite"), "not a log at all");
+}
+
+TEST_F(CliLog, AdifOutAndIn) {
+    ASSERT_EQ(RunCommand(Log("add --frequency 1000 --call KTOW --at 2026-12-18T18:00Z --note fading")).exitCode, 0);
+    const auto adif = folder_ / "log.adi";
+    auto r = RunCommand(Log("export --adif '" + adif.string() + "'"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ofstream(adif, std::ios::app) << "<call:4>W1AW <freq:6>14.070 <qso_date:8>20261201 <time_on:4>0500 <eor>\n"
+                                       << "<call:4>CFAR <freq:4>1.00 <qso_date:8>20261201 <time_on:4>0500 <eor>\n";
+    r = RunCommand(Log("import --adif '" + adif.string() + "'"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "added 1, already there 1, left out 1 (1 outside 530 to 1700 kHz)\n");
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "Corvex-log-before-import.sqlite"));
+    r = RunCommand(Log("totals"));
+    EXPECT_EQ(r.out, "stations 2\nchannels 1\nstates 1\ncountries 1\nfarthest KTOW 220.2\n");
+
+    std::ofstream(folder_ / "broken.adi") << "<CALL:4>KTOW <FREQ:";
+    r = RunCommand(Log("import --adif '" + (folder_ / "broken.adi").string() + "'"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("broken.adi: not ADIF: a field name opened at byte 14 is never closed"), std::string::npos)
+        << r.err;
+    r = RunCommand(Log("import --adif '" + (folder_ / "missing.adi").string() + "'"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.err;
 }
 
 }  // namespace
