@@ -191,6 +191,23 @@ std::vector<std::string> StatesNotLogged(const Session& session, const std::vect
     return missing;
 }
 
+bool EntryMatches(const LogEntry& e, const std::string& text) {
+    const std::string wanted = UpperCase(TrimBlanks(text));
+    if (wanted.empty()) return true;
+    for (const std::string* field : {&e.Call, &e.City, &e.State, &e.Country, &e.Note}) {
+        if (UpperCase(*field).find(wanted) != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string TotalsText(const LogTotals& t) {
+    std::string text = "Stations " + std::to_string(t.stations) + "    Channels " + std::to_string(t.channels) +
+                       "    States and provinces " + std::to_string(t.states) + "    Countries " +
+                       std::to_string(t.countries);
+    if (t.farthest) text += "    Farthest " + t.farthest->Call + ", " + FixedText(t.farthest->DistanceKm, 1) + " km";
+    return text;
+}
+
 const char* const kLogCsvHeader =
     "utc,frequency_khz,call,city,state,country,hours,distance_km,aim_deg,e50_dbu,note,qsl";
 

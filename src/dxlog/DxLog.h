@@ -58,6 +58,13 @@ LogTotals TotalsOf(const std::vector<LogEntry>& entries);
 // "NY", in the list's order.
 std::vector<std::string> StatesNotLogged(const Session& session, const std::vector<LogEntry>& entries);
 
+// Whether `entry` shows under the log window's search `text`: its call,
+// city, state, country or note contains it, in any letter case (ASCII).
+bool EntryMatches(const LogEntry& entry, const std::string& text);
+
+// The totals in one line, as the log window shows them.
+std::string TotalsText(const LogTotals& totals);
+
 // The CSV header of the log and one line of an entry (with its line end).
 extern const char* const kLogCsvHeader;
 std::string LogCsvLine(const LogEntry& entry);

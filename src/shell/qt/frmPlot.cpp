@@ -20,6 +20,7 @@
 #include "dialogs/qt/frmGetFrequency.h"
 #include "dialogs/qt/frmGetHome.h"
 #include "dialogs/qt/frmShowHets.h"
+#include "dxlog/qt/frmLog.h"
 #include "foundation/Session.h"
 #include "listening/MomentView.h"
 #include "mapdisplay/qt/QtMapWidget.h"
@@ -72,6 +73,7 @@ constexpr Command kCommands[] = {
     {"cmdCompass", "Compass", {0, 3600, 1290, 360, 0.0008}, true},
     {"cmdDistance", "Distance", {0, 4000, 1290, 360, 0.0008}, true},
     {"cmdOptions", "Options", {0, 4400, 1290, 360, 0.0008}, true},
+    {"cmdLog", "Log", {0, 5200, 1290, 360, 0.0008}, true},
     {"cmdExit", "Exit", {0, 5600, 1290, 360, 0.0008}, true},
     {"cmdNow", "Now", {0, 6000, 1290, 360, 0.0008}, true},
     {"cmdStop", "Stop", {1320, 0, 780, 430, 0, 9.75}, true},
@@ -101,6 +103,7 @@ constexpr CommandKeys kCommandKeys[] = {
     {"cmdCompass", "Alt+C", "Compass (Alt+C): show or hide the compass rose around home"},
     {"cmdDistance", "Alt+D", "Distance (Alt+D): distance and bearing from home to a place"},
     {"cmdOptions", "Alt+O", "Options (Alt+O): pattern colours, web map language and aspect"},
+    {"cmdLog", "Alt+L", "Log (Alt+L): the stations you have heard, their notes, QSLs and totals"},
     {"cmdExit", "Alt+X; Ctrl+Q", "Exit (Alt+X): save this session and end Corvex"},
     {"cmdNow", "Alt+N",
      "Now (Alt+N): the stations on the air now with the day/night line, following the clock; "
@@ -127,7 +130,7 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
         {"cmdSmaller", &frmPlot::OnSmaller},   {"cmdCompass", &frmPlot::OnCompass}, {"cmdAll", &frmPlot::OnAll},
         {"cmdStop", &frmPlot::OnStop},         {"cmdExit", &frmPlot::OnExit},       {"cmdHets", &frmPlot::OnHets},
         {"cmdDistance", &frmPlot::OnDistance}, {"cmdOptions", &frmPlot::OnOptions}, {"cmdPrint", &frmPlot::OnPrint},
-        {"cmdData", &frmPlot::OnData},         {"cmdNow", &frmPlot::OnNow},
+        {"cmdData", &frmPlot::OnData},         {"cmdNow", &frmPlot::OnNow},         {"cmdLog", &frmPlot::OnLog},
     };
     for (const Command& command : kCommands) {
         QPushButton* button = AddButton(command.name, command.caption, command.available);
@@ -435,6 +438,11 @@ void frmPlot::OnPrint() {
     } else {
         PrintMap(session_, platform_, printer);
     }
+}
+
+void frmPlot::OnLog() {
+    frmLog window(session_, platform_, this);
+    window.exec();
 }
 
 void frmPlot::OnData() {

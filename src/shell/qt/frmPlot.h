@@ -78,6 +78,7 @@ private:
     void OnOptions();
     void OnPrint();
     void OnData();
+    void OnLog();
     void OnNow();
     void OnExit();
     void ExitProgram();

@@ -58,7 +58,9 @@ private:
     void OnTowers();
     void OnContext();
     void OnPrint();
-    // The five buttons a tower or context window takes while it is open.
+    // The drawn station logged as heard now, after the log dialog.
+    void OnLog();
+    // The six buttons a tower or context window takes while it is open.
     void SetCommandsEnabled(bool enabled);
     // Shows `window`; when it closes, the buttons come back and `opener` has
     // the focus again.
@@ -81,6 +83,7 @@ private:
     QPushButton* cmdContext_;
     QPushButton* cmdTowers_;
     QPushButton* cmdPrint_;
+    QPushButton* cmdLog_;
     std::vector<ListedStation> lines_;
     double listHeight_ = 200;
     int drawnRow_ = -1;
