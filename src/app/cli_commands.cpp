@@ -37,7 +37,7 @@ constexpr const char* kUsage =
     "usage: corvex-cli [--data DIR] COMMAND ...\n"
     "       corvex-cli --version\n"
     "  map [--frequency F] [--home LAT,LON] [--scale S] [--pattern-size P]\n"
-    "      [--aspect A] [--hours 0|1|2] [--adjacents] [--compass] [--all]\n"
+    "      [--aspect A] [--hours 0|1|2] [--adjacents] [--compass] [--heard] [--all]\n"
     "      [--at YYYY-MM-DDTHH:MMZ [--terminator]]   (the records on the air then)\n"
     "      (--out FILE.png [--size WxH] | --out FILE.pdf [--paper letter|a4] | --ops)\n"
     "  print-map [map options] (--out FILE.pdf [--paper letter|a4] | --ops)\n"

@@ -24,7 +24,7 @@ void ParseSize(const std::string& text, int& width, int& height) {
 }  // namespace
 
 MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std::string>& extensions) {
-    RejectUnknown(a, {"--adjacents", "--compass", "--all", "--ops", "--terminator"}, 0);
+    RejectUnknown(a, {"--adjacents", "--compass", "--heard", "--all", "--ops", "--terminator"}, 0);
     MapOptions options;
     if (auto v = a.Optional("--frequency")) s.CurrentFrequency = NumberArgument("--frequency", *v);
     if (auto v = a.Optional("--home")) PlaceArgument("--home", *v, s.HomeLat, s.HomeLon);
@@ -37,6 +37,7 @@ MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std
     }
     if (a.Has("--adjacents")) s.PlotAdjacents = 1;
     if (a.Has("--compass")) s.CompassOn = 1;
+    if (a.Has("--heard")) s.HeardMarksOn = 1;
     options.all = a.Has("--all");
     options.ops = a.Has("--ops");
     if (auto v = a.Optional("--at")) options.at = MomentArgument("--at", *v);

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 #include <utility>
 
+#include "datafiles/LogDatabase.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
+#include "foundation/Text.h"
 #include "mapdisplay/ClosedCurve.h"
 #include "mapdisplay/ComputedChannel.h"
 #include "platform/Platform.h"
@@ -148,6 +151,9 @@ void PlotPictureChannel(Session& session, Surface& surface, Platform& platform, 
     if (frequency < kLowestFrequency || frequency > kHighestFrequency) return;
     const ChannelPlot channel{frequency, PlotHoursMode(session, static_cast<bool>(onlyThese)), drawnAs.adjacent};
     const MapView view = HomeView(session);
+    std::set<std::string> heard;
+    if (session.HeardMarksOn == 1) HeardCalls(frequency, heard);
+    std::set<std::string> ringed;  // a station with several records drawn is ringed once
     const ChannelReadResult result = ForEachComputedStation(frequency, [&](const ComputedStation& station) {
         if (onlyThese && !onlyThese(frequency, station.read)) return;
         MapPoint site = ProjectSite(view, station.computed.Latitude, station.computed.Longitude);
@@ -155,6 +161,13 @@ void PlotPictureChannel(Session& session, Surface& surface, Platform& platform, 
         // cross but no curve (never the previous station's).
         DrawStationPattern(session, surface, channel, station.computed, site,
                            station.patternOk ? &station.pattern : nullptr);
+        if (heard.empty() || !ClassOf(session, channel.hoursMode, station.computed.HoursCode).drawn) return;
+        const std::string call = UpperCase(TrimBlanks(station.computed.CallSign));
+        if (heard.count(call) && ringed.insert(call).second) {
+            surface.SetLineWidth(kHeardRingWidth);
+            surface.Circle(site.X, site.Y, kHeardRingRadius, kHeardRingColour);
+            surface.SetLineWidth(1);
+        }
     });
     if (!result.ok) platform.ShowMessage("We had a problem plotting " + result.fileName);
     DrawLegend(session, surface, channel.hoursMode);

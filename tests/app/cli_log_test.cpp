@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/InDirectory.h"
 #include "support/RunCommand.h"
@@ -118,6 +120,56 @@ TEST_F(CliLog, AdifOutAndIn) {
     r = RunCommand(Log("import --adif '" + (folder_ / "missing.adi").string() + "'"));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.err;
+}
+
+// The circles of a map's operations other than home's.
+std::vector<std::string> Rings(const std::string& ops) {
+    std::vector<std::string> rings;
+    std::istringstream lines(ops);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("circle ", 0) == 0 && line.find(" 140 ") != std::string::npos) rings.push_back(line);
+    }
+    return rings;
+}
+
+TEST_F(CliLog, HeardStationsAreRingedOnTheMap) {
+    const std::string map = std::string(CORVEX_CLI) + " --data '" + folder_.string() + "' map --frequency 1000 --ops";
+    const std::string plain = RunCommand(map).out;
+    ASSERT_TRUE(Rings(plain).empty());
+    EXPECT_EQ(RunCommand(map + " --heard").out, plain);  // an empty log rings nothing
+
+    // KTOW by day and by night (two records at one site), CFAR once; KNEAR
+    // was heard on 1010 only.
+    for (const char* add : {"add --frequency 1000 --call KTOW --at 2026-12-18T03:00Z",
+                            "add --frequency 1000 --call KTOW --at 2026-12-18T18:00Z",
+                            "add --frequency 1000 --call CFAR --at 2026-12-18T04:00Z",
+                            "add --frequency 1010 --call KNEAR --at 2026-12-18T04:00Z"}) {
+        ASSERT_EQ(RunCommand(Log(add)).exitCode, 0) << add;
+    }
+    EXPECT_EQ(RunCommand(map).out, plain);  // off: as before
+    const std::string heard = RunCommand(map + " --heard").out;
+    const auto rings = Rings(heard);
+    ASSERT_EQ(rings.size(), 2U) << heard;
+    for (const std::string& ring : rings) EXPECT_NE(ring.find(" 140 33023"), std::string::npos) << ring;
+    // Each ring is drawn at its site, right after the site's cross (whose
+    // upright line starts with the same X), and nothing else changes.
+    std::string without = heard;
+    for (const std::string& ring : rings) {
+        const std::string block = "width 3\n" + ring + "\nwidth 1\n";
+        const size_t at = without.find(block);
+        ASSERT_NE(at, std::string::npos) << ring;
+        const size_t crossLine = without.rfind("\nline ", at - 10) + 1;
+        const std::string x = ring.substr(7, ring.find(' ', 7) - 7);
+        EXPECT_EQ(without.compare(crossLine, 5 + x.size() + 1, "line " + x + " "), 0) << ring;
+        without.erase(at, block.size());
+    }
+    EXPECT_EQ(without, plain);  // nothing else changes
+
+    // A damaged log rings nothing and the map still draws.
+    std::ofstream(folder_ / "Corvex-log.sqlite", std::ios::binary | std::ios::trunc) << "damaged";
+    auto r = RunCommand(map + " --heard");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, plain);
 }
 
 }  // namespace

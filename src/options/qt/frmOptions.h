@@ -1,8 +1,8 @@
 #pragma once
 // The options window: the five pattern colours, their defaults, the web
-// map's language and the way to the aspect adjustment. It does not block
-// the main window and never redraws the map: changed colours show at the
-// main window's next replot.
+// map's language, the way to the aspect adjustment and the rings of the
+// stations heard. It does not block the main window; changed colours show at
+// the main window's next replot, the rings at once.
 
 #include <QWidget>
 
@@ -34,6 +34,7 @@ private:
     void OnColour(PlotColour which);
     void OnDefaults();
     void OnAspect();
+    void OnHeard(bool on);
 
     Session& session_;
     Platform& platform_;

@@ -443,14 +443,19 @@ void frmPlot::OnPrint() {
 void frmPlot::OnLog() {
     frmLog window(session_, platform_, this);
     window.exec();
+    // A deleted entry's ring goes.
+    if (!window.LogChanged() || session_.HeardMarksOn != 1) return;
+    BeginCommand();
+    ReplotMap(session_, *map_, platform_, kStandardReplot);
 }
 
 void frmPlot::OnData() {
     const float frequency = session_.CurrentFrequency;
     frmGetStationData browser(session_, browserState_, platform_, nullptr, this);
     browser.exec();
-    // A station shown from another channel made that channel the current one.
-    if (session_.CurrentFrequency == frequency) return;
+    // A station shown from another channel made that channel the current
+    // one; a station logged there gets its ring.
+    if (session_.CurrentFrequency == frequency && session_.HeardMarksOn != 1) return;
     BeginCommand();
     ReplotMap(session_, *map_, platform_, kStandardReplot);
 }

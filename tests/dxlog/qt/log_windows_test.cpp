@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,9 @@
 #include "dxlog/qt/frmLogEntry.h"
 #include "foundation/Session.h"
 #include "listening/SunTimes.h"
+#include "mapdisplay/MapPlot.h"
+#include "mapdisplay/RecordingSurface.h"
+#include "options/qt/frmOptions.h"
 #include "platform/ScriptedPlatform.h"
 #include "shell/qt/WindowTestSupport.h"
 #include "shell/qt/frmPlot.h"
@@ -232,6 +236,29 @@ TEST_F(LogWindowsTest, TheMainWindowsLogCommandOpensTheLog) {
     });
     QTest::keyClick(&main, Qt::Key_L, Qt::AltModifier);
     EXPECT_TRUE(opened);
+}
+
+TEST_F(LogWindowsTest, TheHeardOptionRingsAtOnceAndSaysWhenTheLogCannotBeRead) {
+    RecordingSurface map;
+    int replots = 0;
+    frmOptions options(session_, platform_, map, nullptr,
+                       [&](Session&, Surface&, Platform&, const ReplotSteps&) { ++replots; });
+    auto* heard = Find<QCheckBox>(options, "chkHeard");
+    EXPECT_EQ(heard->text(), "Heard");
+    EXPECT_FALSE(heard->isChecked());
+    heard->click();
+    EXPECT_EQ(session_.HeardMarksOn, 1);
+    EXPECT_EQ(replots, 1);
+    EXPECT_TRUE(platform_.messages.empty());  // no log yet: nothing to ring, nothing wrong
+    heard->click();
+    EXPECT_EQ(session_.HeardMarksOn, 0);
+    EXPECT_EQ(replots, 2);
+
+    std::ofstream(kLogFileName, std::ios::binary) << "not a log";
+    heard->click();
+    ASSERT_EQ(platform_.messages.size(), 1U);
+    EXPECT_NE(platform_.messages[0].find("file is not a database"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(kLogFileName), "not a log");
 }
 
 }  // namespace
