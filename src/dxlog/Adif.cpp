@@ -227,8 +227,9 @@ AdifReading ReadAdif(const std::string& text, double homeLat, double homeLon) {
         }
         // LENGTH, then an optional ":TYPE".
         const std::string lengthText = tag.substr(colon + 1, tag.find(':', colon + 1) - colon - 1);
-        const auto length = Digits(lengthText, 0, lengthText.size());
-        if (lengthText.empty() || lengthText.size() > 9 || !length || name.empty()) {
+        // Nine digits at most, so that the length fits an int.
+        const auto length = lengthText.size() <= 9 ? Digits(lengthText, 0, lengthText.size()) : std::optional<int>();
+        if (lengthText.empty() || !length || name.empty()) {
             reading = {false, "\"<" + tag + ">\" is not an ADIF field (NAME:LENGTH)", {}, 0, 0};
             return reading;
         }
