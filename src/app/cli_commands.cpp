@@ -11,6 +11,7 @@
 #include "app/cli_hets.h"
 #include "app/cli_import.h"
 #include "app/cli_listening.h"
+#include "app/cli_log.h"
 #include "app/cli_map.h"
 #include "app/cli_onair.h"
 #include "app/cli_print.h"
@@ -39,7 +40,7 @@ constexpr const char* kUsage =
     "usage: corvex-cli [--data DIR] COMMAND ...\n"
     "       corvex-cli --version\n"
     "  map [--frequency F] [--home LAT,LON] [--scale S] [--pattern-size P]\n"
-    "      [--aspect A] [--hours 0|1|2] [--adjacents] [--compass] [--all]\n"
+    "      [--aspect A] [--hours 0|1|2] [--adjacents] [--compass] [--heard] [--all]\n"
     "      [--at YYYY-MM-DDTHH:MMZ [--terminator]]   (the records on the air then)\n"
     "      [--antenna loop|cardioid:AZ[:DEPTH]]   (drawn around home; not with --all or a PDF)\n"
     "      [--reach LEVEL [--ground MS_PER_M]]   (each day station's ground wave down to LEVEL mV/m)\n"
@@ -63,6 +64,9 @@ constexpr const char* kUsage =
     "  predict (--frequency F | --band) [--home LAT,LON] [--at YYYY-MM-DDTHH:MMZ | --day] [--ground MS_PER_M] [--csv]\n"
     "      [--antenna loop|cardioid:AZ[:DEPTH] | --antenna loop|cardioid:best[:DEPTH] --for CALL]   (channel only)\n"
     "  rig [--connect HOST:PORT] (--get | --tune F)   the receiver's frequency, kHz (default 127.0.0.1:4532)\n"
+    "  log add --frequency F --call CALL [--hours H] [--at YYYY-MM-DDTHH:MMZ] [--note TEXT]\n"
+    "  log list [--csv] | log totals       the DX log, Corvex-log.sqlite of the data folder\n"
+    "  log export (--adif FILE | --csv FILE) | log import --adif FILE   (ADIF 3)\n"
     "  sun --at LAT,LON [--date YYYY-MM-DD]   (UTC; longitude positive west)\n"
     "  parse-entry TEXT\n"
     "  format-readout X\n"
@@ -226,6 +230,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return RunExportCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out, err);
         if (command == "rig") return RunRigCommand(Rest(args, first + 1), out, err);
         if (command == "predict") return RunPredictCommand(Rest(args, first + 1), out, err);
+        if (command == "log") return RunLogCommand(Rest(args, first + 1), out, err);
         if (command == "distance") return Distance(SplitArguments(args, first + 1, {}), out);
         if (command == "hets") return RunHetsCommand({args.begin() + static_cast<long>(first) + 1, args.end()}, out);
         // Typed entries may look like options ("-5"), so take them as they are.

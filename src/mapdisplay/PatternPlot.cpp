@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 #include <utility>
 
+#include "datafiles/LogDatabase.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "mapdisplay/AntennaDrawing.h"
+#include "foundation/Text.h"
 #include "mapdisplay/ClosedCurve.h"
 #include "mapdisplay/ComputedChannel.h"
 #include "mapdisplay/DayReachPlot.h"
@@ -181,6 +184,9 @@ void PlotPictureChannel(Session& session, Surface& surface, Platform& platform, 
     // The day reach is the current channel's alone.
     DayReachPlot reach(session, surface, frequency, !drawnAs.adjacent && frequency == session.CurrentFrequency);
     std::size_t index = 0;
+    std::set<std::string> heard;
+    if (session.HeardMarksOn == 1) HeardCalls(frequency, heard);
+    std::set<std::string> ringed;  // a station with several records drawn is ringed once
     const ChannelReadResult result = ForEachComputedStation(frequency, [&](const ComputedStation& station) {
         const std::size_t place = index++;
         if (onlyThese && !onlyThese(frequency, station.read)) return;
@@ -189,9 +195,18 @@ void PlotPictureChannel(Session& session, Surface& surface, Platform& platform, 
         // cross but no curve (never the previous station's).
         DrawStationPattern(session, surface, channel, station.computed, site,
                            station.patternOk ? &station.pattern : nullptr);
-        if (!reach.Wanted() || !HasDayReach(station.computed.HoursCode)) return;
         const HoursClass hours = ClassOf(session, channel.hoursMode, station.computed.HoursCode);
-        if (hours.drawn) reach.Add({place, station.read, hours.colour});
+        if (!heard.empty() && hours.drawn) {
+            const std::string call = UpperCase(TrimBlanks(station.computed.CallSign));
+            if (heard.count(call) && ringed.insert(call).second) {
+                surface.SetLineWidth(kHeardRingWidth);
+                surface.Circle(site.X, site.Y, kHeardRingRadius, kHeardRingColour);
+                surface.SetLineWidth(1);
+            }
+        }
+        if (reach.Wanted() && HasDayReach(station.computed.HoursCode) && hours.drawn) {
+            reach.Add({place, station.read, hours.colour});
+        }
     });
     reach.Finish();
     if (!result.ok) platform.ShowMessage("We had a problem plotting " + result.fileName);

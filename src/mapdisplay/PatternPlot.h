@@ -28,11 +28,19 @@ struct ChannelSelection {
     std::string heading;
 };
 
+// The ring around the site of a station in the log (Session::HeardMarksOn),
+// in map units.
+constexpr Colour kHeardRingColour = kOrange;
+constexpr double kHeardRingRadius = 140;
+constexpr double kHeardRingWidth = 3;
+
 // Plots the channel `frequency` and then the legend. Nothing at all outside
 // 530 to 1700 kHz. A channel file that cannot be read is reported ("We had a
 // problem plotting " and its name); what was drawn stays. The session keeps
 // the channel in `PlottedFrequency` and the last pattern's colour in
-// `PatternColor`.
+// `PatternColor`. While heard marks are on, each station of the log
+// (datafiles/LogDatabase.h) that is drawn gets a ring around its site; a log
+// that cannot be read rings none.
 void PlotChannel(Session& session, Surface& surface, Platform& platform, float frequency,
                  const RecordFilter& onlyThese = {});
 

@@ -35,6 +35,9 @@ public:
     virtual std::string LocalDateTimeText() = 0;
     // A message box with only an OK button under its own title ("Printer Error").
     virtual void ShowTitledMessage(const std::string& title, const std::string& text) = 0;
+    // A question with Yes and No, titled "Corvex" (No when Enter is pressed);
+    // true for Yes.
+    virtual bool Confirm(const std::string& question) = 0;
     // The printer-selection dialog for `printer`; it may send the page to a
     // PDF file instead. False when cancelled or failed, with the platform's
     // description in `failure`.

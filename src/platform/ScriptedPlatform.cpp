@@ -12,6 +12,11 @@ void ScriptedPlatform::ShowMessage(const std::string& text) {
     if (onMessage) onMessage(text);
 }
 
+bool ScriptedPlatform::Confirm(const std::string& question) {
+    questions.push_back(question);
+    return confirmAnswer;
+}
+
 void ScriptedPlatform::Beep() { ++beeps; }
 
 bool ScriptedPlatform::OpenUrl(const std::string& url) {

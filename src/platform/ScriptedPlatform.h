@@ -14,6 +14,9 @@ namespace corvex {
 class ScriptedPlatform : public Platform {
 public:
     std::vector<std::string> messages;
+    // Every question asked; each is answered `confirmAnswer` (Yes when true).
+    std::vector<std::string> questions;
+    bool confirmAnswer = false;
     int beeps = 0;
     std::vector<std::string> openedUrls;  // every address handed over, taken or not
     bool openUrlFails = false;            // as when no web browser can be started
@@ -65,6 +68,7 @@ public:
     double UtcSeconds() override;
     std::string LocalDateTimeText() override;
     void ShowTitledMessage(const std::string& title, const std::string& text) override;
+    bool Confirm(const std::string& question) override;
     bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override;
     void CopyToClipboard(const std::string& text) override;
     bool ChooseFile(const std::string& title, const std::string& filter, std::string& chosen) override;

@@ -15,6 +15,7 @@ public:
     explicit WithoutMessages(Platform& platform) : platform_(platform) {}
     void ShowMessage(const std::string&) override {}
     void ShowTitledMessage(const std::string&, const std::string&) override {}
+    bool Confirm(const std::string&) override { return false; }
     void Beep() override { platform_.Beep(); }
     bool OpenUrl(const std::string& url) override { return platform_.OpenUrl(url); }
     bool PickColour(const std::string& title, int32_t initial, int32_t& chosen) override {

@@ -12,8 +12,11 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <iterator>
+#include <set>
+#include <string>
 #include <utility>
 
+#include "datafiles/LogDatabase.h"
 #include "datafiles/SettingsFile.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Text.h"
@@ -46,7 +49,7 @@ constexpr Place kPlaces[] = {
     {"lblCritical", {0.2, 0.22, 0.2, 0.025}},  {"cmd1st", {0.05, 0.26, 0.125, 0.04}},
     {"lbl1st", {0.2, 0.27, 0.2, 0.025}},       {"cmdDefaults", {0.05, 0.31, 0.125, 0.04}},
     {"cmdAspect", {0.05, 0.4, 0.125, 0.04}},   {"frmLanguage", {0.04, 0.55, 0.13, 0.11}},
-    {"cmdExit", {0.15, 0.68, 0.125, 0.04}},
+    {"chkHeard", {0.05, 0.47, 0.35, 0.04}},    {"cmdExit", {0.15, 0.68, 0.125, 0.04}},
 };
 
 // The receiver group, beside the language frame; its controls in shares of
@@ -120,6 +123,11 @@ frmOptions::frmOptions(Session& session, Platform& platform, Surface& plotMap, Q
     }
     AddGroundAndReach();
     AddReceiverGroup();
+    auto* heard = new QCheckBox(QStringLiteral("Heard"), this);
+    heard->setObjectName(QStringLiteral("chkHeard"));
+    heard->setToolTip(QStringLiteral("Rings the stations of the channel that are in the log"));
+    heard->setChecked(session_.HeardMarksOn == 1);
+    connect(heard, &QCheckBox::toggled, this, &frmOptions::OnHeard);
     connect(AddButton(this, "cmdExit", "Close"), &QPushButton::clicked, this, &QWidget::close);
 
     // The load: layout, zero colours replaced, labels coloured, language chosen.
@@ -198,6 +206,17 @@ void frmOptions::OnColour(PlotColour which) {
 void frmOptions::OnDefaults() {
     SetDefaultColours(session_);
     ShowColours();
+}
+
+void frmOptions::OnHeard(bool on) {
+    session_.HeardMarksOn = on ? 1 : 0;
+    if (on) {
+        // The map rings nothing when the log cannot be read; say why once.
+        std::set<std::string> calls;
+        const LogResult read = HeardCalls(session_.CurrentFrequency, calls);
+        if (!read.ok) platform_.ShowMessage(read.problem + ".");
+    }
+    replot_(session_, plotMap_, platform_, {});
 }
 
 void frmOptions::OnAspect() {

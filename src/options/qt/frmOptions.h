@@ -1,11 +1,9 @@
 #pragma once
 // The options window: the five pattern colours, their defaults, the web
 // map's language, the way to the aspect adjustment, the ground and the day
-// reach. It does not block the main window. Changed colours show at the
-// main window's next replot; the ground and the day reach replot it.
-// map's language, the way to the aspect adjustment and the receiver link. It does not block
-// the main window and never redraws the map: changed colours show at the
-// main window's next replot.
+// reach, the receiver link and the rings of the stations heard. It does not
+// block the main window. Changed colours show at the main window's next
+// replot; the ground, the day reach and the rings replot it at once.
 
 #include <QWidget>
 
@@ -51,6 +49,7 @@ private:
     void AddReceiverGroup();
     void PlaceReceiverGroup(const QRect& frame, const QFont& font);
     void OnReceiverPlaceDone();
+    void OnHeard(bool on);
 
     Session& session_;
     Platform& platform_;

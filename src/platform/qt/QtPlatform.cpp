@@ -59,6 +59,13 @@ void QtPlatform::ShowTitledMessage(const std::string& title, const std::string& 
     box.exec();
 }
 
+bool QtPlatform::Confirm(const std::string& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Corvex"), FromFileText(question),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 bool QtPlatform::ChoosePrinter(PrinterDevice& printer, std::string& failure) {
     return printer.ShowPrinterDialog(failure);
 }

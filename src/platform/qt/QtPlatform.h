@@ -21,6 +21,7 @@ public:
     double UtcSeconds() override;
     std::string LocalDateTimeText() override;
     void ShowTitledMessage(const std::string& title, const std::string& text) override;
+    bool Confirm(const std::string& question) override;
     bool ChoosePrinter(PrinterDevice& printer, std::string& failure) override;
     void CopyToClipboard(const std::string& text) override;
     bool ChooseFile(const std::string& title, const std::string& filter, std::string& chosen) override;

@@ -21,6 +21,7 @@
 #include "dialogs/qt/frmGetFrequency.h"
 #include "dialogs/qt/frmGetHome.h"
 #include "dialogs/qt/frmShowHets.h"
+#include "dxlog/qt/frmLog.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "listening/MomentView.h"
@@ -84,6 +85,7 @@ constexpr Command kCommands[] = {
     {"cmdCompass", "Compass", {0, 3600, 1290, 360, 0.0008}, true},
     {"cmdDistance", "Distance", {0, 4000, 1290, 360, 0.0008}, true},
     {"cmdOptions", "Options", {0, 4400, 1290, 360, 0.0008}, true},
+    {"cmdLog", "Log", {0, 5200, 1290, 360, 0.0008}, true},
     {"cmdExit", "Exit", {0, 5600, 1290, 360, 0.0008}, true},
     {"cmdNow", "Now", {0, 6000, 1290, 360, 0.0008}, true},
     {"cmdTonight", "Tonight", {0, 6400, 1290, 360, 0.0008}, true},
@@ -114,6 +116,7 @@ constexpr CommandKeys kCommandKeys[] = {
     {"cmdCompass", "Alt+C", "Compass (Alt+C): show or hide the compass rose around home"},
     {"cmdDistance", "Alt+D", "Distance (Alt+D): distance and bearing from home to a place"},
     {"cmdOptions", "Alt+O", "Options (Alt+O): pattern colours, web map language and aspect"},
+    {"cmdLog", "Alt+L", "Log (Alt+L): the stations you have heard, their notes, QSLs and totals"},
     {"cmdExit", "Alt+X; Ctrl+Q", "Exit (Alt+X): save this session and end Corvex"},
     {"cmdNow", "Alt+N",
      "Now (Alt+N): the stations on the air now with the day/night line, following the clock; "
@@ -151,6 +154,7 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
         {"cmdStop", &frmPlot::OnStop},         {"cmdExit", &frmPlot::OnExit},       {"cmdHets", &frmPlot::OnHets},
         {"cmdDistance", &frmPlot::OnDistance}, {"cmdOptions", &frmPlot::OnOptions}, {"cmdPrint", &frmPlot::OnPrint},
         {"cmdData", &frmPlot::OnData},         {"cmdNow", &frmPlot::OnNow},         {"cmdTonight", &frmPlot::OnTonight},
+        {"cmdLog", &frmPlot::OnLog},
     };
     for (const Command& command : kCommands) {
         QPushButton* button = AddButton(command.name, command.caption, command.available);
@@ -570,12 +574,22 @@ void frmPlot::OnPrint() {
     }
 }
 
+void frmPlot::OnLog() {
+    frmLog window(session_, platform_, this);
+    window.exec();
+    // A deleted entry's ring goes.
+    if (!window.LogChanged() || session_.HeardMarksOn != 1) return;
+    BeginCommand();
+    ReplotMap(session_, *map_, platform_, kStandardReplot);
+}
+
 void frmPlot::OnData() {
     const float frequency = session_.CurrentFrequency;
     frmGetStationData browser(session_, browserState_, platform_, nullptr, this);
     browser.exec();
-    // A station shown from another channel made that channel the current one.
-    if (session_.CurrentFrequency == frequency) return;
+    // A station shown from another channel made that channel the current
+    // one; a station logged there gets its ring.
+    if (session_.CurrentFrequency == frequency && session_.HeardMarksOn != 1) return;
     BeginCommand();
     ReplotMap(session_, *map_, platform_, kStandardReplot);
 }

@@ -98,6 +98,7 @@ private:
     void OnOptions();
     void OnPrint();
     void OnData();
+    void OnLog();
     void OnNow();
     void OnTonight();
     // The "Who can be heard" window, when open, takes the map's frequency,

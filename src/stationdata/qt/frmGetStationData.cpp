@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include "dxlog/qt/frmLogEntry.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "mapdisplay/qt/QtMapWidget.h"
@@ -43,7 +44,7 @@ constexpr Placed kControls[] = {
     {"cmdExit", {480, 4200, 1800, 390, 0.0008}},      {"cmdContext", {480, 4700, 1800, 390, 0.0008}},
     {"cmdTowers", {480, 5200, 1800, 390, 0.0008}},    {"cmdPrint", {480, 5700, 1800, 390, 0.0008}},
     {"cmdTune", {2400, 4200, 1800, 390, 0.0008}},     {"lblChannels", {4300, 890, 7000, 390, 0.0008}},
-    {"lstChannels", {4300, 1300, 1800, 780, 0.0008}},
+    {"lstChannels", {4300, 1300, 1800, 780, 0.0008}}, {"cmdLog", {2400, 4700, 1800, 390, 0.0008}},
 };
 constexpr int kResizeSettleMs = 150;
 constexpr double kLabel5Top = 5374;
@@ -83,6 +84,11 @@ frmGetStationData::frmGetStationData(Session& session, StationBrowserState& stat
     connect(new QShortcut(QKeySequence(QStringLiteral("Alt+R")), this), &QShortcut::activated, this, [this] {
         if (cmdTune_->isVisible() && cmdTune_->isEnabled()) cmdTune_->click();
     });
+    cmdLog_ = AddStationButton(*this, "cmdLog", "Log");
+    cmdLog_->setToolTip(QStringLiteral("Log (Alt+L): log this station as heard now, with a note"));
+    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+L")), this), &QShortcut::activated, this, [this] {
+        if (cmdLog_->isVisible() && cmdLog_->isEnabled()) cmdLog_->click();
+    });
     label5_ = AddLabel("Label5", QStringLiteral("Patterns are individually resized to fill the plotting area"));
     label5_->setWordWrap(true);
     lblChannels_ = AddLabel("lblChannels", QString());
@@ -105,6 +111,7 @@ frmGetStationData::frmGetStationData(Session& session, StationBrowserState& stat
     connect(cmdContext_, &QPushButton::clicked, this, &frmGetStationData::OnContext);
     connect(cmdPrint_, &QPushButton::clicked, this, &frmGetStationData::OnPrint);
     connect(cmdTune_, &QPushButton::clicked, this, &frmGetStationData::OnTune);
+    connect(cmdLog_, &QPushButton::clicked, this, &frmGetStationData::OnLog);
     resizeTimer_.setSingleShot(true);
     connect(&resizeTimer_, &QTimer::timeout, this, &frmGetStationData::RedrawForNewSize);
 
@@ -116,6 +123,7 @@ frmGetStationData::frmGetStationData(Session& session, StationBrowserState& stat
     cmdTowers_->hide();
     cmdPrint_->hide();
     cmdTune_->hide();
+    cmdLog_->hide();
 
     setTabOrder(txtGetData_, cmdGetData_);
     setTabOrder(cmdGetData_, lstChannels_);
@@ -125,6 +133,7 @@ frmGetStationData::frmGetStationData(Session& session, StationBrowserState& stat
     setTabOrder(cmdContext_, cmdTowers_);
     setTabOrder(cmdTowers_, cmdPrint_);
     setTabOrder(cmdPrint_, cmdTune_);
+    setTabOrder(cmdTune_, cmdLog_);
 
     FillAvailableArea(*this);
     PlaceControls();
@@ -267,14 +276,14 @@ void frmGetStationData::OnSelectionChanged() {
     const ListedStation& line = lines_[static_cast<size_t>(row)];
     if (SelectAndDraw(session_, state_, line, *map_, platform_, platform_.UtcSeconds()) != SelectOutcome::kDrawn)
         return;
-    for (QPushButton* button : {cmdExit_, cmdContext_, cmdTowers_, cmdPrint_, cmdTune_}) button->show();
+    for (QPushButton* button : {cmdExit_, cmdContext_, cmdTowers_, cmdPrint_, cmdTune_, cmdLog_}) button->show();
     label5Moved_ = true;
     label5_->show();
     PlaceControls();
 }
 
 void frmGetStationData::SetCommandsEnabled(bool enabled) {
-    for (QPushButton* button : {cmdExit_, cmdGetData_, cmdContext_, cmdTowers_, cmdPrint_, cmdTune_}) {
+    for (QPushButton* button : {cmdExit_, cmdGetData_, cmdContext_, cmdTowers_, cmdPrint_, cmdTune_, cmdLog_}) {
         button->setEnabled(enabled);
     }
 }
@@ -309,6 +318,11 @@ void frmGetStationData::OnTune() {
     // The list is of the current channel: the shown station's.
     TuneReceiver(session_.ReceiverPlace, session_.CurrentFrequency, *this,
                  [this](const std::string& message) { platform_.ShowMessage(message); });
+}
+
+void frmGetStationData::OnLog() {
+    LogStationHeard(session_, platform_, session_.CurrentFrequency, state_.Selected, this);
+    cmdLog_->setFocus();
 }
 
 }  // namespace corvex

@@ -60,7 +60,9 @@ private:
     void OnPrint();
     // "Tune": the receiver to the shown station's channel.
     void OnTune();
-    // The five buttons a tower or context window takes while it is open.
+    // The drawn station logged as heard now, after the log dialog.
+    void OnLog();
+    // The seven buttons a tower or context window takes while it is open.
     void SetCommandsEnabled(bool enabled);
     // Shows `window`; when it closes, the buttons come back and `opener` has
     // the focus again.
@@ -84,6 +86,7 @@ private:
     QPushButton* cmdTowers_;
     QPushButton* cmdPrint_;
     QPushButton* cmdTune_;
+    QPushButton* cmdLog_;
     std::vector<ListedStation> lines_;
     double listHeight_ = 200;
     int drawnRow_ = -1;
