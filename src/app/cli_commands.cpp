@@ -40,7 +40,7 @@ constexpr const char* kUsage =
     "usage: corvex-cli [--data DIR] COMMAND ...\n"
     "       corvex-cli --version\n"
     "  map [--frequency F] [--home LAT,LON] [--scale S] [--pattern-size P]\n"
-    "      [--aspect A] [--hours 0|1|2] [--adjacents] [--compass] [--heard] [--all]\n"
+    "      [--aspect A] [--hours 0|1|2] [--adjacents] [--compass] [--heard] [--all [--heard-only]]\n"
     "      [--at YYYY-MM-DDTHH:MMZ [--terminator]]   (the records on the air then)\n"
     "      [--antenna loop|cardioid:AZ[:DEPTH]]   (drawn around home; not with --all or a PDF)\n"
     "      [--reach LEVEL [--ground MS_PER_M]]   (each day station's ground wave down to LEVEL mV/m)\n"

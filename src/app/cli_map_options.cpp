@@ -44,7 +44,7 @@ void ApplyReachOptions(const Arguments& a, Session& s) {
 }
 
 MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std::string>& extensions) {
-    RejectUnknown(a, {"--adjacents", "--compass", "--heard", "--all", "--ops", "--terminator"}, 0);
+    RejectUnknown(a, {"--adjacents", "--compass", "--heard", "--heard-only", "--all", "--ops", "--terminator"}, 0);
     MapOptions options;
     if (auto v = a.Optional("--frequency")) s.CurrentFrequency = NumberArgument("--frequency", *v);
     if (auto v = a.Optional("--home")) PlaceArgument("--home", *v, s.HomeLat, s.HomeLon);
@@ -60,6 +60,10 @@ MapOptions ApplyMapOptions(const Arguments& a, Session& s, const std::vector<std
     if (a.Has("--compass")) s.CompassOn = 1;
     if (a.Has("--heard")) s.HeardMarksOn = 1;
     options.all = a.Has("--all");
+    if (a.Has("--heard-only")) {
+        if (!options.all) throw UsageError{"--heard-only goes with --all"};
+        s.AllHeardOnly = 1;
+    }
     options.ops = a.Has("--ops");
     if (auto v = a.Optional("--at")) options.at = MomentArgument("--at", *v);
     options.terminator = a.Has("--terminator");

@@ -25,6 +25,7 @@ constexpr const char* kReachLevelKey = "reach_level_mv_m";
 constexpr const char* kReceiverKey = "receiver";
 constexpr const char* kFollowKey = "follow_receiver";
 constexpr const char* kHeardKey = "heard_marks";
+constexpr const char* kAllHeardOnlyKey = "all_heard_only";
 
 // A number that is the whole value text, in the C form whatever the locale.
 bool WholeNumber(std::string_view text, double& out) {
@@ -59,6 +60,8 @@ void ApplySetting(std::string_view key, std::string_view value, Session& s) {
         ReadOnOff(value, s.FollowReceiver);
     } else if (key == kHeardKey) {
         ReadOnOff(value, s.HeardMarksOn);
+    } else if (key == kAllHeardOnlyKey) {
+        ReadOnOff(value, s.AllHeardOnly);
     }
 }
 
@@ -104,6 +107,7 @@ std::vector<KnownSetting> KnownSettings(const Session& s) {
         {kReceiverKey, s.ReceiverPlace},
         {kFollowKey, OnOff(s.FollowReceiver)},
         {kHeardKey, OnOff(s.HeardMarksOn)},
+        {kAllHeardOnlyKey, OnOff(s.AllHeardOnly)},
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The settings that came after the last-session file's layout was fixed
-// (the ground, the day reach, the receiver link, the log's marks) live in a
+// (the ground, the day reach, the receiver link, the log's marks on the
+// maps) live in a
 // file of their own beside it, Corvex-settings.cfg, one "key = value" line
 // each. Corvo.CFG keeps its layout, so that every reader of it, old or new,
 // reads it as before, and a run that does not know this file leaves it be.

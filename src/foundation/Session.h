@@ -37,6 +37,7 @@ struct Session {
     std::string ReceiverPlace = "127.0.0.1:4532";  // HOST:PORT of the receiver's control server
     int16_t FollowReceiver = 0;                    // 1: the map follows the receiver's frequency
     int16_t HeardMarksOn = 0;                      // 1: the map rings the stations of the log
+    int16_t AllHeardOnly = 0;                      // 1: the all-stations display marks the log's stations alone
 
     // View state of the current run, never stored.
     int16_t HoursMode = 0;       // 0 all, 1 day/critical/unlimited, 2 night/critical/unlimited

@@ -2,15 +2,17 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "datafiles/LogDatabase.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
-#include "mapdisplay/AntennaDrawing.h"
 #include "foundation/Text.h"
+#include "mapdisplay/AntennaDrawing.h"
 #include "mapdisplay/ClosedCurve.h"
 #include "mapdisplay/ComputedChannel.h"
 #include "mapdisplay/DayReachPlot.h"
@@ -213,15 +215,32 @@ void PlotPictureChannel(Session& session, Surface& surface, Platform& platform, 
     DrawLegend(session, surface, channel.hoursMode);
 }
 
+namespace {
+
+// The call signs of the log by channel; none when the log cannot be read.
+std::map<int, std::set<std::string>> HeardByChannel() {
+    std::map<int, std::set<std::string>> heard;
+    std::vector<LogEntry> entries;
+    if (!ReadLog(entries).ok) return heard;
+    for (const LogEntry& entry : entries) {
+        heard[static_cast<int>(std::lround(entry.FrequencyKhz))].insert(UpperCase(TrimBlanks(entry.Call)));
+    }
+    return heard;
+}
+
+}  // namespace
+
 void PlotAllStations(const Session& session, Surface& surface, Platform& platform, const std::function<void()>& yield) {
     surface.SetFontSize(8);
     const MapView view = HomeView(session);
+    const bool heardOnly = session.AllHeardOnly == 1;
+    const std::map<int, std::set<std::string>> heard = heardOnly ? HeardByChannel() : decltype(heard){};
     for (auto f = static_cast<int16_t>(kLowestFrequency); f <= kHighestFrequency;
          f = static_cast<int16_t>(f + kChannelStep)) {
         if (session.StopRequested == -1) break;
         const std::string label = PrintedNumber(f);
-        auto result = ForEachStationPosition(f, [&](StationPosition station) {
-            MapPoint site = ProjectSite(view, station.latitude, station.longitude);
+        auto mark = [&](float latitude, float longitude) {
+            MapPoint site = ProjectSite(view, latitude, longitude);
             surface.SetFontSize(8);
             MoveTextPosition(surface, site.X - 60, site.Y - 210);
             surface.Print(label);
@@ -230,7 +249,20 @@ void PlotAllStations(const Session& session, Surface& surface, Platform& platfor
             surface.Line(site.X - 16, site.Y, site.X + 16, site.Y, kRed);
             surface.Line(site.X, site.Y - 16, site.X, site.Y + 16, kRed);
             surface.SetLineWidth(1);
-        });
+        };
+        ChannelReadResult result;
+        if (!heardOnly) {
+            result =
+                ForEachStationPosition(f, [&](StationPosition station) { mark(station.latitude, station.longitude); });
+        } else if (auto channel = heard.find(f); channel != heard.end()) {
+            // The kept positions carry no call signs: a channel with stations
+            // heard is read with them.
+            result = ForEachComputedStation(f, [&](const ComputedStation& station) {
+                if (channel->second.count(UpperCase(TrimBlanks(station.computed.CallSign)))) {
+                    mark(station.computed.Latitude, station.computed.Longitude);
+                }
+            });
+        }
         if (!result.ok) {
             surface.SetFontSize(10);
             platform.ShowMessage("We had a problem plotting " + result.fileName);

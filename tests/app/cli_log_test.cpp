@@ -172,5 +172,36 @@ TEST_F(CliLog, HeardStationsAreRingedOnTheMap) {
     EXPECT_EQ(r.out, plain);
 }
 
+// The labels the all-stations display printed, one per marked record.
+std::vector<std::string> AllStationsLabels(const std::string& ops) {
+    std::vector<std::string> labels;
+    std::istringstream lines(ops);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("print ", 0) == 0) labels.push_back(line);
+    }
+    return labels;
+}
+
+TEST_F(CliLog, TheAllStationsDisplayCanMarkTheHeardStationsAlone) {
+    const std::string all = std::string(CORVEX_CLI) + " --data '" + folder_.string() + "' map --all --heard-only --ops";
+    auto r = RunCommand(all);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(AllStationsLabels(r.out).empty()) << "an empty log marks nothing";
+    for (const char* add : {"add --frequency 1000 --call KTOW --at 2026-12-18T03:00Z",
+                            "add --frequency 1010 --call KNEAR --at 2026-12-18T04:00Z"}) {
+        ASSERT_EQ(RunCommand(Log(add)).exitCode, 0) << add;
+    }
+    r = RunCommand(all);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // KTOW's two records (day and night) and KNEAR's one; CFAR and the
+    // others of the channels are left out.
+    EXPECT_EQ(AllStationsLabels(r.out),
+              (std::vector<std::string>{"print \" 1000 \"", "print \" 1000 \"", "print \" 1010 \""}));
+
+    r = RunCommand(std::string(CORVEX_CLI) + " --data '" + folder_.string() + "' map --heard-only --ops");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("--heard-only goes with --all"), std::string::npos) << r.err;
+}
+
 }  // namespace
 }  // namespace corvex

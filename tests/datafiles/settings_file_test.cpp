@@ -61,12 +61,14 @@ TEST_F(SettingsFileTest, AnOlderSessionFileStillReadsAndTheSettingsSurviveAResta
     s.ReceiverPlace = "radio.local:4575";
     s.FollowReceiver = 1;
     s.HeardMarksOn = 1;
+    s.AllHeardOnly = 1;
     ScriptedPlatform platform;
     ASSERT_TRUE(WriteSessionFile(s, platform));
     EXPECT_EQ(SessionFileText(s, "DATE"), sessionBefore);
     EXPECT_EQ(ReadWholeFile(kSettingsFileName),
               "# Corvex settings kept beside Corvo.CFG\nground_ms_m = 0.5\nday_reach = on\n"
-              "reach_level_mv_m = 2\nreceiver = radio.local:4575\nfollow_receiver = on\nheard_marks = on\n");
+              "reach_level_mv_m = 2\nreceiver = radio.local:4575\nfollow_receiver = on\nheard_marks = on\n"
+              "all_heard_only = on\n");
 
     Session back;
     SetStartupConstants(back);
@@ -78,6 +80,7 @@ TEST_F(SettingsFileTest, AnOlderSessionFileStillReadsAndTheSettingsSurviveAResta
     EXPECT_EQ(back.ReceiverPlace, "radio.local:4575");
     EXPECT_EQ(back.FollowReceiver, 1);
     EXPECT_EQ(back.HeardMarksOn, 1);
+    EXPECT_EQ(back.AllHeardOnly, 1);
 }
 
 TEST_F(SettingsFileTest, ValuesThatCannotBeReadKeepTheirDefaults) {
@@ -122,7 +125,8 @@ TEST_F(SettingsFileTest, WritingKeepsUnknownKeysAndCommentsInTheirPlaces) {
     s.GroundConductivity = 5000;
     EXPECT_EQ(SettingsFileText(s, old),
               "# my radio\r\nreceiver = 10.0.0.2:4532\nwaterfall = on\nground_ms_m = 5000\n"
-              "day_reach = off\nreach_level_mv_m = 0.5\nfollow_receiver = off\nheard_marks = off\n");
+              "day_reach = off\nreach_level_mv_m = 0.5\nfollow_receiver = off\nheard_marks = off\n"
+              "all_heard_only = off\n");
 }
 
 }  // namespace

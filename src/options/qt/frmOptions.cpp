@@ -49,7 +49,8 @@ constexpr Place kPlaces[] = {
     {"lblCritical", {0.2, 0.22, 0.2, 0.025}},  {"cmd1st", {0.05, 0.26, 0.125, 0.04}},
     {"lbl1st", {0.2, 0.27, 0.2, 0.025}},       {"cmdDefaults", {0.05, 0.31, 0.125, 0.04}},
     {"cmdAspect", {0.05, 0.4, 0.125, 0.04}},   {"frmLanguage", {0.04, 0.55, 0.13, 0.11}},
-    {"chkHeard", {0.05, 0.47, 0.35, 0.04}},    {"cmdExit", {0.15, 0.68, 0.125, 0.04}},
+    {"chkHeard", {0.05, 0.46, 0.13, 0.035}},   {"chkAllHeardOnly", {0.05, 0.495, 0.13, 0.035}},
+    {"cmdExit", {0.15, 0.68, 0.125, 0.04}},
 };
 
 // The receiver group, beside the language frame; its controls in shares of
@@ -128,6 +129,12 @@ frmOptions::frmOptions(Session& session, Platform& platform, Surface& plotMap, Q
     heard->setToolTip(QStringLiteral("Rings the stations of the channel that are in the log"));
     heard->setChecked(session_.HeardMarksOn == 1);
     connect(heard, &QCheckBox::toggled, this, &frmOptions::OnHeard);
+    auto* allHeardOnly = new QCheckBox(QStringLiteral("All: heard only"), this);
+    allHeardOnly->setObjectName(QStringLiteral("chkAllHeardOnly"));
+    allHeardOnly->setToolTip(QStringLiteral("All marks only the stations that are in the log"));
+    allHeardOnly->setChecked(session_.AllHeardOnly == 1);
+    connect(allHeardOnly, &QCheckBox::toggled, this,
+            [this](bool on) { session_.AllHeardOnly = static_cast<int16_t>(on ? 1 : 0); });
     connect(AddButton(this, "cmdExit", "Close"), &QPushButton::clicked, this, &QWidget::close);
 
     // The load: layout, zero colours replaced, labels coloured, language chosen.

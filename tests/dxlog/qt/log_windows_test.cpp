@@ -259,6 +259,14 @@ TEST_F(LogWindowsTest, TheHeardOptionRingsAtOnceAndSaysWhenTheLogCannotBeRead) {
     ASSERT_EQ(platform_.messages.size(), 1U);
     EXPECT_NE(platform_.messages[0].find("file is not a database"), std::string::npos);
     EXPECT_EQ(ReadWholeFile(kLogFileName), "not a log");
+
+    // The all-stations display's choice beside it, kept in the session.
+    auto* allHeardOnly = Find<QCheckBox>(options, "chkAllHeardOnly");
+    EXPECT_EQ(allHeardOnly->text(), "All: heard only");
+    allHeardOnly->click();
+    EXPECT_EQ(session_.AllHeardOnly, 1);
+    allHeardOnly->click();
+    EXPECT_EQ(session_.AllHeardOnly, 0);
 }
 
 }  // namespace
