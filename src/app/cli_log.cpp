@@ -65,7 +65,7 @@ void WriteTable(const std::vector<LogEntry>& entries, std::ostream& out) {
         std::replace(note.begin(), note.end(), '\n', ' ');
         std::replace(note.begin(), note.end(), '\r', ' ');
         rows.push_back({LogMomentText(e.Utc), GeneralNumber(e.FrequencyKhz), e.Call, e.City, e.State, e.Country,
-                        e.Hours, FixedText(e.DistanceKm, 1), FixedText(e.AimDeg, 1), E50Text(e.E50), note,
+                        e.Hours, FixedDecimals(e.DistanceKm, 1), FixedDecimals(e.AimDeg, 1), E50Text(e.E50), note,
                         e.Qsl ? "Y" : "N"});
     }
     std::vector<size_t> widths(rows.front().size());
@@ -112,7 +112,7 @@ int Totals(const std::vector<std::string>& args, std::ostream& out, std::ostream
         << "states " << totals.states << "\n"
         << "countries " << totals.countries << "\n";
     if (totals.farthest)
-        out << "farthest " << totals.farthest->Call << " " << FixedText(totals.farthest->DistanceKm, 1) << "\n";
+        out << "farthest " << totals.farthest->Call << " " << FixedDecimals(totals.farthest->DistanceKm, 1) << "\n";
     return 0;
 }
 

@@ -26,15 +26,6 @@ double RoundedTo(double value, int decimals) {
 
 std::string FileText(const std::string& text) { return Utf8FromWindows1252(TrimBlanks(text)); }
 
-std::string Quoted(const std::string& text) {
-    std::string result = "\"";
-    for (char c : text) {
-        if (c == '"') result += '"';
-        result += c;
-    }
-    return result + "\"";
-}
-
 }  // namespace
 
 int64_t WholeMinute(UtcTime time) { return static_cast<int64_t>(std::floor(time / 60.0)) * 60; }
@@ -204,25 +195,19 @@ std::string TotalsText(const LogTotals& t) {
     std::string text = "Stations " + std::to_string(t.stations) + "    Channels " + std::to_string(t.channels) +
                        "    States and provinces " + std::to_string(t.states) + "    Countries " +
                        std::to_string(t.countries);
-    if (t.farthest) text += "    Farthest " + t.farthest->Call + ", " + FixedText(t.farthest->DistanceKm, 1) + " km";
+    if (t.farthest) text += "    Farthest " + t.farthest->Call + ", " + FixedDecimals(t.farthest->DistanceKm, 1) + " km";
     return text;
 }
 
 const char* const kLogCsvHeader =
     "utc,frequency_khz,call,city,state,country,hours,distance_km,aim_deg,e50_dbu,note,qsl";
 
-std::string FixedText(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-std::string E50Text(const std::optional<double>& e50) { return e50 ? FixedText(*e50, 2) : ""; }
+std::string E50Text(const std::optional<double>& e50) { return e50 ? FixedDecimals(*e50, 2) : ""; }
 
 std::string LogCsvLine(const LogEntry& e) {
-    return LogMomentText(e.Utc) + "," + GeneralNumber(e.FrequencyKhz) + "," + Quoted(e.Call) + "," + Quoted(e.City) +
-           "," + Quoted(e.State) + "," + Quoted(e.Country) + "," + Quoted(e.Hours) + "," + FixedText(e.DistanceKm, 1) +
-           "," + FixedText(e.AimDeg, 1) + "," + E50Text(e.E50) + "," + Quoted(e.Note) + "," + (e.Qsl ? "Y" : "N") +
+    return LogMomentText(e.Utc) + "," + GeneralNumber(e.FrequencyKhz) + "," + CsvQuoted(e.Call) + "," + CsvQuoted(e.City) +
+           "," + CsvQuoted(e.State) + "," + CsvQuoted(e.Country) + "," + CsvQuoted(e.Hours) + "," + FixedDecimals(e.DistanceKm, 1) +
+           "," + FixedDecimals(e.AimDeg, 1) + "," + E50Text(e.E50) + "," + CsvQuoted(e.Note) + "," + (e.Qsl ? "Y" : "N") +
            "\n";
 }
 

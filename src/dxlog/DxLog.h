@@ -69,8 +69,6 @@ std::string TotalsText(const LogTotals& totals);
 extern const char* const kLogCsvHeader;
 std::string LogCsvLine(const LogEntry& entry);
 
-// A number with `decimals` places ("1234.5"), as the list shows it.
-std::string FixedText(double value, int decimals);
 // The text of an E50 as the list shows it ("54.20"; empty when there is none).
 std::string E50Text(const std::optional<double>& e50);
 

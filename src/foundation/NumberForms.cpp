@@ -85,4 +85,13 @@ std::string PrintedNumber(float value) { return ShortNumber(value) + " "; }
 
 std::string SessionDisplayNumber(float value) { return (Negative(value) ? "-" : " ") + UnsignedGeneral(value) + " "; }
 
+std::string FixedDecimals(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string result = text;
+    // A value that rounds to zero prints without a sign.
+    if (result[0] == '-' && result.find_first_not_of("-0.") == std::string::npos) result.erase(0, 1);
+    return result;
+}
+
 }  // namespace corvex

@@ -24,6 +24,10 @@ std::string ShortNumber(float value);
 // general number form and a trailing blank (" 0.75 ").
 std::string SessionDisplayNumber(float value);
 
+// A number with `decimals` decimals ("%.*f"), never a negative zero: the
+// form of the CSV files and tables (predictions, the log).
+std::string FixedDecimals(double value, int decimals);
+
 // The bare form of the last-session file: the general number form.
 inline std::string BareNumber(float value) { return GeneralNumber(value); }
 

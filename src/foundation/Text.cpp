@@ -348,4 +348,13 @@ std::string PercentEncode(const std::string& bytes) {
     return result;
 }
 
+std::string CsvQuoted(const std::string& text) {
+    std::string result = "\"";
+    for (char c : text) {
+        if (c == '"') result += '"';
+        result += c;
+    }
+    return result + "\"";
+}
+
 }  // namespace corvex

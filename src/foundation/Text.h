@@ -40,6 +40,9 @@ std::string Utf8FromWindows1252(const std::string& text);
 // ASCII upper case.
 std::string UpperCase(std::string text);
 
+// `text` as a quoted CSV field: in double quotes, each quote doubled.
+std::string CsvQuoted(const std::string& text);
+
 // For a web address: every byte but A-Z a-z 0-9 - . _ ~ as %XX (a blank is
 // %20).
 std::string PercentEncode(const std::string& bytes);

@@ -1,7 +1,6 @@
 #include "propagation/PredictionTable.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -72,15 +71,6 @@ PredictionRow BandRow(const BandLine& line) {
     return row;
 }
 
-std::string Quoted(const std::string& text) {
-    std::string result = "\"";
-    for (char c : text) {
-        if (c == '"') result += '"';
-        result += c;
-    }
-    return result + "\"";
-}
-
 // Characters, not bytes, of UTF-8 text: what a terminal lines up.
 size_t Width(const std::string& text) {
     size_t width = 0;
@@ -89,15 +79,6 @@ size_t Width(const std::string& text) {
 }
 
 }  // namespace
-
-std::string FixedDecimals(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    std::string result = text;
-    // A value that rounds to zero prints without a sign.
-    if (result[0] == '-' && result.find_first_not_of("-0.") == std::string::npos) result.erase(0, 1);
-    return result;
-}
 
 std::string AngleText(double degrees) {
     std::string text = FixedDecimals(degrees, 1);
@@ -129,7 +110,7 @@ std::string PredictionCsv(const PredictionTable& table) {
     for (const PredictionRow& row : table.rows) {
         for (size_t c = 0; c < row.size(); ++c) {
             if (c) out += ",";
-            out += row[c].quoted ? Quoted(row[c].text) : row[c].text;
+            out += row[c].quoted ? CsvQuoted(row[c].text) : row[c].text;
         }
         out += "\n";
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/NumberForms.h"
 #include "propagation/Prediction.h"
 
 namespace corvex {
@@ -37,8 +38,6 @@ std::string PredictionCsv(const PredictionTable& table);
 // Text left-aligned, numbers right-aligned, two blanks between columns.
 std::string AlignedPredictionText(const PredictionTable& table);
 
-// A number with `decimals` decimals, never a negative zero.
-std::string FixedDecimals(double value, int decimals);
 // An angle with one decimal, 360.0 printed as 0.0.
 std::string AngleText(double degrees);
 
