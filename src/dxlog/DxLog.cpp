@@ -195,7 +195,8 @@ std::string TotalsText(const LogTotals& t) {
     std::string text = "Stations " + std::to_string(t.stations) + "    Channels " + std::to_string(t.channels) +
                        "    States and provinces " + std::to_string(t.states) + "    Countries " +
                        std::to_string(t.countries);
-    if (t.farthest) text += "    Farthest " + t.farthest->Call + ", " + FixedDecimals(t.farthest->DistanceKm, 1) + " km";
+    if (t.farthest)
+        text += "    Farthest " + t.farthest->Call + ", " + FixedDecimals(t.farthest->DistanceKm, 1) + " km";
     return text;
 }
 
@@ -205,10 +206,10 @@ const char* const kLogCsvHeader =
 std::string E50Text(const std::optional<double>& e50) { return e50 ? FixedDecimals(*e50, 2) : ""; }
 
 std::string LogCsvLine(const LogEntry& e) {
-    return LogMomentText(e.Utc) + "," + GeneralNumber(e.FrequencyKhz) + "," + CsvQuoted(e.Call) + "," + CsvQuoted(e.City) +
-           "," + CsvQuoted(e.State) + "," + CsvQuoted(e.Country) + "," + CsvQuoted(e.Hours) + "," + FixedDecimals(e.DistanceKm, 1) +
-           "," + FixedDecimals(e.AimDeg, 1) + "," + E50Text(e.E50) + "," + CsvQuoted(e.Note) + "," + (e.Qsl ? "Y" : "N") +
-           "\n";
+    return LogMomentText(e.Utc) + "," + GeneralNumber(e.FrequencyKhz) + "," + CsvQuoted(e.Call) + "," +
+           CsvQuoted(e.City) + "," + CsvQuoted(e.State) + "," + CsvQuoted(e.Country) + "," + CsvQuoted(e.Hours) + "," +
+           FixedDecimals(e.DistanceKm, 1) + "," + FixedDecimals(e.AimDeg, 1) + "," + E50Text(e.E50) + "," +
+           CsvQuoted(e.Note) + "," + (e.Qsl ? "Y" : "N") + "\n";
 }
 
 }  // namespace corvex

@@ -168,7 +168,8 @@ void frmLog::ShowRows() {
         tblLog_->setItem(row, kState, new LogItem(Utf8(e.State)));
         tblLog_->setItem(row, kCountry, new LogItem(Utf8(e.Country)));
         tblLog_->setItem(row, kHours, new LogItem(Utf8(e.Hours)));
-        tblLog_->setItem(row, kDistance, new LogItem(QString::fromLatin1(FixedDecimals(e.DistanceKm, 1)), e.DistanceKm));
+        tblLog_->setItem(row, kDistance,
+                         new LogItem(QString::fromLatin1(FixedDecimals(e.DistanceKm, 1)), e.DistanceKm));
         tblLog_->setItem(row, kAim, new LogItem(QString::fromLatin1(FixedDecimals(e.AimDeg, 1)), e.AimDeg));
         tblLog_->setItem(row, kE50, new LogItem(QString::fromLatin1(E50Text(e.E50)), e.E50));
         auto* qsl = new LogItem(QString(), e.Qsl ? 1.0 : 0.0);
