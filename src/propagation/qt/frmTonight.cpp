@@ -352,6 +352,9 @@ void frmTonight::BuildAntennaRow(QVBoxLayout& layout) {
     antennaAzimuth_->setToolTip(QStringLiteral("The loop's null, or the cardioid's maximum, from true north"));
     antennaAzimuth_->setRange(0, 359);
     antennaAzimuth_->setWrapping(true);  // the arrow keys go round the compass
+    // A typed number counts once it is complete (Enter or leaving the box),
+    // the arrow keys at each step.
+    antennaAzimuth_->setKeyboardTracking(false);
     antennaAzimuth_->setSuffix(QStringLiteral("\u00B0"));
     azimuthLabel->setBuddy(antennaAzimuth_);
 
@@ -363,6 +366,7 @@ void frmTonight::BuildAntennaRow(QVBoxLayout& layout) {
     antennaDepth_->setDecimals(1);
     antennaDepth_->setRange(0.1, kDeepestNullDb);
     antennaDepth_->setSuffix(QStringLiteral(" dB"));
+    antennaDepth_->setKeyboardTracking(false);
     depthLabel->setBuddy(antennaDepth_);
 
     for (QWidget* widget : std::initializer_list<QWidget*>{kindLabel, antennaKind_, azimuthLabel, antennaAzimuth_,

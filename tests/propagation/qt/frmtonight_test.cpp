@@ -400,6 +400,14 @@ TEST_F(TonightAntennaTest, TheAntennaRowWeighsBothTabsAndDrawsTheAntennaOnTheMap
     Azimuth().setValue(359);
     QTest::keyClick(&Azimuth(), Qt::Key_Up);
     EXPECT_EQ(s_.Antenna.Azimuth, 0);
+    // A typed azimuth counts once it is complete, not at 1 and 12.
+    const int replots = replots_;
+    QTest::keyClick(&Azimuth(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&Azimuth(), "120");
+    EXPECT_EQ(replots_, replots);
+    QTest::keyClick(&Azimuth(), Qt::Key_Return);
+    EXPECT_EQ(s_.Antenna.Azimuth, 120);
+    EXPECT_EQ(replots_, replots + 1);
 
     // Omnidirectional takes the antenna off the map and the weights off the lists.
     Kind().setCurrentIndex(0);
