@@ -731,7 +731,15 @@ void frmTonight::OnSaveCsv() {
     const std::string csv =
         band ? PredictionCsv(BandPredictionTable(bandLines_))
              : PredictionCsv(ChannelPredictionTable(channelRecords_, shownAntenna_->Kind != AntennaKind::None));
-    const std::string name = TonightCsvName(band ? "band" : GeneralNumber(shownChannel_->frequency), time);
+    std::string what = band ? "band" : GeneralNumber(shownChannel_->frequency);
+    // A list weighed by an antenna is named for it, apart from the
+    // omnidirectional one.
+    const ListeningAntenna& antenna = band ? bandAntenna_ : *shownAntenna_;
+    if (antenna.Kind != AntennaKind::None) {
+        what +=
+            std::string("-") + AntennaKindName(antenna.Kind) + "-" + GeneralNumber(static_cast<float>(antenna.Azimuth));
+    }
+    const std::string name = TonightCsvName(what, time);
     std::string path;
     if (!platform_.ChooseFileToSave("Save the predictions", name, "CSV files (*.csv)", path)) return;
     const std::string failure = WriteWholeFile(path, csv);

@@ -384,6 +384,7 @@ TEST_F(TonightAntennaTest, TheAntennaRowWeighsBothTabsAndDrawsTheAntennaOnTheMap
     platform_.fileToSave = (folder_.Path() / "loop.csv").string();
     Click(window, "cmdSaveCsv");
     EXPECT_EQ(ReadWholeFile(folder_.Path() / "loop.csv"), Cli("--antenna loop:97"));
+    EXPECT_EQ(platform_.fileDialogSuggestions.back(), "predict-1000-loop-97-night.csv");
     // The band's channel is weighed alike.
     WaitForBand();
     QTableWidget& band = Table("tblBand");
