@@ -8,10 +8,6 @@
 
 namespace corvex {
 
-// The deepest null --antenna accepts, dB: beyond any real antenna, and
-// short of a gain so small that a weighted field loses its meaning.
-inline constexpr double kDeepestNullDb = 100;
-
 struct AntennaChoice {
     ListeningAntenna antenna;  // with the azimuth unset when `best`
     bool best = false;         // KIND:best: the azimuth is to be searched

@@ -12,6 +12,9 @@ enum class AntennaKind { None, Loop, Cardioid };
 
 // The deepest null, dB, when the listener names none.
 inline constexpr double kDefaultNullDepthDb = 30;
+// The deepest null a listener may give, dB: beyond any real antenna, and
+// short of a gain so small that a weighted field loses its meaning.
+inline constexpr double kDeepestNullDb = 100;
 
 struct ListeningAntenna {
     AntennaKind Kind = AntennaKind::None;  // None: omnidirectional, every gain 1

@@ -151,7 +151,7 @@ ChannelReadResult PredictChannel(float frequency, const PredictionSettings& sett
 }
 
 std::vector<BandLine> PredictBand(const PredictionSettings& settings, std::vector<ChannelReadResult>& failures,
-                                  const BandProgress& progress) {
+                                  const BandProgress& progress, const ChannelWeighing& weigh) {
     std::vector<BandLine> lines;
     std::vector<PredictedRecord> rows;
     const int channels = static_cast<int>(std::lround((kHighestFrequency - kLowestFrequency) / kChannelStep));
@@ -164,6 +164,7 @@ std::vector<BandLine> PredictBand(const PredictionSettings& settings, std::vecto
             failures.push_back(result);
             continue;
         }
+        if (weigh) weigh(rows);
         BandLine& line = lines.emplace_back();
         line.Frequency = frequency;
         if (!rows.empty() && rows[0].Predicted) line.Best = std::move(rows[0]);

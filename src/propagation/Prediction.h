@@ -77,7 +77,10 @@ using BandProgress = std::function<bool(float frequency, int done, int channels)
 // One line for every channel of the band whose file is present, in
 // frequency order. A file that cannot be read is left out and its reading
 // added to `failures`. A band stopped by `progress` has the lines before it.
+// `weigh`, when given, weighs each channel's list (the listener's antenna:
+// WeighByAntenna) before its strongest and runner-up are taken.
+using ChannelWeighing = std::function<void(std::vector<PredictedRecord>& rows)>;
 std::vector<BandLine> PredictBand(const PredictionSettings& settings, std::vector<ChannelReadResult>& failures,
-                                  const BandProgress& progress = {});
+                                  const BandProgress& progress = {}, const ChannelWeighing& weigh = {});
 
 }  // namespace corvex

@@ -1,6 +1,7 @@
 #include "propagation/qt/frmTonight.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -25,9 +28,11 @@
 #include "foundation/Text.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtText.h"
+#include "propagation/AntennaWeighting.h"
 #include "propagation/GroundChoice.h"
 #include "propagation/PredictionTable.h"
 #include "propagation/Tonight.h"
+#include "receiver/qt/ReceiverLink.h"
 #include "widgets/QtControls.h"
 
 namespace corvex {
@@ -45,6 +50,8 @@ constexpr int kRowPadding = 6;
 // below every number), absent for a text column.
 constexpr int kSortRole = Qt::UserRole;
 constexpr double kEmptyNumber = -std::numeric_limits<double>::infinity();
+// A channel row's record: its FileOrder, which weighing keeps.
+constexpr int kRecordRole = Qt::UserRole + 1;
 
 // A cell that sorts numbers as numbers and words as words.
 class TableItem : public QTableWidgetItem {
@@ -87,8 +94,14 @@ const QStringList kChannelColumns = {
     QStringLiteral("Sky 50 %\n(dB\u00B5V/m)"),
     QStringLiteral("Margin\n(dB)"),
     QStringLiteral("Status"),
+    QStringLiteral("Antenna\n(dB)"),
 };
 constexpr int kChannelSignalColumn = 5;
+// Shown while the listener's antenna is a loop or a cardioid.
+constexpr int kChannelAntennaColumn = 11;
+
+// The antenna row's kinds, in its list's order.
+constexpr AntennaKind kAntennaKinds[] = {AntennaKind::None, AntennaKind::Loop, AntennaKind::Cardioid};
 
 const QStringList kBandColumns = {
     QStringLiteral("Channel\n(kHz)"),
@@ -117,7 +130,8 @@ std::vector<Cell> ChannelCells(const PredictedRecord& p, bool miles) {
             Value(p.Predicted ? p.Ground : std::nullopt, 1),
             Value(sky, 1),
             Value(p.Margin, 1),
-            {QString::fromLatin1(StatusText(p.Status)), std::nullopt}};
+            {QString::fromLatin1(StatusText(p.Status)), std::nullopt},
+            Value(predicted(p.AntennaDb), 1)};
 }
 
 std::vector<Cell> BandCells(const BandLine& line) {
@@ -157,8 +171,10 @@ QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& co
     return table;
 }
 
-// The rows of a table anew, sorted as its header shows.
-void FillTable(QTableWidget& table, const std::vector<std::vector<Cell>>& rows) {
+// The rows of a table anew, sorted as its header shows; `records`, when
+// given, are the rows' records' FileOrder.
+void FillTable(QTableWidget& table, const std::vector<std::vector<Cell>>& rows,
+               const std::vector<size_t>& records = {}) {
     table.setSortingEnabled(false);
     table.clearContents();
     table.setRowCount(static_cast<int>(rows.size()));
@@ -171,6 +187,7 @@ void FillTable(QTableWidget& table, const std::vector<std::vector<Cell>>& rows) 
                 item->setData(kSortRole, *cell.number);
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
+            if (column == 0 && !records.empty()) item->setData(kRecordRole, static_cast<qulonglong>(records[row]));
             table.setItem(row, column, item);
         }
     }
@@ -250,6 +267,7 @@ void frmTonight::BuildControls() {
     layout->addLayout(choices);
     ShowGroundChoices();
     connect(ground_, &QComboBox::activated, this, &frmTonight::OnGroundChosen);
+    BuildAntennaRow(*layout);
 
     heading_ = AddNamedLabel(*this, "lblHeading", QString());
     heading_->setWordWrap(true);
@@ -266,6 +284,18 @@ void frmTonight::BuildControls() {
     channelLayout->addWidget(channelNote_);
     channelTable_ = MakeTable(channelPage, "tblChannel", kChannelColumns);
     channelLayout->addWidget(channelTable_);
+    channelTable_->setColumnHidden(kChannelAntennaColumn, true);
+    auto* nullRow = new QHBoxLayout;
+    nullRow->setObjectName(QStringLiteral("rowBestNull"));
+    bestNull_ = AddButton(channelPage, "cmdBestNull", "Best n&ull for this station");
+    bestNull_->setToolTip(QStringLiteral("Turn the antenna so that the selected station comes through best"));
+    connect(bestNull_, &QPushButton::clicked, this, &frmTonight::OnBestNull);
+    bestNullNote_ = AddNamedLabel(*channelPage, "lblBestNull", QString());
+    bestNullNote_->setWordWrap(true);
+    bestNullNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    nullRow->addWidget(bestNull_);
+    nullRow->addWidget(bestNullNote_, 1);
+    channelLayout->addLayout(nullRow);
     tabs_->addTab(channelPage, QStringLiteral("This &channel"));
 
     auto* bandPage = new QWidget(tabs_);
@@ -281,14 +311,20 @@ void frmTonight::BuildControls() {
     tabs_->addTab(bandPage, QStringLiteral("The &band"));
     layout->addWidget(tabs_, 1);
 
-    // The button row; the buttons for the receiver and the log go beside
+    // The button row; the receiver's Tune and the log's button go beside
     // Copy and Save CSV.
     auto* buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("rowButtons"));
     connect(AddButton(this, "cmdCopy", "C&opy"), &QPushButton::clicked, this, &frmTonight::OnCopy);
     connect(AddButton(this, "cmdSaveCsv", "&Save CSV..."), &QPushButton::clicked, this, &frmTonight::OnSaveCsv);
+    QPushButton* tune = AddButton(this, "cmdTune", "Tune");
+    tune->setToolTip(QStringLiteral("Tune (Alt+R): set the receiver to the selected channel"));
+    connect(tune, &QPushButton::clicked, this, &frmTonight::OnTune);
+    // Tune's key is Alt+R wherever it appears; its caption has no R to mark.
+    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+R")), this), &QShortcut::activated, tune,
+            &QPushButton::click);
     connect(AddButton(this, "cmdClose", "Close"), &QPushButton::clicked, this, &QWidget::close);
-    for (const char* name : {"cmdCopy", "cmdSaveCsv"}) {
+    for (const char* name : {"cmdCopy", "cmdSaveCsv", "cmdTune"}) {
         buttons->addWidget(findChild<QPushButton*>(QString::fromLatin1(name)));
     }
     buttons->addStretch();
@@ -297,6 +333,52 @@ void frmTonight::BuildControls() {
 
     channelTable_->sortByColumn(kChannelSignalColumn, Qt::DescendingOrder);
     bandTable_->sortByColumn(0, Qt::AscendingOrder);
+}
+
+void frmTonight::BuildAntennaRow(QVBoxLayout& layout) {
+    auto* row = new QHBoxLayout;
+    row->setObjectName(QStringLiteral("rowAntenna"));
+    auto* kindLabel = AddNamedLabel(*this, "lblAntenna", QStringLiteral("&Antenna:"));
+    antennaKind_ = new QComboBox(this);
+    antennaKind_->setObjectName(QStringLiteral("cboAntenna"));
+    antennaKind_->setAccessibleName(QStringLiteral("Antenna"));
+    antennaKind_->addItems({QStringLiteral("Omnidirectional"), QStringLiteral("Loop"), QStringLiteral("Cardioid")});
+    kindLabel->setBuddy(antennaKind_);
+
+    auto* azimuthLabel = AddNamedLabel(*this, "lblAntennaAzimuth", QStringLiteral("A&zimuth:"));
+    antennaAzimuth_ = new QSpinBox(this);
+    antennaAzimuth_->setObjectName(QStringLiteral("spnAntennaAzimuth"));
+    antennaAzimuth_->setAccessibleName(QStringLiteral("Azimuth"));
+    antennaAzimuth_->setToolTip(QStringLiteral("The loop's null, or the cardioid's maximum, from true north"));
+    antennaAzimuth_->setRange(0, 359);
+    antennaAzimuth_->setWrapping(true);  // the arrow keys go round the compass
+    // A typed number counts once it is complete (Enter or leaving the box),
+    // the arrow keys at each step.
+    antennaAzimuth_->setKeyboardTracking(false);
+    antennaAzimuth_->setSuffix(QStringLiteral("\u00B0"));
+    azimuthLabel->setBuddy(antennaAzimuth_);
+
+    auto* depthLabel = AddNamedLabel(*this, "lblAntennaDepth", QStringLiteral("Null de&pth:"));
+    antennaDepth_ = new QDoubleSpinBox(this);
+    antennaDepth_->setObjectName(QStringLiteral("spnAntennaDepth"));
+    antennaDepth_->setAccessibleName(QStringLiteral("Null depth"));
+    antennaDepth_->setToolTip(QStringLiteral("How deep the antenna's null is"));
+    antennaDepth_->setDecimals(1);
+    antennaDepth_->setRange(0.1, kDeepestNullDb);
+    antennaDepth_->setSuffix(QStringLiteral(" dB"));
+    antennaDepth_->setKeyboardTracking(false);
+    depthLabel->setBuddy(antennaDepth_);
+
+    for (QWidget* widget : std::initializer_list<QWidget*>{kindLabel, antennaKind_, azimuthLabel, antennaAzimuth_,
+                                                           depthLabel, antennaDepth_}) {
+        row->addWidget(widget);
+    }
+    row->addStretch();
+    layout.addLayout(row);
+    ShowAntenna(session_.Antenna);
+    connect(antennaKind_, &QComboBox::currentIndexChanged, this, &frmTonight::OnAntennaChanged);
+    connect(antennaAzimuth_, &QSpinBox::valueChanged, this, &frmTonight::OnAntennaChanged);
+    connect(antennaDepth_, &QDoubleSpinBox::valueChanged, this, &frmTonight::OnAntennaChanged);
 }
 
 void frmTonight::PlaceWindow() {
@@ -324,6 +406,39 @@ frmTonight::Inputs frmTonight::CurrentInputs() const {
             TonightSettings(session_, time, time == PredictionTime::Moment ? *momentView_ : 0)};
 }
 
+ListeningAntenna frmTonight::ChosenAntenna() const {
+    const AntennaKind kind = kAntennaKinds[std::max(antennaKind_->currentIndex(), 0)];
+    if (kind == AntennaKind::None) return {};
+    return {kind, static_cast<double>(antennaAzimuth_->value()), antennaDepth_->value()};
+}
+
+void frmTonight::ShowAntenna(const ListeningAntenna& antenna) {
+    const QSignalBlocker quietKind(antennaKind_), quietAzimuth(antennaAzimuth_), quietDepth(antennaDepth_);
+    const auto* kind = std::find(std::begin(kAntennaKinds), std::end(kAntennaKinds), antenna.Kind);
+    antennaKind_->setCurrentIndex(static_cast<int>(kind - std::begin(kAntennaKinds)));
+    // A loop's null at 180 degrees is the one at 0: the box keeps 0 to 359.
+    antennaAzimuth_->setValue(static_cast<int>(std::lround(antenna.Azimuth)) % 360);
+    antennaDepth_->setValue(antenna.DepthDb);
+    const bool directional = antenna.Kind != AntennaKind::None;
+    antennaAzimuth_->setEnabled(directional);
+    antennaDepth_->setEnabled(directional);
+}
+
+void frmTonight::OnAntennaChanged() {
+    bestNullNote_->clear();  // it spoke of the antenna as it was
+    ShowAntenna(ChosenAntenna());
+    ApplyAntenna();
+}
+
+void frmTonight::ApplyAntenna() {
+    const ListeningAntenna antenna = ChosenAntenna();
+    if (session_.Antenna != antenna) {
+        session_.Antenna = antenna;
+        replot_(session_, plotMap_, platform_, ReplotSteps{});
+    }
+    Refresh();
+}
+
 void frmTonight::Follow(std::optional<UtcTime> momentView) {
     const bool wasOn = momentView_.has_value();
     momentView_ = momentView;
@@ -340,21 +455,30 @@ void frmTonight::Refresh() {
     ShowGroundChoices();
     const QString unit = session_.DistanceUnits == kMiles ? QStringLiteral("(mi)") : QStringLiteral("(km)");
     channelTable_->horizontalHeaderItem(3)->setText(QStringLiteral("Distance\n") + unit);
+    const ListeningAntenna antenna = ChosenAntenna();
     if (!shownChannel_ || shownChannel_->frequency != now.frequency ||
         !SameSettings(shownChannel_->settings, now.settings)) {
         shownChannel_ = now;
+        bestNullNote_->clear();
+        PredictShownChannel();
+        shownAntenna_ = antenna;
         ShowChannel();
         SelectMapChannel();
+    } else if (shownAntenna_ != antenna) {
+        // The weights change, the received fields do not.
+        shownAntenna_ = antenna;
+        ShowChannel();
     }
     // The band's lists do not depend on the map's channel.
-    if (!shownBand_ || !SameSettings(*shownBand_, now.settings)) {
+    if (!shownBand_ || !SameSettings(*shownBand_, now.settings) || bandAntenna_ != antenna) {
         shownBand_ = now.settings;
+        bandAntenna_ = antenna;
         StartBand();
     }
 }
 
-void frmTonight::ShowChannel() {
-    const auto result = PredictChannel(shownChannel_->frequency, shownChannel_->settings, channelRecords_);
+void frmTonight::PredictShownChannel() {
+    const auto result = PredictChannel(shownChannel_->frequency, shownChannel_->settings, channelReceived_);
     tabs_->setTabText(
         0,
         QStringLiteral("This &channel, %1 kHz").arg(QString::fromStdString(GeneralNumber(shownChannel_->frequency))));
@@ -362,15 +486,92 @@ void frmTonight::ShowChannel() {
         channelNote_->setText(QStringLiteral("The channel file %1 cannot be read%2.")
                                   .arg(FromFileText(result.fileName),
                                        result.outOfMemory ? QStringLiteral(": out of memory") : QString()));
-    } else if (channelRecords_.empty()) {
+    } else if (channelReceived_.empty()) {
         channelNote_->setText(QStringLiteral("No station of this channel counts at this time."));
     }
-    channelNote_->setVisible(!result.ok || channelRecords_.empty());
+    channelNote_->setVisible(!result.ok || channelReceived_.empty());
+}
+
+void frmTonight::ShowChannel() {
+    const std::optional<size_t> selected = SelectedChannelRecord();
+    channelRecords_ = channelReceived_;
+    const bool directional = shownAntenna_->Kind != AntennaKind::None;
+    if (directional) WeighByAntenna(channelRecords_, *shownAntenna_);
+    channelTable_->setColumnHidden(kChannelAntennaColumn, !directional);
     const bool miles = session_.DistanceUnits == kMiles;
     std::vector<std::vector<Cell>> rows;
     rows.reserve(channelRecords_.size());
-    for (const PredictedRecord& p : channelRecords_) rows.push_back(ChannelCells(p, miles));
-    FillTable(*channelTable_, rows);
+    std::vector<size_t> records;
+    records.reserve(channelRecords_.size());
+    for (const PredictedRecord& p : channelRecords_) {
+        rows.push_back(ChannelCells(p, miles));
+        records.push_back(p.FileOrder);
+    }
+    FillTable(*channelTable_, rows, records);
+    if (selected) SelectChannelRecord(*selected);
+}
+
+std::optional<size_t> frmTonight::SelectedChannelRecord() const {
+    const QList<QTableWidgetItem*> selected = channelTable_->selectedItems();
+    if (selected.isEmpty()) return std::nullopt;
+    const QTableWidgetItem* call = channelTable_->item(selected.front()->row(), 0);
+    if (!call) return std::nullopt;
+    return static_cast<size_t>(call->data(kRecordRole).toULongLong());
+}
+
+void frmTonight::SelectChannelRecord(size_t fileOrder) {
+    for (int row = 0; row < channelTable_->rowCount(); ++row) {
+        if (channelTable_->item(row, 0)->data(kRecordRole).toULongLong() != fileOrder) continue;
+        channelTable_->setCurrentCell(row, 0);
+        channelTable_->scrollToItem(channelTable_->item(row, 0));
+        return;
+    }
+}
+
+void frmTonight::OnBestNull() {
+    const std::optional<size_t> fileOrder = SelectedChannelRecord();
+    const auto target = std::find_if(channelReceived_.begin(), channelReceived_.end(),
+                                     [&](const PredictedRecord& p) { return fileOrder && p.FileOrder == *fileOrder; });
+    if (target == channelReceived_.end()) {
+        bestNullNote_->setText(QStringLiteral("Choose a station in the channel's list first."));
+        return;
+    }
+    const QString call = Words(target->Station.CallSign).text;
+    const ListeningAntenna chosen = ChosenAntenna();
+    // Omnidirectional has no null to turn: a loop is searched then.
+    const AntennaKind kind = chosen.Kind == AntennaKind::None ? AntennaKind::Loop : chosen.Kind;
+    const double depth = antennaDepth_->value();
+    const auto best =
+        FindBestNull(channelReceived_, static_cast<size_t>(target - channelReceived_.begin()), kind, depth);
+    if (!best) {
+        bestNullNote_->setText(
+            target->Predicted
+                ? QStringLiteral("%1 is the only station predicted on this channel: no null can raise it.").arg(call)
+                : QStringLiteral("%1 has no prediction at this time: no null can bring it in.").arg(call));
+        return;
+    }
+    ShowAntenna({kind, best->Azimuth, depth});
+    ApplyAntenna();
+    SelectChannelRecord(target->FileOrder);
+    const QString azimuth = QString::fromStdString(GeneralNumber(static_cast<float>(best->Azimuth))) + u'\u00B0';
+    const QString where = kind == AntennaKind::Loop ? QStringLiteral("Loop null at ") + azimuth
+                                                    : QStringLiteral("Cardioid toward ") + azimuth;
+    QString gain = QStringLiteral("%1: %2 %3 dB over the rest")
+                       .arg(where, call, QString::fromStdString(FixedDecimals(best->MarginDb, 1)));
+    if (target->Margin) {
+        gain += QStringLiteral(", %1 dB better than without")
+                    .arg(QString::fromStdString(FixedDecimals(best->MarginDb - *target->Margin, 1)));
+    }
+    bestNullNote_->setText(gain);
+}
+
+void frmTonight::OnTune() {
+    // The band's selected channel on its tab, the channel tab's own on the other.
+    float kHz = shownChannel_->frequency;
+    const int bandRow = bandTable_->currentRow();
+    if (ShownTable() == bandTable_ && bandRow >= 0) kHz = bandTable_->item(bandRow, 0)->data(kSortRole).toFloat();
+    TuneReceiver(session_.ReceiverPlace, kHz, *this,
+                 [this](const std::string& message) { platform_.ShowMessage(message); });
 }
 
 void frmTonight::StopBands() {
@@ -390,14 +591,18 @@ void frmTonight::StartBand() {
     bandComputing_ = true;
     bandProgress_->setText(QStringLiteral("Computing the band..."));
     auto& run = *bandRuns_.emplace_back(std::make_unique<BandRun>());
-    run.thread = std::thread([this, generation, settings = *shownBand_, &run] {
+    run.thread = std::thread([this, generation, settings = *shownBand_, antenna = bandAntenna_, &run] {
         std::vector<ChannelReadResult> failures;
-        auto lines = std::make_shared<std::vector<BandLine>>(
-            PredictBand(settings, failures, [&](float frequency, int done, int channels) {
+        auto lines = std::make_shared<std::vector<BandLine>>(PredictBand(
+            settings, failures,
+            [&](float frequency, int done, int channels) {
                 if (run.stop) return false;
                 QMetaObject::invokeMethod(
                     this, [=, this] { OnBandProgress(generation, frequency, done, channels); }, Qt::QueuedConnection);
                 return true;
+            },
+            [&antenna](std::vector<PredictedRecord>& rows) {
+                if (antenna.Kind != AntennaKind::None) WeighByAntenna(rows, antenna);
             }));
         if (!run.stop) {
             const int failed = static_cast<int>(failures.size());
@@ -496,14 +701,19 @@ QTableWidget* frmTonight::ShownTable() const { return tabs_->currentIndex() == 0
 void frmTonight::OnCopy() {
     const QTableWidget& table = *ShownTable();
     QString text;
+    // The columns shown, as they are shown.
+    std::vector<int> columns;
     for (int column = 0; column < table.columnCount(); ++column) {
-        if (column) text += u'\t';
+        if (!table.isColumnHidden(column)) columns.push_back(column);
+    }
+    for (const int column : columns) {
+        if (column != columns.front()) text += u'\t';
         text += table.horizontalHeaderItem(column)->text().replace(u'\n', u' ');
     }
     text += u'\n';
     for (int row = 0; row < table.rowCount(); ++row) {
-        for (int column = 0; column < table.columnCount(); ++column) {
-            if (column) text += u'\t';
+        for (const int column : columns) {
+            if (column != columns.front()) text += u'\t';
             if (const QTableWidgetItem* item = table.item(row, column)) text += item->text();
         }
         text += u'\n';
@@ -519,8 +729,17 @@ void frmTonight::OnSaveCsv() {
     }
     const PredictionTime time = shownBand_->Time;
     const std::string csv =
-        band ? PredictionCsv(BandPredictionTable(bandLines_)) : PredictionCsv(ChannelPredictionTable(channelRecords_));
-    const std::string name = TonightCsvName(band ? "band" : GeneralNumber(shownChannel_->frequency), time);
+        band ? PredictionCsv(BandPredictionTable(bandLines_))
+             : PredictionCsv(ChannelPredictionTable(channelRecords_, shownAntenna_->Kind != AntennaKind::None));
+    std::string what = band ? "band" : GeneralNumber(shownChannel_->frequency);
+    // A list weighed by an antenna is named for it, apart from the
+    // omnidirectional one.
+    const ListeningAntenna& antenna = band ? bandAntenna_ : *shownAntenna_;
+    if (antenna.Kind != AntennaKind::None) {
+        what +=
+            std::string("-") + AntennaKindName(antenna.Kind) + "-" + GeneralNumber(static_cast<float>(antenna.Azimuth));
+    }
+    const std::string name = TonightCsvName(what, time);
     std::string path;
     if (!platform_.ChooseFileToSave("Save the predictions", name, "CSV files (*.csv)", path)) return;
     const std::string failure = WriteWholeFile(path, csv);

@@ -13,13 +13,18 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/ListeningAntenna.h"
 #include "mapdisplay/MapPlot.h"
 #include "propagation/Prediction.h"
 
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
+class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
+class QVBoxLayout;
 class QTableWidget;
 
 namespace corvex {
@@ -43,7 +48,9 @@ public:
     // The main window's state after a replot: the moment of its moment
     // view while that is on. What changed (frequency, home, ground, moment)
     // is computed again; a band still being computed for the old home
-    // starts again at once.
+    // starts again at once. The window's antenna row is the session's
+    // antenna: changing it weighs both tabs again and draws the antenna on
+    // the map.
     void Follow(std::optional<UtcTime> momentView);
 
     bool BandComputing() const { return bandComputing_; }
@@ -70,11 +77,27 @@ private:
     };
 
     void BuildControls();
+    void BuildAntennaRow(QVBoxLayout& layout);
     void PlaceWindow();
     PredictionTime ChosenTime() const;
+    // Omnidirectional (the default ListeningAntenna) or the row's loop or
+    // cardioid.
+    ListeningAntenna ChosenAntenna() const;
+    void ShowAntenna(const ListeningAntenna& antenna);
+    void OnAntennaChanged();
+    // The antenna row's choice made the session's, both tabs weighed by it
+    // and the map drawn again.
+    void ApplyAntenna();
+    void OnBestNull();
+    void OnTune();
     Inputs CurrentInputs() const;
     void Refresh();
+    void PredictShownChannel();
+    // The channel's list weighed by the shown antenna; the selected station
+    // stays selected.
     void ShowChannel();
+    void SelectChannelRecord(size_t fileOrder);
+    std::optional<size_t> SelectedChannelRecord() const;
     void StartBand();
     void StopBands();
     void OnBandProgress(uint64_t generation, float frequency, int done, int channels);
@@ -106,10 +129,18 @@ private:
     QTableWidget* bandTable_ = nullptr;
     QLabel* channelNote_ = nullptr;
     QLabel* bandProgress_ = nullptr;
+    QComboBox* antennaKind_ = nullptr;
+    QSpinBox* antennaAzimuth_ = nullptr;
+    QDoubleSpinBox* antennaDepth_ = nullptr;
+    QPushButton* bestNull_ = nullptr;
+    QLabel* bestNullNote_ = nullptr;
 
-    std::optional<Inputs> shownChannel_;           // what the channel table shows
-    std::optional<PredictionSettings> shownBand_;  // what the band table shows or is computed for
-    std::vector<PredictedRecord> channelRecords_;
+    std::optional<Inputs> shownChannel_;            // what the channel table shows
+    std::optional<PredictionSettings> shownBand_;   // what the band table shows or is computed for
+    ListeningAntenna bandAntenna_;                  // the antenna the band is weighed by
+    std::optional<ListeningAntenna> shownAntenna_;  // the antenna the channel table is weighed by
+    std::vector<PredictedRecord> channelReceived_;  // as an omnidirectional antenna receives them
+    std::vector<PredictedRecord> channelRecords_;   // weighed by shownAntenna_
     std::vector<BandLine> bandLines_;
     bool bandComputing_ = false;
     // Each start of the band's computation has its own number; a result or

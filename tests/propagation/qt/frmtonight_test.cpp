@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -28,7 +30,9 @@
 #include "propagation/Prediction.h"
 #include "shell/qt/WindowTestSupport.h"
 #include "shell/qt/frmPlot.h"
+#include "support/FakeReceiver.h"
 #include "support/InDirectory.h"
+#include "support/Operations.h"
 #include "support/RunCommand.h"
 
 namespace corvex {
@@ -80,7 +84,14 @@ protected:
     // The window, shown; `waitForBand` waits until the band's table is in.
     frmTonight& Open(bool waitForBand = true) {
         window_ = new frmTonight(
-            s_, platform_, recorded_, [this](Session&, Surface&, Platform&, const ReplotSteps&) { ++replots_; },
+            s_, platform_, recorded_,
+            [this](Session& s, Surface& surface, Platform& platform, const ReplotSteps& steps) {
+                ++replots_;
+                if (drawMap_) {
+                    recorded_.operations.clear();
+                    PlainReplot(s, surface, platform, steps);
+                }
+            },
             [this](float frequency) { plotted_.push_back(frequency); });
         QObject::connect(window_, &frmTonight::BandShown, [this] { ++bandsShown_; });
         window_->show();
@@ -102,6 +113,7 @@ protected:
     RecordingSurface recorded_;
     QPointer<frmTonight> window_;
     int replots_ = 0;
+    bool drawMap_ = false;  // the replots draw the map on recorded_
     int bandsShown_ = 0;
     std::vector<float> plotted_;
 };
@@ -114,6 +126,7 @@ TEST_F(TonightWindowTest, TheChannelTableSortsByEachColumnNumbersAsNumbers) {
     EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"KHOME", "KNEAR", "KTOW", "KAWY", "KOFF"}));
     const std::vector<int> numberColumns = {3, 4, 5, 6, 7, 8, 9};
     for (int column = 0; column < table.columnCount(); ++column) {
+        if (table.isColumnHidden(column)) continue;  // the antenna's, while omnidirectional
         const bool number = std::find(numberColumns.begin(), numberColumns.end(), column) != numberColumns.end();
         for (int click = 0; click < 2; ++click) {
             ClickHeader(table, column);
@@ -259,6 +272,171 @@ TEST_F(TonightWindowTest, ChoosingAGroundSetsTheSessionAndReplotsTheMap) {
     window.Follow(std::nullopt);
     ASSERT_EQ(ground->count(), 6);
     EXPECT_EQ(ToFileText(ground->currentText()), "Typed, 12.5 mS/m");
+}
+
+TEST_F(TonightWindowTest, BestNullSaysWhyNoNullHelpsAStationWithoutAPredictionOrWithoutRivals) {
+    const struct {
+        float frequency;
+        const char* call;
+        const char* line;
+    } cases[] = {
+        {1000, "KOFF", "KOFF has no prediction at this time: no null can bring it in."},
+        {1020, "KFAR", "KFAR is the only station predicted on this channel: no null can raise it."},
+    };
+    frmTonight& window = Open();
+    for (const auto& c : cases) {
+        s_.CurrentFrequency = c.frequency;
+        window.Follow(std::nullopt);
+        QTableWidget& table = Table("tblChannel");
+        const std::vector<std::string> calls = Column(table, 0);
+        const auto row = std::find(calls.begin(), calls.end(), c.call) - calls.begin();
+        ASSERT_LT(row, static_cast<long>(calls.size())) << c.call;
+        table.setCurrentCell(static_cast<int>(row), 0);
+        Click(window, "cmdBestNull");
+        EXPECT_EQ(Text("lblBestNull"), c.line);
+        EXPECT_EQ(s_.Antenna.Kind, AntennaKind::None) << c.call << ": the antenna stays as it was";
+        EXPECT_TRUE(platform_.messages.empty());
+    }
+    // No station chosen.
+    Table("tblChannel").clearSelection();
+    Click(window, "cmdBestNull");
+    EXPECT_EQ(Text("lblBestNull"), "Choose a station in the channel's list first.");
+}
+
+TEST_F(TonightWindowTest, TuneSetsTheReceiverToTheChannelOfTheShownTabOrSaysWhyNot) {
+    FakeReceiver radio(600000);
+    s_.ReceiverPlace = radio.Place();
+    frmTonight& window = Open();
+    EXPECT_EQ(Button(window, "cmdTune")->text(), QStringLiteral("Tune"));
+    Click(window, "cmdTune");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.Hz() == 1000000; }, 3000)) << "the channel tab's channel";
+
+    // The band's selected row, by Alt+R.
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabWho"));
+    tabs->setCurrentIndex(1);
+    QTableWidget& band = Table("tblBand");
+    const std::vector<std::string> channels = Column(band, 0);
+    band.setCurrentCell(static_cast<int>(std::find(channels.begin(), channels.end(), "1020") - channels.begin()), 0);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.Hz() == 1020000; }, 3000));
+    EXPECT_EQ(radio.Commands(), (std::vector<std::string>{"F 1000000", "F 1020000"}));
+
+    radio.SetMode(FakeReceiver::Mode::Refuse);
+    Click(window, "cmdTune");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform_.messages.size() == 1; }, 3000));
+    EXPECT_EQ(platform_.messages[0], "Could not tune to 1020 kHz: receiver at " + radio.Place() +
+                                         ": the receiver refused the command (RPRT -9)");
+    s_.ReceiverPlace.clear();
+    Click(window, "cmdTune");
+    ASSERT_EQ(platform_.messages.size(), 2u);
+    EXPECT_EQ(platform_.messages[1].rfind("No receiver is set up", 0), 0u) << platform_.messages[1];
+}
+
+// The bundled 1000 kHz channel around Plano, where a loop brings the
+// stations behind the strongest one through.
+class TonightAntennaTest : public TonightWindowTest {
+protected:
+    void SetUp() override {
+        TonightWindowTest::SetUp();
+        std::filesystem::copy(std::filesystem::path(CORVEX_DATA) / "stations" / "1000x.dat",
+                              folder_.Path() / "1000x.dat", std::filesystem::copy_options::overwrite_existing);
+        s_.HomeLat = 33.24278f;
+        s_.HomeLon = 96.54139f;
+    }
+    std::string Cli(const std::string& arguments) {
+        const auto run = RunCommand(std::string(CORVEX_CLI) + " --data '" + folder_.Path().string() +
+                                    "' predict --frequency 1000 --home 33.24278,96.54139 --csv " + arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return run.out;
+    }
+    QComboBox& Kind() { return *window_->findChild<QComboBox*>(QStringLiteral("cboAntenna")); }
+    QSpinBox& Azimuth() { return *window_->findChild<QSpinBox*>(QStringLiteral("spnAntennaAzimuth")); }
+    std::vector<std::string> Legend() {
+        std::vector<std::string> lines;
+        for (const std::string& text : Printed(ParseOperations(recorded_.operations))) {
+            if (text.find("Loop") != std::string::npos || text.find("Cardioid") != std::string::npos) {
+                lines.push_back(text);
+            }
+        }
+        return lines;
+    }
+};
+
+TEST_F(TonightAntennaTest, TheAntennaRowWeighsBothTabsAndDrawsTheAntennaOnTheMap) {
+    drawMap_ = true;
+    frmTonight& window = Open();
+    QTableWidget& table = Table("tblChannel");
+    EXPECT_EQ(Column(table, 0).front(), "QKQYK");
+    EXPECT_TRUE(table.isColumnHidden(11)) << "no antenna column while omnidirectional";
+
+    Kind().setCurrentIndex(1);  // loop
+    Azimuth().setValue(97);
+    EXPECT_EQ(s_.Antenna, (ListeningAntenna{AntennaKind::Loop, 97, 30}));
+    EXPECT_EQ(Legend(), (std::vector<std::string>{"Loop null: 97\xB0"}));
+    // The list is the one corvex-cli prints for the same antenna, in the
+    // weighted order.
+    EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"QWYUH", "QXEQK", "QKQYK", "QWCPS", "QKLKS", "QKJGS"}));
+    EXPECT_FALSE(table.isColumnHidden(11));
+    EXPECT_EQ(Column(table, 5)[0], "43.1") << "QWYUH's weighted 50 %";
+    EXPECT_EQ(Column(table, 11)[0], "-2.8");
+    platform_.fileToSave = (folder_.Path() / "loop.csv").string();
+    Click(window, "cmdSaveCsv");
+    EXPECT_EQ(ReadWholeFile(folder_.Path() / "loop.csv"), Cli("--antenna loop:97"));
+    EXPECT_EQ(platform_.fileDialogSuggestions.back(), "predict-1000-loop-97-night.csv");
+    // The band's channel is weighed alike.
+    WaitForBand();
+    QTableWidget& band = Table("tblBand");
+    const std::vector<std::string> channels = Column(band, 0);
+    const auto row = static_cast<int>(std::find(channels.begin(), channels.end(), "1000") - channels.begin());
+    EXPECT_EQ(ToFileText(band.item(row, 1)->text()), "QWYUH");
+    EXPECT_EQ(ToFileText(band.item(row, 6)->text()), "QXEQK");
+
+    // The arrow keys step one degree, round the compass; the map follows.
+    Azimuth().setFocus();
+    QTest::keyClick(&Azimuth(), Qt::Key_Up);
+    EXPECT_EQ(s_.Antenna.Azimuth, 98);
+    EXPECT_EQ(Legend(), (std::vector<std::string>{"Loop null: 98\xB0"}));
+    Azimuth().setValue(359);
+    QTest::keyClick(&Azimuth(), Qt::Key_Up);
+    EXPECT_EQ(s_.Antenna.Azimuth, 0);
+    // A typed azimuth counts once it is complete, not at 1 and 12.
+    const int replots = replots_;
+    QTest::keyClick(&Azimuth(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&Azimuth(), "120");
+    EXPECT_EQ(replots_, replots);
+    QTest::keyClick(&Azimuth(), Qt::Key_Return);
+    EXPECT_EQ(s_.Antenna.Azimuth, 120);
+    EXPECT_EQ(replots_, replots + 1);
+
+    // Omnidirectional takes the antenna off the map and the weights off the lists.
+    Kind().setCurrentIndex(0);
+    EXPECT_EQ(s_.Antenna.Kind, AntennaKind::None);
+    EXPECT_TRUE(Legend().empty());
+    EXPECT_EQ(Column(table, 0).front(), "QKQYK");
+    EXPECT_EQ(Column(table, 5).front(), "60.4");
+    EXPECT_TRUE(table.isColumnHidden(11));
+}
+
+TEST_F(TonightAntennaTest, BestNullTurnsTheLoopToWhereTheCliFindsItAndSaysTheGain) {
+    frmTonight& window = Open();
+    const std::string cli = Cli("--antenna loop:best --for QWYUH");
+    ASSERT_EQ(cli.rfind("# antenna loop 97 margin 6.67\n", 0), 0u) << cli;
+    QTableWidget& table = Table("tblChannel");
+    table.setCurrentCell(1, 0);
+    ASSERT_EQ(ToFileText(table.item(1, 0)->text()), "QWYUH");
+    Click(window, "cmdBestNull");
+    EXPECT_EQ(s_.Antenna, (ListeningAntenna{AntennaKind::Loop, 97, 30})) << "a loop when omnidirectional was chosen";
+    EXPECT_EQ(Azimuth().value(), 97);
+    EXPECT_EQ(Kind().currentText(), QStringLiteral("Loop"));
+    // The margin with the loop, and its gain over the -14.56 dB without.
+    EXPECT_EQ(Text("lblBestNull"), "Loop null at 97\xB0: QWYUH 6.7 dB over the rest, 21.2 dB better than without");
+    EXPECT_EQ(ToFileText(table.item(table.currentRow(), 0)->text()), "QWYUH") << "the station stays selected";
+    EXPECT_EQ(Column(table, 9)[0], "6.7");
+    // Turning the antenna by hand clears the line, which spoke of 97 degrees.
+    QTest::keyClick(&Azimuth(), Qt::Key_Down);
+    EXPECT_EQ(Text("lblBestNull"), "");
 }
 
 // The window opened from the main window's command column, and the band's
