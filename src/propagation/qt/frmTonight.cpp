@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -23,6 +24,7 @@
 #include "datafiles/SettingsFile.h"
 #include "datafiles/WholeFile.h"
 #include "dialogs/DistanceDialog.h"
+#include "dxlog/qt/frmLogEntry.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "foundation/Text.h"
@@ -323,8 +325,11 @@ void frmTonight::BuildControls() {
     // Tune's key is Alt+R wherever it appears; its caption has no R to mark.
     connect(new QShortcut(QKeySequence(QStringLiteral("Alt+R")), this), &QShortcut::activated, tune,
             &QPushButton::click);
+    QPushButton* log = AddButton(this, "cmdLog", "&Log");
+    log->setToolTip(QStringLiteral("Log (Alt+L): log the selected station of the channel as heard now, with a note"));
+    connect(log, &QPushButton::clicked, this, &frmTonight::OnLog);
     connect(AddButton(this, "cmdClose", "Close"), &QPushButton::clicked, this, &QWidget::close);
-    for (const char* name : {"cmdCopy", "cmdSaveCsv", "cmdTune"}) {
+    for (const char* name : {"cmdCopy", "cmdSaveCsv", "cmdTune", "cmdLog"}) {
         buttons->addWidget(findChild<QPushButton*>(QString::fromLatin1(name)));
     }
     buttons->addStretch();
@@ -572,6 +577,17 @@ void frmTonight::OnTune() {
     if (ShownTable() == bandTable_ && bandRow >= 0) kHz = bandTable_->item(bandRow, 0)->data(kSortRole).toFloat();
     TuneReceiver(session_.ReceiverPlace, kHz, *this,
                  [this](const std::string& message) { platform_.ShowMessage(message); });
+}
+
+void frmTonight::OnLog() {
+    const std::optional<size_t> fileOrder = SelectedChannelRecord();
+    const auto chosen = std::find_if(channelReceived_.begin(), channelReceived_.end(),
+                                     [&](const PredictedRecord& p) { return fileOrder && p.FileOrder == *fileOrder; });
+    if (ShownTable() != channelTable_ || chosen == channelReceived_.end()) {
+        bestNullNote_->setText(QStringLiteral("Choose a station in the channel's list to log it."));
+        return;
+    }
+    LogStationHeard(session_, platform_, shownChannel_->frequency, chosen->Station, this);
 }
 
 void frmTonight::StopBands() {

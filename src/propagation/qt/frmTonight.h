@@ -90,6 +90,9 @@ private:
     void ApplyAntenna();
     void OnBestNull();
     void OnTune();
+    // The selected station of the channel logged as heard now, after the
+    // log's dialog.
+    void OnLog();
     Inputs CurrentInputs() const;
     void Refresh();
     void PredictShownChannel();

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,7 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/LogDatabase.h"
 #include "datafiles/SessionFile.h"
+#include "dialogs/qt/DialogTestSupport.h"
 #include "foundation/Session.h"
 #include "foundation/Text.h"
 #include "mapdisplay/RecordingSurface.h"
@@ -301,6 +304,35 @@ TEST_F(TonightWindowTest, BestNullSaysWhyNoNullHelpsAStationWithoutAPredictionOr
     Table("tblChannel").clearSelection();
     Click(window, "cmdBestNull");
     EXPECT_EQ(Text("lblBestNull"), "Choose a station in the channel's list first.");
+}
+
+TEST_F(TonightWindowTest, LogLogsTheSelectedStationOfTheChannelAfterItsDialog) {
+    frmTonight& window = Open();
+    QTableWidget& table = Table("tblChannel");
+    const std::vector<std::string> calls = Column(table, 0);
+    ASSERT_FALSE(calls.empty());
+    table.setCurrentCell(0, 0);
+    WhenDialogOpens([](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Corvex - Log");
+        auto* note = dialog.findChild<QLineEdit*>(QStringLiteral("txtNote"));
+        QTest::keyClicks(note, QStringLiteral("over the pest"));
+        QTest::keyClick(note, Qt::Key_Enter);
+    });
+    Click(window, "cmdLog");
+    std::vector<LogEntry> entries;
+    ASSERT_TRUE(ReadLog(entries).ok);
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_EQ(entries[0].Call, calls[0]);
+    EXPECT_EQ(entries[0].FrequencyKhz, 1000);
+    EXPECT_EQ(entries[0].Note, "over the pest");
+
+    // Without a station of the channel chosen, nothing is logged and the
+    // window says what to do.
+    table.clearSelection();
+    Click(window, "cmdLog");
+    EXPECT_EQ(Text("lblBestNull"), "Choose a station in the channel's list to log it.");
+    ASSERT_TRUE(ReadLog(entries).ok);
+    EXPECT_EQ(entries.size(), 1U);
 }
 
 TEST_F(TonightWindowTest, TuneSetsTheReceiverToTheChannelOfTheShownTabOrSaysWhyNot) {
