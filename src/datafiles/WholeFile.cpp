@@ -70,9 +70,9 @@ void SyncFolder(const fs::path& folder) {
     close(fd);
 }
 
-}  // namespace
-
-std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
+// The write of WriteWholeFile; `untilOnDisk` waits for the bytes and the
+// rename to reach the disk.
+std::string WriteInPlace(const std::string& path, std::string_view bytes, bool untilOnDisk) {
     std::string reason;
     fs::path target;
     if (!FinalTarget(path, target, reason)) return reason;
@@ -92,7 +92,7 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
     // file system without permissions refuses this, which does no harm.
     fchmod(fd, exists ? (existing.st_mode & 07777) : NewFileMode());
     bool ok = WriteAll(fd, bytes, reason);
-    if (ok && fsync(fd) != 0) {
+    if (ok && untilOnDisk && fsync(fd) != 0) {
         reason = Reason(errno);
         ok = false;
     }
@@ -108,9 +108,15 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
         unlink(temporary.c_str());
         return reason;
     }
-    SyncFolder(folder);
+    if (untilOnDisk) SyncFolder(folder);
     return {};
 }
+
+}  // namespace
+
+std::string WriteWholeFile(const std::string& path, std::string_view bytes) { return WriteInPlace(path, bytes, true); }
+
+std::string WriteCacheFile(const std::string& path, std::string_view bytes) { return WriteInPlace(path, bytes, false); }
 
 std::optional<WholeFileBytes> ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -28,6 +28,12 @@ namespace corvex {
 // ("No space left on device"), and the target is as it was.
 std::string WriteWholeFile(const std::string& path, std::string_view bytes);
 
+// As WriteWholeFile, for a file the program checks whole when it reads it
+// back and makes anew when it is not (its caches), without waiting for the
+// disk: waiting was most of a first start. After a crash the file may be
+// the old one, the new one or one cut short, which its reader refuses.
+std::string WriteCacheFile(const std::string& path, std::string_view bytes);
+
 // The whole of a file, read in one go into memory that is not filled first
 // (the files the program keeps for itself are megabytes).
 struct WholeFileBytes {

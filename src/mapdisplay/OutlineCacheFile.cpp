@@ -171,7 +171,7 @@ std::shared_ptr<const OutlinePoints> LoadOutlineThroughCache(const std::string& 
     std::error_code error;
     fs::create_directories(cacheFolder, error);
     // A cache that cannot be written costs the next start a parse, nothing more.
-    if (!error) (void)WriteWholeFile(cachePath, OutlineCacheBytes(stamp, *points, *terms));
+    if (!error) (void)WriteCacheFile(cachePath, OutlineCacheBytes(stamp, *points, *terms));
     return points;
 }
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "datafiles/WholeFile.h"
 #include "support/FileSizeLimit.h"
@@ -16,6 +18,13 @@ namespace fs = std::filesystem;
 using testing::FileSizeLimit;
 using testing::InTemporaryDirectory;
 using testing::ReadWholeFile;
+
+// The cache writer differs only in not waiting for the disk, which a test
+// cannot see; everything else holds for both.
+const struct {
+    const char* name;
+    std::string (*write)(const std::string&, std::string_view);
+} kWriters[] = {{"WriteWholeFile", WriteWholeFile}, {"WriteCacheFile", WriteCacheFile}};
 
 TEST(WholeFileTest, AFailureGivesTheSystemsReasonAndLeavesTheTargetAsItWas) {
     InTemporaryDirectory here("corvex-whole-file");
@@ -32,10 +41,12 @@ TEST(WholeFileTest, AFailureGivesTheSystemsReasonAndLeavesTheTargetAsItWas) {
         {"a-folder", 0, "Is a directory"},
         {"old.txt", 4, "File too large"},  // as a full disk
     };
-    for (const auto& c : cases) {
-        std::optional<FileSizeLimit> limit;
-        if (c.sizeLimit > 0) limit.emplace(c.sizeLimit);
-        EXPECT_EQ(WriteWholeFile(c.path, "new contents"), c.reason) << c.path;
+    for (const auto& writer : kWriters) {
+        for (const auto& c : cases) {
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit > 0) limit.emplace(c.sizeLimit);
+            EXPECT_EQ(writer.write(c.path, "new contents"), c.reason) << writer.name << " " << c.path;
+        }
     }
     EXPECT_EQ(ReadWholeFile("old.txt"), "old");
     size_t entries = 0;
@@ -44,16 +55,19 @@ TEST(WholeFileTest, AFailureGivesTheSystemsReasonAndLeavesTheTargetAsItWas) {
 }
 
 TEST(WholeFileTest, ANewFileGetsTheUsualPermissionsAndAnOldOneKeepsItsOwn) {
-    InTemporaryDirectory here("corvex-whole-file");
-    const mode_t mask = umask(022);
-    EXPECT_EQ(WriteWholeFile("new.txt", "a"), "");
-    std::ofstream("own.txt") << "b";
-    fs::permissions("own.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(WriteWholeFile("own.txt", "c"), "");
-    umask(mask);
-    EXPECT_EQ(fs::status("new.txt").permissions(), fs::perms(0644));
-    EXPECT_EQ(fs::status("own.txt").permissions(), fs::perms(0640));
-    EXPECT_EQ(ReadWholeFile("own.txt"), "c");
+    for (const auto& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        InTemporaryDirectory here("corvex-whole-file");
+        const mode_t mask = umask(022);
+        EXPECT_EQ(writer.write("new.txt", "a"), "");
+        std::ofstream("own.txt") << "b";
+        fs::permissions("own.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_EQ(writer.write("own.txt", "c"), "");
+        umask(mask);
+        EXPECT_EQ(fs::status("new.txt").permissions(), fs::perms(0644));
+        EXPECT_EQ(fs::status("own.txt").permissions(), fs::perms(0640));
+        EXPECT_EQ(ReadWholeFile("own.txt"), "c");
+    }
 }
 
 }  // namespace

@@ -326,7 +326,7 @@ void ImageSurface::DrawStoredLayer(const std::string& file, const std::string& k
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     // A picture that cannot be stored is drawn again next time, nothing more.
-    if (!error) (void)WriteWholeFile(path, bytes);
+    if (!error) (void)WriteCacheFile(path, bytes);
 }
 
 void ImageSurface::LineTo(double x, double y, Colour colour) { Line(lastX_, lastY_, x, y, colour); }
