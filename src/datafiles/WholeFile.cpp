@@ -130,20 +130,32 @@ std::optional<WholeFileBytes> ReadWholeFile(const std::string& path) {
 }
 
 std::uint64_t WholeFileChecksum(std::string_view bytes) {
-    std::uint64_t sum = 0x9E3779B97F4A7C15ULL ^ bytes.size();
-    auto mix = [&sum](std::uint64_t word) {
+    // Each step is a bijection of the sum, so that a changed word always
+    // changes the result; four sums over every fourth word keep four
+    // multiplications going at once instead of each waiting for the last,
+    // and are folded in order at the end.
+    auto mix = [](std::uint64_t& sum, std::uint64_t word) {
         sum = (sum ^ word) * 0x100000001B3ULL;
         sum ^= sum >> 29;
     };
+    std::uint64_t lanes[4] = {0x9E3779B97F4A7C15ULL ^ bytes.size(), 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL,
+                              0x27D4EB2F165667C5ULL};
     size_t i = 0;
+    for (; i + sizeof lanes <= bytes.size(); i += sizeof lanes) {
+        std::uint64_t words[4];
+        std::memcpy(words, bytes.data() + i, sizeof words);
+        for (int lane = 0; lane < 4; ++lane) mix(lanes[lane], words[lane]);
+    }
+    std::uint64_t sum = lanes[0];
+    for (int lane = 1; lane < 4; ++lane) mix(sum, lanes[lane]);
     for (; i + 8 <= bytes.size(); i += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes.data() + i, 8);
-        mix(word);
+        mix(sum, word);
     }
     std::uint64_t tail = 0;
     std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
-    mix(tail);
+    mix(sum, tail);
     return sum;
 }
 

@@ -45,8 +45,10 @@ struct WholeFileBytes {
 std::optional<WholeFileBytes> ReadWholeFile(const std::string& path);
 
 // A sum of `bytes` for the files the program writes to read back later:
-// eight bytes at a time, each step depending on all before, so that any
-// changed, moved or missing byte changes it.
+// eight bytes at a time into four interleaved sums folded at the end, each
+// step depending on all before it, so that any changed, moved or missing
+// byte changes it. A file summed by another form of it is refused as
+// damaged, so its readers' layout versions change with it.
 std::uint64_t WholeFileChecksum(std::string_view bytes);
 
 }  // namespace corvex

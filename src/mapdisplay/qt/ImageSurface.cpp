@@ -247,7 +247,7 @@ namespace {
 // the end of the last line and the text position, the rows of pixels, and a
 // checksum of everything before it.
 constexpr char kPictureMagic[16] = {'c', 'o', 'r', 'v', 'e', 'x', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e', '\n', '\0'};
-constexpr std::uint32_t kPictureVersion = 1;
+constexpr std::uint32_t kPictureVersion = 2;
 
 struct PictureState {
     std::int32_t width = 0, height = 0, format = 0, lineWidth = 1;
