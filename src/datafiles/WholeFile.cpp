@@ -1,15 +1,15 @@
 #include "datafiles/WholeFile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <new>
 #include <system_error>
+#include <utility>
 
 namespace corvex {
 
@@ -118,14 +118,40 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes) { re
 
 std::string WriteCacheFile(const std::string& path, std::string_view bytes) { return WriteInPlace(path, bytes, false); }
 
+WholeFileBytes::WholeFileBytes(WholeFileBytes&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+WholeFileBytes& WholeFileBytes::operator=(WholeFileBytes&& other) noexcept {
+    if (this != &other) {
+        WholeFileBytes old(std::move(*this));
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+WholeFileBytes::~WholeFileBytes() {
+    // munmap takes the address mmap gave, which this class only reads through.
+    if (data_) munmap(const_cast<char*>(data_), size_);
+}
+
 std::optional<WholeFileBytes> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) return std::nullopt;
-    WholeFileBytes bytes{std::unique_ptr<char[]>(new (std::nothrow) char[size]), size};
-    if (!bytes.data || !in.read(bytes.data.get(), static_cast<std::streamsize>(size))) return std::nullopt;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat status {};
+    std::optional<WholeFileBytes> bytes;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        const auto size = static_cast<size_t>(status.st_size);
+        if (size == 0) {
+            bytes = WholeFileBytes(nullptr, 0);
+        } else {
+            // Populated at once: the reader goes through every page anyway,
+            // and one call beats a fault a page.
+            void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (mapped != MAP_FAILED) bytes = WholeFileBytes(static_cast<const char*>(mapped), size);
+        }
+    }
+    close(fd);
     return bytes;
 }
 

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,14 +33,29 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes);
 // the old one, the new one or one cut short, which its reader refuses.
 std::string WriteCacheFile(const std::string& path, std::string_view bytes);
 
-// The whole of a file, read in one go into memory that is not filled first
-// (the files the program keeps for itself are megabytes).
-struct WholeFileBytes {
-    std::unique_ptr<char[]> data;
-    size_t size = 0;
-    std::string_view View() const { return {data.get(), size}; }
+// The whole of a file the program keeps for itself (they are megabytes),
+// mapped read-only into memory instead of copied: its pages are the
+// system's cache of the file, neither filled nor copied first. The program
+// replaces such files by renaming a new one over them, which leaves a
+// mapped one whole.
+class WholeFileBytes {
+public:
+    WholeFileBytes(WholeFileBytes&& other) noexcept;
+    WholeFileBytes& operator=(WholeFileBytes&& other) noexcept;
+    WholeFileBytes(const WholeFileBytes&) = delete;
+    WholeFileBytes& operator=(const WholeFileBytes&) = delete;
+    ~WholeFileBytes();
+
+    std::string_view View() const { return {data_, size_}; }
+
+private:
+    friend std::optional<WholeFileBytes> ReadWholeFile(const std::string& path);
+    WholeFileBytes(const char* data, size_t size) : data_(data), size_(size) {}
+    const char* data_ = nullptr;  // null for an empty file, which maps nothing
+    size_t size_ = 0;
 };
-// Nothing when the file cannot be opened or read whole.
+// Nothing when the file cannot be opened, is no plain file or cannot be
+// mapped whole.
 std::optional<WholeFileBytes> ReadWholeFile(const std::string& path);
 
 // A sum of `bytes` for the files the program writes to read back later:

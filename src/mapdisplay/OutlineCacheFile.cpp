@@ -160,7 +160,7 @@ std::shared_ptr<const OutlinePoints> LoadOutlineThroughCache(const std::string& 
                 }
             }
         } catch (const std::bad_alloc&) {
-            // Too large to read whole now: parsed as if there were no cache.
+            // Too large to hold in memory now: parsed as if there were no cache.
         }
     }
     auto points = LoadOutlineFile(fileName);

@@ -70,5 +70,42 @@ TEST(WholeFileTest, ANewFileGetsTheUsualPermissionsAndAnOldOneKeepsItsOwn) {
     }
 }
 
+TEST(WholeFileTest, ReadingGivesTheWholeFileOrNothing) {
+    InTemporaryDirectory here("corvex-whole-file");
+    const std::string contents("some\0bytes\n", 11);
+    std::ofstream("full.bin", std::ios::binary) << contents;
+    std::ofstream("empty.bin") << "";
+    fs::create_directory("a-folder");
+    const struct {
+        const char* path;
+        std::optional<std::string> bytes;
+    } cases[] = {
+        {"full.bin", contents},
+        {"empty.bin", std::string()},
+        {"missing.bin", std::nullopt},
+        {"a-folder", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto read = corvex::ReadWholeFile(c.path);
+        ASSERT_EQ(read.has_value(), c.bytes.has_value()) << c.path;
+        if (read) {
+            EXPECT_EQ(read->View(), *c.bytes) << c.path;
+        }
+    }
+}
+
+TEST(WholeFileTest, BytesReadStayAsTheyWereWhenTheFileIsWrittenAnew) {
+    InTemporaryDirectory here("corvex-whole-file");
+    ASSERT_EQ(WriteCacheFile("kept.bin", std::string(100000, 'a')), "");
+    auto read = corvex::ReadWholeFile("kept.bin");
+    ASSERT_TRUE(read);
+    ASSERT_EQ(WriteCacheFile("kept.bin", "b"), "");
+    EXPECT_EQ(read->View(), std::string(100000, 'a'));
+    // Moved, the bytes go with it.
+    const auto moved = std::move(*read);
+    EXPECT_EQ(moved.View().size(), 100000u);
+    EXPECT_EQ(ReadWholeFile("kept.bin"), "b");
+}
+
 }  // namespace
 }  // namespace corvex
