@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <new>
 #include <system_error>
-#include <type_traits>
 #include <vector>
 
+#include "computations/GreatCircle.h"
 #include "datafiles/FileLookup.h"
 #include "datafiles/UserFolder.h"
 #include "datafiles/WholeFile.h"
@@ -20,18 +20,16 @@ namespace fs = std::filesystem;
 
 // The file: the magic text, the layout's version, a number that reads
 // differently in another byte order, the stamp's length and bytes, the
-// point count, then the latitudes, the longitudes, the course ends and the
-// unit vectors as this program holds them in memory, and a checksum of
-// everything before it.
+// point count, then the latitudes, the longitudes, the sines and cosines
+// of the latitudes (the costly part of a course end: the rest is a division
+// of the point's own numbers) and the unit vectors, as this program holds
+// them in memory, and a checksum of everything before it.
 constexpr char kMagic[16] = {'c', 'o', 'r', 'v', 'e', 'x', ' ', 'o', 'u', 't', 'l', 'i', 'n', 'e', 's', '\n'};
 constexpr std::uint32_t kByteOrder = 0x01020304;
 // A stamp is a path and a few numbers; anything longer is damage.
 constexpr std::uint64_t kLongestStamp = 1 << 16;
 
-static_assert(std::is_trivially_copyable_v<CourseEnd> && sizeof(CourseEnd) == 4 * sizeof(double),
-              "the cache file holds course ends as they are in memory; another layout needs a new version");
-
-constexpr size_t kBytesPerPoint = 2 * sizeof(float) + sizeof(CourseEnd) + 3 * sizeof(float);
+constexpr size_t kBytesPerPoint = 2 * sizeof(float) + 2 * sizeof(double) + 3 * sizeof(float);
 
 template <typename T>
 void Append(std::string& bytes, const T& value) {
@@ -80,9 +78,12 @@ private:
 std::string OutlineCacheBytes(const std::string& stamp, const OutlinePoints& points, const OutlinePointTerms& terms) {
     const size_t count = points.items.size();
     std::vector<float> lats(count), lons(count);
+    std::vector<double> sinCos(2 * count);
     for (size_t i = 0; i < count; ++i) {
         lats[i] = points.items[i].Lat;
         lons[i] = points.items[i].Lon;
+        sinCos[2 * i] = terms.ends[i].SinLat;
+        sinCos[2 * i + 1] = terms.ends[i].CosLat;
     }
     std::string bytes;
     bytes.reserve(sizeof kMagic + 32 + stamp.size() + count * kBytesPerPoint);
@@ -94,7 +95,7 @@ std::string OutlineCacheBytes(const std::string& stamp, const OutlinePoints& poi
     Append(bytes, static_cast<std::uint64_t>(count));
     AppendAll(bytes, lats);
     AppendAll(bytes, lons);
-    AppendAll(bytes, terms.ends);
+    AppendAll(bytes, sinCos);
     AppendAll(bytes, terms.unit);
     Append(bytes, WholeFileChecksum(bytes));
     return bytes;
@@ -122,18 +123,24 @@ std::optional<CachedOutline> ReadOutlineCacheBytes(std::string_view bytes, const
     }
     CachedOutline cached{std::make_shared<OutlinePoints>(), std::make_shared<OutlinePointTerms>()};
     std::vector<float> lats, lons;
+    std::vector<double> sinCos;
     taker.TakeAll(lats, count);
     taker.TakeAll(lons, count);
-    taker.TakeAll(cached.terms->ends, count);
+    taker.TakeAll(sinCos, 2 * count);
     taker.TakeAll(cached.terms->unit, 3 * count);
     cached.points->path = path;
     cached.points->items.resize(count);
+    cached.terms->ends.resize(count);
     for (size_t i = 0; i < count; ++i) {
         OutlineItem& item = cached.points->items[i];
         item.Lat = lats[i];
         item.Lon = lons[i];
-        // As the parse marks them.
+        // As the parse marks them, and a separator's end as the terms leave it.
         item.Separator = item.Lat == -100 && item.Lon == -100;
+        if (!item.Separator) {
+            cached.terms->ends[i] =
+                CourseEndB(item.Lat, NormaliseLongitude(item.Lon), sinCos[2 * i], sinCos[2 * i + 1]);
+        }
     }
     return cached;
 }
