@@ -122,24 +122,26 @@ std::optional<CachedOutline> ReadOutlineCacheBytes(std::string_view bytes, const
         return std::nullopt;
     }
     CachedOutline cached{std::make_shared<OutlinePoints>(), std::make_shared<OutlinePointTerms>()};
-    std::vector<float> lats, lons;
-    std::vector<double> sinCos;
-    taker.TakeAll(lats, count);
-    taker.TakeAll(lons, count);
-    taker.TakeAll(sinCos, 2 * count);
+    // The columns are read where they lie in the file's bytes, not copied
+    // into vectors of their own first.
+    std::string_view lats, lons, sinCos;
+    taker.TakeText(lats, count * sizeof(float));
+    taker.TakeText(lons, count * sizeof(float));
+    taker.TakeText(sinCos, count * 2 * sizeof(double));
     taker.TakeAll(cached.terms->unit, 3 * count);
     cached.points->path = path;
     cached.points->items.resize(count);
     cached.terms->ends.resize(count);
     for (size_t i = 0; i < count; ++i) {
         OutlineItem& item = cached.points->items[i];
-        item.Lat = lats[i];
-        item.Lon = lons[i];
+        std::memcpy(&item.Lat, lats.data() + i * sizeof(float), sizeof(float));
+        std::memcpy(&item.Lon, lons.data() + i * sizeof(float), sizeof(float));
         // As the parse marks them, and a separator's end as the terms leave it.
         item.Separator = item.Lat == -100 && item.Lon == -100;
         if (!item.Separator) {
-            cached.terms->ends[i] =
-                CourseEndB(item.Lat, NormaliseLongitude(item.Lon), sinCos[2 * i], sinCos[2 * i + 1]);
+            double sinCosLat[2];
+            std::memcpy(sinCosLat, sinCos.data() + i * sizeof sinCosLat, sizeof sinCosLat);
+            cached.terms->ends[i] = CourseEndB(item.Lat, NormaliseLongitude(item.Lon), sinCosLat[0], sinCosLat[1]);
         }
     }
     return cached;
