@@ -21,7 +21,12 @@ CourseEnd CourseEndA(float latA, float lonTermA) {
 CourseEnd CourseEndB(float latB, float lonTermB) {
     const double k = kDegPerRad;
     const double b = latB / k;
-    return CourseEnd{b, -lonTermB / k, std::sin(b), std::cos(b)};
+    return CourseEndB(latB, lonTermB, std::sin(b), std::cos(b));
+}
+
+CourseEnd CourseEndB(float latB, float lonTermB, double sinLatB, double cosLatB) {
+    const double k = kDegPerRad;
+    return CourseEnd{latB / k, -lonTermB / k, sinLatB, cosLatB};
 }
 
 Course GreatCircle(const CourseEnd& a, const CourseEnd& b) {

@@ -29,6 +29,9 @@ struct CourseEnd {
 };
 CourseEnd CourseEndA(float latA, float lonTermA);
 CourseEnd CourseEndB(float latB, float lonTermB);
+// The same with the sine and cosine of its latitude already known (kept
+// with the point: they are most of its cost).
+CourseEnd CourseEndB(float latB, float lonTermB, double sinLatB, double cosLatB);
 Course GreatCircle(const CourseEnd& a, const CourseEnd& b);
 
 // The point reached from (lat, lonWest) on the initial course `bearing`

@@ -1,15 +1,15 @@
 #include "datafiles/WholeFile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <new>
 #include <system_error>
+#include <utility>
 
 namespace corvex {
 
@@ -70,9 +70,9 @@ void SyncFolder(const fs::path& folder) {
     close(fd);
 }
 
-}  // namespace
-
-std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
+// The write of WriteWholeFile; `untilOnDisk` waits for the bytes and the
+// rename to reach the disk.
+std::string WriteInPlace(const std::string& path, std::string_view bytes, bool untilOnDisk) {
     std::string reason;
     fs::path target;
     if (!FinalTarget(path, target, reason)) return reason;
@@ -92,7 +92,7 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
     // file system without permissions refuses this, which does no harm.
     fchmod(fd, exists ? (existing.st_mode & 07777) : NewFileMode());
     bool ok = WriteAll(fd, bytes, reason);
-    if (ok && fsync(fd) != 0) {
+    if (ok && untilOnDisk && fsync(fd) != 0) {
         reason = Reason(errno);
         ok = false;
     }
@@ -108,36 +108,80 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
         unlink(temporary.c_str());
         return reason;
     }
-    SyncFolder(folder);
+    if (untilOnDisk) SyncFolder(folder);
     return {};
 }
 
+}  // namespace
+
+std::string WriteWholeFile(const std::string& path, std::string_view bytes) { return WriteInPlace(path, bytes, true); }
+
+std::string WriteCacheFile(const std::string& path, std::string_view bytes) { return WriteInPlace(path, bytes, false); }
+
+WholeFileBytes::WholeFileBytes(WholeFileBytes&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+WholeFileBytes& WholeFileBytes::operator=(WholeFileBytes&& other) noexcept {
+    if (this != &other) {
+        WholeFileBytes old(std::move(*this));
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+WholeFileBytes::~WholeFileBytes() {
+    // munmap takes the address mmap gave, which this class only reads through.
+    if (data_) munmap(const_cast<char*>(data_), size_);
+}
+
 std::optional<WholeFileBytes> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) return std::nullopt;
-    WholeFileBytes bytes{std::unique_ptr<char[]>(new (std::nothrow) char[size]), size};
-    if (!bytes.data || !in.read(bytes.data.get(), static_cast<std::streamsize>(size))) return std::nullopt;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat status {};
+    std::optional<WholeFileBytes> bytes;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        const auto size = static_cast<size_t>(status.st_size);
+        if (size == 0) {
+            bytes = WholeFileBytes(nullptr, 0);
+        } else {
+            // Populated at once: the reader goes through every page anyway,
+            // and one call beats a fault a page.
+            void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (mapped != MAP_FAILED) bytes = WholeFileBytes(static_cast<const char*>(mapped), size);
+        }
+    }
+    close(fd);
     return bytes;
 }
 
 std::uint64_t WholeFileChecksum(std::string_view bytes) {
-    std::uint64_t sum = 0x9E3779B97F4A7C15ULL ^ bytes.size();
-    auto mix = [&sum](std::uint64_t word) {
+    // Each step is a bijection of the sum, so that a changed word always
+    // changes the result; four sums over every fourth word keep four
+    // multiplications going at once instead of each waiting for the last,
+    // and are folded in order at the end.
+    auto mix = [](std::uint64_t& sum, std::uint64_t word) {
         sum = (sum ^ word) * 0x100000001B3ULL;
         sum ^= sum >> 29;
     };
+    std::uint64_t lanes[4] = {0x9E3779B97F4A7C15ULL ^ bytes.size(), 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL,
+                              0x27D4EB2F165667C5ULL};
     size_t i = 0;
+    for (; i + sizeof lanes <= bytes.size(); i += sizeof lanes) {
+        std::uint64_t words[4];
+        std::memcpy(words, bytes.data() + i, sizeof words);
+        for (int lane = 0; lane < 4; ++lane) mix(lanes[lane], words[lane]);
+    }
+    std::uint64_t sum = lanes[0];
+    for (int lane = 1; lane < 4; ++lane) mix(sum, lanes[lane]);
     for (; i + 8 <= bytes.size(); i += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes.data() + i, 8);
-        mix(word);
+        mix(sum, word);
     }
     std::uint64_t tail = 0;
     std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
-    mix(tail);
+    mix(sum, tail);
     return sum;
 }
 

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,19 +27,42 @@ namespace corvex {
 // ("No space left on device"), and the target is as it was.
 std::string WriteWholeFile(const std::string& path, std::string_view bytes);
 
-// The whole of a file, read in one go into memory that is not filled first
-// (the files the program keeps for itself are megabytes).
-struct WholeFileBytes {
-    std::unique_ptr<char[]> data;
-    size_t size = 0;
-    std::string_view View() const { return {data.get(), size}; }
+// As WriteWholeFile, for a file the program checks whole when it reads it
+// back and makes anew when it is not (its caches), without waiting for the
+// disk: waiting was most of a first start. After a crash the file may be
+// the old one, the new one or one cut short, which its reader refuses.
+std::string WriteCacheFile(const std::string& path, std::string_view bytes);
+
+// The whole of a file the program keeps for itself (they are megabytes),
+// mapped read-only into memory instead of copied: its pages are the
+// system's cache of the file, neither filled nor copied first. The program
+// replaces such files by renaming a new one over them, which leaves a
+// mapped one whole.
+class WholeFileBytes {
+public:
+    WholeFileBytes(WholeFileBytes&& other) noexcept;
+    WholeFileBytes& operator=(WholeFileBytes&& other) noexcept;
+    WholeFileBytes(const WholeFileBytes&) = delete;
+    WholeFileBytes& operator=(const WholeFileBytes&) = delete;
+    ~WholeFileBytes();
+
+    std::string_view View() const { return {data_, size_}; }
+
+private:
+    friend std::optional<WholeFileBytes> ReadWholeFile(const std::string& path);
+    WholeFileBytes(const char* data, size_t size) : data_(data), size_(size) {}
+    const char* data_ = nullptr;  // null for an empty file, which maps nothing
+    size_t size_ = 0;
 };
-// Nothing when the file cannot be opened or read whole.
+// Nothing when the file cannot be opened, is no plain file or cannot be
+// mapped whole.
 std::optional<WholeFileBytes> ReadWholeFile(const std::string& path);
 
 // A sum of `bytes` for the files the program writes to read back later:
-// eight bytes at a time, each step depending on all before, so that any
-// changed, moved or missing byte changes it.
+// eight bytes at a time into four interleaved sums folded at the end, each
+// step depending on all before it, so that any changed, moved or missing
+// byte changes it. A file summed by another form of it is refused as
+// damaged, so its readers' layout versions change with it.
 std::uint64_t WholeFileChecksum(std::string_view bytes);
 
 }  // namespace corvex

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <new>
 #include <system_error>
-#include <type_traits>
 #include <vector>
 
+#include "computations/GreatCircle.h"
 #include "datafiles/FileLookup.h"
 #include "datafiles/UserFolder.h"
 #include "datafiles/WholeFile.h"
@@ -20,18 +20,16 @@ namespace fs = std::filesystem;
 
 // The file: the magic text, the layout's version, a number that reads
 // differently in another byte order, the stamp's length and bytes, the
-// point count, then the latitudes, the longitudes, the course ends and the
-// unit vectors as this program holds them in memory, and a checksum of
-// everything before it.
+// point count, then the latitudes, the longitudes, the sines and cosines
+// of the latitudes (the costly part of a course end: the rest is a division
+// of the point's own numbers) and the unit vectors, as this program holds
+// them in memory, and a checksum of everything before it.
 constexpr char kMagic[16] = {'c', 'o', 'r', 'v', 'e', 'x', ' ', 'o', 'u', 't', 'l', 'i', 'n', 'e', 's', '\n'};
 constexpr std::uint32_t kByteOrder = 0x01020304;
 // A stamp is a path and a few numbers; anything longer is damage.
 constexpr std::uint64_t kLongestStamp = 1 << 16;
 
-static_assert(std::is_trivially_copyable_v<CourseEnd> && sizeof(CourseEnd) == 4 * sizeof(double),
-              "the cache file holds course ends as they are in memory; another layout needs a new version");
-
-constexpr size_t kBytesPerPoint = 2 * sizeof(float) + sizeof(CourseEnd) + 3 * sizeof(float);
+constexpr size_t kBytesPerPoint = 2 * sizeof(float) + 2 * sizeof(double) + 3 * sizeof(float);
 
 template <typename T>
 void Append(std::string& bytes, const T& value) {
@@ -80,9 +78,12 @@ private:
 std::string OutlineCacheBytes(const std::string& stamp, const OutlinePoints& points, const OutlinePointTerms& terms) {
     const size_t count = points.items.size();
     std::vector<float> lats(count), lons(count);
+    std::vector<double> sinCos(2 * count);
     for (size_t i = 0; i < count; ++i) {
         lats[i] = points.items[i].Lat;
         lons[i] = points.items[i].Lon;
+        sinCos[2 * i] = terms.ends[i].SinLat;
+        sinCos[2 * i + 1] = terms.ends[i].CosLat;
     }
     std::string bytes;
     bytes.reserve(sizeof kMagic + 32 + stamp.size() + count * kBytesPerPoint);
@@ -94,7 +95,7 @@ std::string OutlineCacheBytes(const std::string& stamp, const OutlinePoints& poi
     Append(bytes, static_cast<std::uint64_t>(count));
     AppendAll(bytes, lats);
     AppendAll(bytes, lons);
-    AppendAll(bytes, terms.ends);
+    AppendAll(bytes, sinCos);
     AppendAll(bytes, terms.unit);
     Append(bytes, WholeFileChecksum(bytes));
     return bytes;
@@ -121,19 +122,27 @@ std::optional<CachedOutline> ReadOutlineCacheBytes(std::string_view bytes, const
         return std::nullopt;
     }
     CachedOutline cached{std::make_shared<OutlinePoints>(), std::make_shared<OutlinePointTerms>()};
-    std::vector<float> lats, lons;
-    taker.TakeAll(lats, count);
-    taker.TakeAll(lons, count);
-    taker.TakeAll(cached.terms->ends, count);
+    // The columns are read where they lie in the file's bytes, not copied
+    // into vectors of their own first.
+    std::string_view lats, lons, sinCos;
+    taker.TakeText(lats, count * sizeof(float));
+    taker.TakeText(lons, count * sizeof(float));
+    taker.TakeText(sinCos, count * 2 * sizeof(double));
     taker.TakeAll(cached.terms->unit, 3 * count);
     cached.points->path = path;
     cached.points->items.resize(count);
+    cached.terms->ends.resize(count);
     for (size_t i = 0; i < count; ++i) {
         OutlineItem& item = cached.points->items[i];
-        item.Lat = lats[i];
-        item.Lon = lons[i];
-        // As the parse marks them.
+        std::memcpy(&item.Lat, lats.data() + i * sizeof(float), sizeof(float));
+        std::memcpy(&item.Lon, lons.data() + i * sizeof(float), sizeof(float));
+        // As the parse marks them, and a separator's end as the terms leave it.
         item.Separator = item.Lat == -100 && item.Lon == -100;
+        if (!item.Separator) {
+            double sinCosLat[2];
+            std::memcpy(sinCosLat, sinCos.data() + i * sizeof sinCosLat, sizeof sinCosLat);
+            cached.terms->ends[i] = CourseEndB(item.Lat, NormaliseLongitude(item.Lon), sinCosLat[0], sinCosLat[1]);
+        }
     }
     return cached;
 }
@@ -160,7 +169,7 @@ std::shared_ptr<const OutlinePoints> LoadOutlineThroughCache(const std::string& 
                 }
             }
         } catch (const std::bad_alloc&) {
-            // Too large to read whole now: parsed as if there were no cache.
+            // Too large to hold in memory now: parsed as if there were no cache.
         }
     }
     auto points = LoadOutlineFile(fileName);
@@ -171,7 +180,7 @@ std::shared_ptr<const OutlinePoints> LoadOutlineThroughCache(const std::string& 
     std::error_code error;
     fs::create_directories(cacheFolder, error);
     // A cache that cannot be written costs the next start a parse, nothing more.
-    if (!error) (void)WriteWholeFile(cachePath, OutlineCacheBytes(stamp, *points, *terms));
+    if (!error) (void)WriteCacheFile(cachePath, OutlineCacheBytes(stamp, *points, *terms));
     return points;
 }
 

@@ -18,7 +18,7 @@
 namespace corvex {
 
 // The layout of the cache file; a file of another is made anew.
-inline constexpr std::uint32_t kOutlineCacheVersion = 1;
+inline constexpr std::uint32_t kOutlineCacheVersion = 3;
 
 struct CachedOutline {
     std::shared_ptr<OutlinePoints> points;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "datafiles/WholeFile.h"
 #include "support/FileSizeLimit.h"
@@ -16,6 +18,13 @@ namespace fs = std::filesystem;
 using testing::FileSizeLimit;
 using testing::InTemporaryDirectory;
 using testing::ReadWholeFile;
+
+// The cache writer differs only in not waiting for the disk, which a test
+// cannot see; everything else holds for both.
+const struct {
+    const char* name;
+    std::string (*write)(const std::string&, std::string_view);
+} kWriters[] = {{"WriteWholeFile", WriteWholeFile}, {"WriteCacheFile", WriteCacheFile}};
 
 TEST(WholeFileTest, AFailureGivesTheSystemsReasonAndLeavesTheTargetAsItWas) {
     InTemporaryDirectory here("corvex-whole-file");
@@ -32,10 +41,12 @@ TEST(WholeFileTest, AFailureGivesTheSystemsReasonAndLeavesTheTargetAsItWas) {
         {"a-folder", 0, "Is a directory"},
         {"old.txt", 4, "File too large"},  // as a full disk
     };
-    for (const auto& c : cases) {
-        std::optional<FileSizeLimit> limit;
-        if (c.sizeLimit > 0) limit.emplace(c.sizeLimit);
-        EXPECT_EQ(WriteWholeFile(c.path, "new contents"), c.reason) << c.path;
+    for (const auto& writer : kWriters) {
+        for (const auto& c : cases) {
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit > 0) limit.emplace(c.sizeLimit);
+            EXPECT_EQ(writer.write(c.path, "new contents"), c.reason) << writer.name << " " << c.path;
+        }
     }
     EXPECT_EQ(ReadWholeFile("old.txt"), "old");
     size_t entries = 0;
@@ -44,16 +55,56 @@ TEST(WholeFileTest, AFailureGivesTheSystemsReasonAndLeavesTheTargetAsItWas) {
 }
 
 TEST(WholeFileTest, ANewFileGetsTheUsualPermissionsAndAnOldOneKeepsItsOwn) {
+    for (const auto& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        InTemporaryDirectory here("corvex-whole-file");
+        const mode_t mask = umask(022);
+        EXPECT_EQ(writer.write("new.txt", "a"), "");
+        std::ofstream("own.txt") << "b";
+        fs::permissions("own.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_EQ(writer.write("own.txt", "c"), "");
+        umask(mask);
+        EXPECT_EQ(fs::status("new.txt").permissions(), fs::perms(0644));
+        EXPECT_EQ(fs::status("own.txt").permissions(), fs::perms(0640));
+        EXPECT_EQ(ReadWholeFile("own.txt"), "c");
+    }
+}
+
+TEST(WholeFileTest, ReadingGivesTheWholeFileOrNothing) {
     InTemporaryDirectory here("corvex-whole-file");
-    const mode_t mask = umask(022);
-    EXPECT_EQ(WriteWholeFile("new.txt", "a"), "");
-    std::ofstream("own.txt") << "b";
-    fs::permissions("own.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(WriteWholeFile("own.txt", "c"), "");
-    umask(mask);
-    EXPECT_EQ(fs::status("new.txt").permissions(), fs::perms(0644));
-    EXPECT_EQ(fs::status("own.txt").permissions(), fs::perms(0640));
-    EXPECT_EQ(ReadWholeFile("own.txt"), "c");
+    const std::string contents("some\0bytes\n", 11);
+    std::ofstream("full.bin", std::ios::binary) << contents;
+    std::ofstream("empty.bin") << "";
+    fs::create_directory("a-folder");
+    const struct {
+        const char* path;
+        std::optional<std::string> bytes;
+    } cases[] = {
+        {"full.bin", contents},
+        {"empty.bin", std::string()},
+        {"missing.bin", std::nullopt},
+        {"a-folder", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto read = corvex::ReadWholeFile(c.path);
+        ASSERT_EQ(read.has_value(), c.bytes.has_value()) << c.path;
+        if (read) {
+            EXPECT_EQ(read->View(), *c.bytes) << c.path;
+        }
+    }
+}
+
+TEST(WholeFileTest, BytesReadStayAsTheyWereWhenTheFileIsWrittenAnew) {
+    InTemporaryDirectory here("corvex-whole-file");
+    ASSERT_EQ(WriteCacheFile("kept.bin", std::string(100000, 'a')), "");
+    auto read = corvex::ReadWholeFile("kept.bin");
+    ASSERT_TRUE(read);
+    ASSERT_EQ(WriteCacheFile("kept.bin", "b"), "");
+    EXPECT_EQ(read->View(), std::string(100000, 'a'));
+    // Moved, the bytes go with it.
+    const auto moved = std::move(*read);
+    EXPECT_EQ(moved.View().size(), 100000u);
+    EXPECT_EQ(ReadWholeFile("kept.bin"), "b");
 }
 
 }  // namespace

@@ -247,7 +247,7 @@ namespace {
 // the end of the last line and the text position, the rows of pixels, and a
 // checksum of everything before it.
 constexpr char kPictureMagic[16] = {'c', 'o', 'r', 'v', 'e', 'x', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e', '\n', '\0'};
-constexpr std::uint32_t kPictureVersion = 1;
+constexpr std::uint32_t kPictureVersion = 2;
 
 struct PictureState {
     std::int32_t width = 0, height = 0, format = 0, lineWidth = 1;
@@ -326,7 +326,7 @@ void ImageSurface::DrawStoredLayer(const std::string& file, const std::string& k
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     // A picture that cannot be stored is drawn again next time, nothing more.
-    if (!error) (void)WriteWholeFile(path, bytes);
+    if (!error) (void)WriteCacheFile(path, bytes);
 }
 
 void ImageSurface::LineTo(double x, double y, Colour colour) { Line(lastX_, lastY_, x, y, colour); }

@@ -27,21 +27,27 @@ void AppendChunk(QByteArray& file, const char* type, const QByteArray& data) {
 }
 
 // Fills `row` with the filter type byte and the image row's channels, each
-// less the same channel of the pixel to its left (PNG's Sub filter).
-void FilterRow(const QRgb* pixels, int width, bool alpha, std::vector<unsigned char>& row) {
-    const int channels = alpha ? 4 : 3;
-    row[0] = 1;  // Sub
-    unsigned char left[4] = {0, 0, 0, 0};
-    unsigned char* out = row.data() + 1;
-    for (int x = 0; x < width; ++x) {
+// less the same channel of the pixel to its left (PNG's Sub filter). One
+// loop for each pixel size, so that each pixel is a few plain steps.
+template <int kChannels>
+void FilterRowOf(const QRgb* pixels, int width, unsigned char* out) {
+    QRgb left = 0;
+    for (int x = 0; x < width; ++x, out += kChannels) {
         const QRgb pixel = pixels[x];
-        const unsigned char here[4] = {
-            static_cast<unsigned char>(qRed(pixel)), static_cast<unsigned char>(qGreen(pixel)),
-            static_cast<unsigned char>(qBlue(pixel)), static_cast<unsigned char>(qAlpha(pixel))};
-        for (int c = 0; c < channels; ++c) {
-            *out++ = static_cast<unsigned char>(here[c] - left[c]);
-            left[c] = here[c];
-        }
+        out[0] = static_cast<unsigned char>(qRed(pixel) - qRed(left));
+        out[1] = static_cast<unsigned char>(qGreen(pixel) - qGreen(left));
+        out[2] = static_cast<unsigned char>(qBlue(pixel) - qBlue(left));
+        if constexpr (kChannels == 4) out[3] = static_cast<unsigned char>(qAlpha(pixel) - qAlpha(left));
+        left = pixel;
+    }
+}
+
+void FilterRow(const QRgb* pixels, int width, bool alpha, std::vector<unsigned char>& row) {
+    row[0] = 1;  // Sub
+    if (alpha) {
+        FilterRowOf<4>(pixels, width, row.data() + 1);
+    } else {
+        FilterRowOf<3>(pixels, width, row.data() + 1);
     }
 }
 
