@@ -8,6 +8,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #ifdef __SSE2__
@@ -76,6 +77,10 @@ ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background,
     : image_(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32), background_(background) {
     mapping_ = MappingFor(image_.width(), image_.height(), extent);
     image_.fill(ToQColor(background_));
+    drawnBlockPixels_ = std::max(kDrawnBlock, (image_.width() + 63) / 64);
+    drawnWide_ = image_.width();
+    drawnHigh_ = image_.height();
+    drawnBlocks_.assign(static_cast<size_t>(image_.height()), 0);
 }
 
 const QImage& ImageSurface::Image() const {
@@ -93,6 +98,7 @@ void ImageSurface::FillIfPending() {
     fillPending_ = false;
     image_.fill(ToQColor(background_));
     rows_ = {};
+    keptShown_ = false;
 }
 
 QPainter& ImageSurface::OpenPainter() {
@@ -151,7 +157,9 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
             cleared_ = false;
             return;
         }
-        DrawPixelLine(Pixels(), from.x(), from.y(), to.x(), to.y(), PixelOf(colour));
+        const PixelRows& rows = Pixels();
+        MarkLineDrawn(from, to, 0);
+        DrawPixelLine(rows, from.x(), from.y(), to.x(), to.y(), PixelOf(colour));
         return;
     }
     if (x1 == x2 && y1 == y2) {
@@ -192,6 +200,7 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
     pendingColour_ = colour;
     pendingWidth_ = lineWidth_;
     pendingLines_.emplace_back(from, to);
+    MarkLineDrawn(from, to, CullMarginPixels());
     cleared_ = false;
 }
 
@@ -223,7 +232,13 @@ void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<boo
         // copy it again at the first pixel drawn.
         painter_.reset();
         fillPending_ = false;
-        std::memcpy(image_.bits(), kept_.image.constBits(), static_cast<size_t>(image_.sizeInBytes()));
+        if (keptShown_) {
+            RestoreDrawnOver();
+        } else {
+            std::memcpy(image_.bits(), kept_.image.constBits(), static_cast<size_t>(image_.sizeInBytes()));
+            std::fill(drawnBlocks_.begin(), drawnBlocks_.end(), 0);
+            keptShown_ = true;
+        }
         lineWidth_ = kept_.lineWidth;
         lastX_ = kept_.lastX;
         lastY_ = kept_.lastY;
@@ -238,6 +253,54 @@ void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<boo
     painter_.reset();
     FillIfPending();
     kept_ = KeptLayer{key, image_.copy(), lineWidth_, lastX_, lastY_, textX_, textY_};
+    std::fill(drawnBlocks_.begin(), drawnBlocks_.end(), 0);
+    keptShown_ = true;
+}
+
+void ImageSurface::MarkDrawn(double left, double top, double right, double bottom) {
+    if (!keptShown_) return;
+    if (std::isnan(left + top + right + bottom)) {
+        // Where the painter puts such a thing is not worth guessing.
+        keptShown_ = false;
+        return;
+    }
+    if (right < 0 || bottom < 0 || left >= drawnWide_ || top >= drawnHigh_) return;
+    // Clamped into the picture, so that truncating rounds down.
+    const int firstRow = static_cast<int>(std::max(top, 0.0));
+    const int lastRow = static_cast<int>(std::min(bottom, drawnHigh_ - 1));
+    const int firstBlock = static_cast<int>(std::max(left, 0.0)) / drawnBlockPixels_;
+    const int lastBlock = static_cast<int>(std::min(right, drawnWide_ - 1)) / drawnBlockPixels_;
+    const std::uint64_t upToLast = lastBlock >= 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (lastBlock + 1)) - 1;
+    const std::uint64_t blocks = upToLast & ~((std::uint64_t{1} << firstBlock) - 1);
+    std::uint64_t* rowBlocks = drawnBlocks_.data();
+    for (int y = firstRow; y <= lastRow; ++y) rowBlocks[y] |= blocks;
+}
+
+void ImageSurface::MarkLineDrawn(QPointF from, QPointF to, double halfWidth) {
+    MarkDrawn(std::min(from.x(), to.x()) - halfWidth, std::min(from.y(), to.y()) - halfWidth,
+              std::max(from.x(), to.x()) + halfWidth, std::max(from.y(), to.y()) + halfWidth);
+}
+
+void ImageSurface::RestoreDrawnOver() {
+    rows_ = {};
+    auto* pixels = reinterpret_cast<std::uint32_t*>(image_.bits());
+    const auto* kept = reinterpret_cast<const std::uint32_t*>(kept_.image.constBits());
+    const std::ptrdiff_t stride = image_.bytesPerLine() / 4, keptStride = kept_.image.bytesPerLine() / 4;
+    const int wide = image_.width();
+    for (int y = 0; y < image_.height(); ++y) {
+        std::uint64_t blocks = drawnBlocks_[static_cast<size_t>(y)];
+        drawnBlocks_[static_cast<size_t>(y)] = 0;
+        while (blocks != 0) {
+            // A run of neighbouring blocks in one copy.
+            const int first = std::countr_zero(blocks);
+            const int count = std::countr_one(blocks >> first);
+            const int left = first * drawnBlockPixels_;
+            const int right = std::min(wide, (first + count) * drawnBlockPixels_);
+            std::memcpy(pixels + y * stride + left, kept + y * keptStride + left,
+                        static_cast<size_t>(right - left) * sizeof(std::uint32_t));
+            blocks = count + first >= 64 ? 0 : blocks & ~((std::uint64_t{1} << (first + count)) - 1);
+        }
+    }
 }
 
 namespace {
@@ -304,6 +367,7 @@ void ImageSurface::DrawStoredLayer(const std::string& file, const std::string& k
                 textY_ = state.textY;
                 cleared_ = false;
                 fillPending_ = false;  // every pixel is the stored picture's
+                keptShown_ = false;
                 return;
             }
         }
@@ -335,6 +399,8 @@ void ImageSurface::Box(double x1, double y1, double x2, double y2, Colour colour
     QPainter& painter = Painter();
     QRectF rect(mapping_.ToPixels(std::min(x1, x2), std::min(y1, y2)),
                 mapping_.ToPixels(std::max(x1, x2), std::max(y1, y2)));
+    const double reach = PenPixels() + 1;
+    MarkDrawn(rect.left() - reach, rect.top() - reach, rect.right() + reach, rect.bottom() + reach);
     if (filled) {
         painter.fillRect(rect, ToQColor(colour));
     } else {
@@ -349,7 +415,10 @@ void ImageSurface::Circle(double x, double y, double radius, Colour colour) {
     QPainter& painter = Painter();
     painter.setPen(QPen(ToQColor(colour), PenPixels()));
     const double r = radius * mapping_.pixelsPerUnit;
-    painter.drawEllipse(mapping_.ToPixels(x, y), r, r);
+    const QPointF centre = mapping_.ToPixels(x, y);
+    const double reach = std::fabs(r) + PenPixels() + 1;
+    MarkDrawn(centre.x() - reach, centre.y() - reach, centre.x() + reach, centre.y() + reach);
+    painter.drawEllipse(centre, r, r);
     lastX_ = x;
     lastY_ = y;
 }
@@ -396,6 +465,8 @@ void ImageSurface::FillPixels(const QRectF& rect, Colour colour) {
     const PixelRows rows = Pixels();
     const int left = std::max(qRound(rect.left()), 0), right = std::min(qRound(rect.right()), rows.width);
     const int top = std::max(qRound(rect.top()), 0), bottom = std::min(qRound(rect.bottom()), rows.height);
+    if (left >= right || top >= bottom) return;
+    MarkDrawn(left, top, right - 1, bottom - 1);
     const std::uint32_t value = PixelOf(colour);
     for (int y = top; y < bottom; ++y) {
         std::fill_n(rows.pixels + y * rows.stride + left, std::max(right - left, 0), value);
@@ -409,6 +480,7 @@ void ImageSurface::FillPixels(const QRectF& rect, Colour colour) {
 void ImageSurface::BlendPixels(const LabelLayer& layer, QPoint at) {
     const PixelRows rows = Pixels();
     const int top = std::max(at.y(), 0), bottom = std::min(at.y() + layer.image.height(), rows.height);
+    MarkDrawn(at.x(), at.y(), at.x() + layer.image.width() - 1, at.y() + layer.image.height() - 1);
     for (int y = top; y < bottom; ++y) {
         const auto [first, end] = layer.inkedColumns[static_cast<size_t>(y - at.y())];
         const int left = std::max(at.x() + first, 0), right = std::min(at.x() + end, rows.width);

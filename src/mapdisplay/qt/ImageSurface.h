@@ -54,7 +54,11 @@ public:
 
     // Draws every operation at once, one by one, with nothing skipped or
     // kept: the reference the quicker drawing must match pixel for pixel.
-    void DrawEachOperation(bool plain) { plain_ = plain; }
+    void DrawEachOperation(bool plain) {
+        plain_ = plain;
+        // Nothing drawn plainly is marked as drawn over the kept layer.
+        if (plain) keptShown_ = false;
+    }
 
     int LineWidth() const { return lineWidth_; }
 
@@ -125,6 +129,12 @@ private:
     }
     void FillPixels(const QRectF& rect, Colour colour);
     void BlendPixels(const LabelLayer& layer, QPoint at);
+    // Notes that pixels from (left, top) up to (right, bottom) may differ
+    // from the kept layer's from here on.
+    void MarkDrawn(double left, double top, double right, double bottom);
+    void MarkLineDrawn(QPointF from, QPointF to, double halfWidth);
+    // Puts the kept layer's pixels back where they were drawn over.
+    void RestoreDrawnOver();
 
     QImage image_;
     // One painter for a run of operations; opening one per line would cost
@@ -158,6 +168,16 @@ private:
         double lastX = 0, lastY = 0, textX = 0, textY = 0;
     };
     KeptLayer kept_;
+    // The picture is the kept layer's but for the blocks marked as drawn
+    // over: a replot that keeps the view puts back those alone, a small
+    // part of a map the stations leave mostly as it was.
+    bool keptShown_ = false;
+    // A bit for each block of kDrawnBlock pixels (or more, so that a row
+    // has 64 at most) across each row.
+    static constexpr int kDrawnBlock = 32;
+    int drawnBlockPixels_ = kDrawnBlock;
+    double drawnWide_ = 1, drawnHigh_ = 1;  // the picture's size
+    std::vector<std::uint64_t> drawnBlocks_;
     // The pixels of image_, when taken since the last Image().
     mutable PixelRows rows_;
     Colour convertedColour_ = 0;

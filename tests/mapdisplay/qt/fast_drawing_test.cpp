@@ -46,6 +46,8 @@ TEST_F(FastDrawingTest, EveryViewHasThePixelsOfThePlainDrawing) {
         {"far home", 200, -34.6f, 58.4f, false},
         {"home in Alaska", 400, 61.2f, 149.9f, false},
         {"adjacent channels and compass", 200, 33.24278f, 96.54139f, true},
+        // The view kept: what the adjacent channels drew over it is erased.
+        {"default view after the adjacent channels", 200, 33.24278f, 96.54139f, false},
     };
     ScriptedPlatform platform;
     // An image taller and one wider than the map; one surface of each
