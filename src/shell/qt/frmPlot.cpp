@@ -379,7 +379,7 @@ void frmPlot::OnReceiverAnswer(const ReceiverAnswer& answer) {
         const bool held = QApplication::activeModalWidget() != nullptr || allStationsRunning_;
         if (const std::optional<float> channel = receiverFollow_.Read(answer.hz, held)) {
             receiverMarkerShown_ = true;
-            FollowToChannel(*channel);
+            PlotChannel(*channel);
             return;
         }
     }
@@ -389,13 +389,6 @@ void frmPlot::OnReceiverAnswer(const ReceiverAnswer& answer) {
         receiverMarkerShown_ = true;
         DrawReceiverMarker(session_, *map_, receiverMarker_);
     }
-}
-
-void frmPlot::FollowToChannel(float channel) {
-    BeginCommand();
-    ErasePlotCommand(session_, GeneralNumber(channel), browserState_, *map_, platform_);
-    pictureChannels_.clear();
-    RedrawAfterFrequencyDialog(session_, *map_, platform_, replot_);
 }
 
 void frmPlot::SayReceiverLost(const std::string& problem) {

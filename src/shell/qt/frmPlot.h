@@ -80,8 +80,6 @@ private:
     void OnReceiverTick();
     void OnReceiverAnswer(const ReceiverAnswer& answer);
     void StopFollowing();
-    // The radio reached `channel`: the map plots it as "Erase and plot" does.
-    void FollowToChannel(float channel);
     void SayReceiverLost(const std::string& problem);
     void OnHours();
     void OnFreq();
@@ -104,7 +102,8 @@ private:
     // The "Who can be heard" window, when open, takes the map's frequency,
     // home and moment view.
     void FollowInTonight();
-    // A channel chosen in a window of its own, plotted as "Erase and plot" plots it.
+    // A channel chosen in a window of its own or reached by the radio,
+    // plotted as "Erase and plot" plots it.
     void PlotChannel(float frequency);
     // After the frequency dialog or a channel chosen elsewhere: the redraw,
     // the picture's channels started anew where the map was cleared.
