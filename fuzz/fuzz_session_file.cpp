@@ -1,6 +1,7 @@
-// The last-session file: whatever the file holds, the session read from it
-// is written and read again, and the second read gives the settings that
-// were written. Then the main map is drawn with those settings.
+// The last-session file and the settings file beside it: whatever the files
+// hold (both get the input), the session read from them is written and read
+// again, and the second read gives the settings that were written. Then the
+// main map is drawn with those settings.
 
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "datafiles/LineReader.h"
 #include "datafiles/OutlineFile.h"
 #include "datafiles/SessionFile.h"
+#include "datafiles/SettingsFile.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "foundation/Text.h"
@@ -73,6 +75,13 @@ void ExpectSameSettings(const Session& w, const Session& r) {
     ExpectSame("AdjacentColor", w.AdjacentColor, r.AdjacentColor);
     ExpectSame("MapsLanguage", WrittenText("Google Maps Language", w.MapsLanguage), r.MapsLanguage);
     ExpectSame("AspectRatio", w.AspectRatio, r.AspectRatio);
+    ExpectSame("GroundConductivity", w.GroundConductivity, r.GroundConductivity);
+    ExpectSame("DayReachOn", w.DayReachOn, r.DayReachOn);
+    ExpectSame("ReachLevel", w.ReachLevel, r.ReachLevel);
+    ExpectSame("ReceiverPlace", w.ReceiverPlace, r.ReceiverPlace);
+    ExpectSame("FollowReceiver", w.FollowReceiver, r.FollowReceiver);
+    ExpectSame("HeardMarksOn", w.HeardMarksOn, r.HeardMarksOn);
+    ExpectSame("AllHeardOnly", w.AllHeardOnly, r.AllHeardOnly);
 }
 
 }  // namespace
@@ -86,6 +95,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     corvex::fuzz::WriteWorkFile(kSessionFileName, data, size);
+    corvex::fuzz::WriteWorkFile(kSettingsFileName, data, size);
 
     Session first;
     SetStartupConstants(first);

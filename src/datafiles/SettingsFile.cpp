@@ -1,5 +1,6 @@
 #include "datafiles/SettingsFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -55,7 +56,10 @@ void ApplySetting(std::string_view key, std::string_view value, Session& s) {
             s.ReachLevel = static_cast<float>(number);
         }
     } else if (key == kReceiverKey) {
-        if (!value.empty() && value.size() <= 255) s.ReceiverPlace = std::string(value);
+        // A place is a short line of printable characters.
+        const bool printable = std::none_of(value.begin(), value.end(),
+                                            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+        if (!value.empty() && value.size() <= 255 && printable) s.ReceiverPlace = std::string(value);
     } else if (key == kFollowKey) {
         ReadOnOff(value, s.FollowReceiver);
     } else if (key == kHeardKey) {

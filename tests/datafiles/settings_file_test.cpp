@@ -86,7 +86,7 @@ TEST_F(SettingsFileTest, AnOlderSessionFileStillReadsAndTheSettingsSurviveAResta
 TEST_F(SettingsFileTest, ValuesThatCannotBeReadKeepTheirDefaults) {
     for (const char* line : {"ground_ms_m = 0", "ground_ms_m = -8", "ground_ms_m = 8 mS/m", "ground_ms_m = nan",
                              "ground_ms_m = 1e9", "ground_ms_m =", "reach_level_mv_m = x", "reach_level_mv_m = 0",
-                             "day_reach = maybe", "receiver =", "ground_ms_m 30"}) {
+                             "day_reach = maybe", "receiver =", "receiver = host\t:4532", "ground_ms_m 30"}) {
         SCOPED_TRACE(line);
         WriteText(kSettingsFileName, std::string(line) + "\n");
         Session s;
