@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <utility>
 
 class QLabel;
@@ -15,6 +16,12 @@ namespace corvex {
 
 class Platform;
 class QtMapWidget;
+struct StationRecord;
+
+// Logs `record` of the channel `frequency` as heard, asking over `parent`
+// for the note and the moment. The main window hands it to the windows that
+// offer "Log", so that they need not know the log's own windows.
+using StationLogger = std::function<void(float frequency, const StationRecord& record, QWidget* parent)>;
 
 struct ControlPlace {
     double left, top, width, height;

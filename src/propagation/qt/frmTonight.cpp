@@ -24,7 +24,6 @@
 #include "datafiles/SettingsFile.h"
 #include "datafiles/WholeFile.h"
 #include "dialogs/DistanceDialog.h"
-#include "dxlog/qt/frmLogEntry.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "foundation/Text.h"
@@ -211,13 +210,14 @@ QPushButton* AddButton(QWidget* parent, const char* name, const char* caption) {
 }  // namespace
 
 frmTonight::frmTonight(Session& session, Platform& platform, Surface& plotMap, MapReplot replot,
-                       std::function<void(float)> plotChannel, QWidget* parent)
+                       std::function<void(float)> plotChannel, QWidget* parent, StationLogger logStation)
     : QWidget(parent, Qt::Window),
       session_(session),
       platform_(platform),
       plotMap_(plotMap),
       replot_(std::move(replot)),
-      plotChannel_(std::move(plotChannel)) {
+      plotChannel_(std::move(plotChannel)),
+      logStation_(std::move(logStation)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmTonight"));
     setWindowTitle(QStringLiteral("Corvex - Who can be heard"));
@@ -325,12 +325,16 @@ void frmTonight::BuildControls() {
     // Tune's key is Alt+R wherever it appears; its caption has no R to mark.
     connect(new QShortcut(QKeySequence(QStringLiteral("Alt+R")), this), &QShortcut::activated, tune,
             &QPushButton::click);
-    QPushButton* log = AddButton(this, "cmdLog", "&Log");
-    log->setToolTip(QStringLiteral("Log (Alt+L): log the selected station of the channel as heard now, with a note"));
-    connect(log, &QPushButton::clicked, this, &frmTonight::OnLog);
     connect(AddButton(this, "cmdClose", "Close"), &QPushButton::clicked, this, &QWidget::close);
-    for (const char* name : {"cmdCopy", "cmdSaveCsv", "cmdTune", "cmdLog"}) {
+    for (const char* name : {"cmdCopy", "cmdSaveCsv", "cmdTune"}) {
         buttons->addWidget(findChild<QPushButton*>(QString::fromLatin1(name)));
+    }
+    if (logStation_) {
+        QPushButton* log = AddButton(this, "cmdLog", "&Log");
+        log->setToolTip(
+            QStringLiteral("Log (Alt+L): log the selected station of the channel as heard now, with a note"));
+        connect(log, &QPushButton::clicked, this, &frmTonight::OnLog);
+        buttons->addWidget(log);
     }
     buttons->addStretch();
     buttons->addWidget(findChild<QPushButton*>(QStringLiteral("cmdClose")));
@@ -587,7 +591,7 @@ void frmTonight::OnLog() {
         bestNullNote_->setText(QStringLiteral("Choose a station in the channel's list to log it."));
         return;
     }
-    LogStationHeard(session_, platform_, shownChannel_->frequency, chosen->Station, this);
+    logStation_(shownChannel_->frequency, chosen->Station, this);
 }
 
 void frmTonight::StopBands() {

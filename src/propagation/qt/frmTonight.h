@@ -16,6 +16,7 @@
 #include "foundation/ListeningAntenna.h"
 #include "mapdisplay/MapPlot.h"
 #include "propagation/Prediction.h"
+#include "widgets/QtControls.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -41,8 +42,9 @@ public:
     // as the frequency dialog's "Erase and plot" does.
     // `plotMap` is the main window's map, which a change of the ground
     // replots with `replot`.
+    // "Log" is offered when `logStation` is given.
     frmTonight(Session& session, Platform& platform, Surface& plotMap, MapReplot replot,
-               std::function<void(float)> plotChannel, QWidget* parent = nullptr);
+               std::function<void(float)> plotChannel, QWidget* parent = nullptr, StationLogger logStation = {});
     ~frmTonight() override;
 
     // The main window's state after a replot: the moment of its moment
@@ -120,6 +122,7 @@ private:
     Surface& plotMap_;
     MapReplot replot_;
     std::function<void(float)> plotChannel_;
+    StationLogger logStation_;
     std::optional<UtcTime> momentView_;
 
     QLabel* heading_ = nullptr;

@@ -22,6 +22,7 @@
 #include "dialogs/qt/frmGetHome.h"
 #include "dialogs/qt/frmShowHets.h"
 #include "dxlog/qt/frmLog.h"
+#include "dxlog/qt/frmLogEntry.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "listening/MomentView.h"
@@ -578,7 +579,7 @@ void frmPlot::OnLog() {
 
 void frmPlot::OnData() {
     const float frequency = session_.CurrentFrequency;
-    frmGetStationData browser(session_, browserState_, platform_, nullptr, this);
+    frmGetStationData browser(session_, browserState_, platform_, nullptr, this, StationLogDialog());
     browser.exec();
     // A station shown from another channel made that channel the current
     // one; a station logged there gets its ring.
@@ -599,13 +600,20 @@ void frmPlot::OnTonight() {
     // the command column.
     if (!tonight_) {
         tonight_ = new frmTonight(
-            session_, platform_, *map_, replot_, [this](float frequency) { PlotChannel(frequency); }, this);
+            session_, platform_, *map_, replot_, [this](float frequency) { PlotChannel(frequency); }, this,
+            StationLogDialog());
         FollowInTonight();
         PlaceBesideCommands(*tonight_);
     }
     tonight_->show();
     tonight_->raise();
     tonight_->activateWindow();
+}
+
+StationLogger frmPlot::StationLogDialog() {
+    return [this](float frequency, const StationRecord& record, QWidget* parent) {
+        LogStationHeard(session_, platform_, frequency, record, parent);
+    };
 }
 
 void frmPlot::OnExit() { close(); }

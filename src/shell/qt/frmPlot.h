@@ -17,6 +17,7 @@
 #include "receiver/ReceiverFollow.h"
 #include "shell/PlotCommands.h"
 #include "stationdata/BrowserState.h"
+#include "widgets/QtControls.h"
 
 class QLabel;
 class QPushButton;
@@ -105,6 +106,8 @@ private:
     // A channel chosen in a window of its own or reached by the radio,
     // plotted as "Erase and plot" plots it.
     void PlotChannel(float frequency);
+    // "Log" of the station browser and the Tonight window: the log's dialog.
+    StationLogger StationLogDialog();
     // After the frequency dialog or a channel chosen elsewhere: the redraw,
     // the picture's channels started anew where the map was cleared.
     void RedrawAfterFrequencyChoice(int clearsBefore);

@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <QShortcut>
 
-#include "dxlog/qt/frmLogEntry.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "mapdisplay/qt/QtMapWidget.h"
@@ -55,8 +54,13 @@ QFont FixedPitchFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFo
 }  // namespace
 
 frmGetStationData::frmGetStationData(Session& session, StationBrowserState& state, Platform& platform,
-                                     Surface* observer, QWidget* parent)
-    : QDialog(parent), session_(session), state_(state), platform_(platform), observer_(observer) {
+                                     Surface* observer, QWidget* parent, StationLogger logStation)
+    : QDialog(parent),
+      session_(session),
+      state_(state),
+      platform_(platform),
+      observer_(observer),
+      logStation_(std::move(logStation)) {
     setWindowTitle(QStringLiteral("Corvex - Get data"));
     map_ = new QtMapWidget(kWhite, observer, this);
 
@@ -276,7 +280,8 @@ void frmGetStationData::OnSelectionChanged() {
     const ListedStation& line = lines_[static_cast<size_t>(row)];
     if (SelectAndDraw(session_, state_, line, *map_, platform_, platform_.UtcSeconds()) != SelectOutcome::kDrawn)
         return;
-    for (QPushButton* button : {cmdExit_, cmdContext_, cmdTowers_, cmdPrint_, cmdTune_, cmdLog_}) button->show();
+    for (QPushButton* button : {cmdExit_, cmdContext_, cmdTowers_, cmdPrint_, cmdTune_}) button->show();
+    if (logStation_) cmdLog_->show();
     label5Moved_ = true;
     label5_->show();
     PlaceControls();
@@ -321,7 +326,8 @@ void frmGetStationData::OnTune() {
 }
 
 void frmGetStationData::OnLog() {
-    LogStationHeard(session_, platform_, session_.CurrentFrequency, state_.Selected, this);
+    if (!logStation_) return;
+    logStation_(session_.CurrentFrequency, state_.Selected, this);
     cmdLog_->setFocus();
 }
 

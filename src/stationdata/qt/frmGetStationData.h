@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "stationdata/StationBrowser.h"
+#include "widgets/QtControls.h"
 
 class QLabel;
 class QLineEdit;
@@ -30,8 +31,9 @@ public:
     // `state` outlives the window (the main window keeps it); `observer`,
     // when given, sees every drawing operation (tests). Choosing an offered
     // channel changes `session.CurrentFrequency`.
+    // "Log" is offered when `logStation` is given.
     frmGetStationData(Session& session, StationBrowserState& state, Platform& platform, Surface* observer = nullptr,
-                      QWidget* parent = nullptr);
+                      QWidget* parent = nullptr, StationLogger logStation = {});
 
     QtMapWidget& Map() { return *map_; }
     const std::vector<ListedStation>& ListedLines() const { return lines_; }
@@ -87,6 +89,7 @@ private:
     QPushButton* cmdPrint_;
     QPushButton* cmdTune_;
     QPushButton* cmdLog_;
+    StationLogger logStation_;
     std::vector<ListedStation> lines_;
     double listHeight_ = 200;
     int drawnRow_ = -1;

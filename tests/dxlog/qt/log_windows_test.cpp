@@ -105,7 +105,10 @@ TEST_F(LogWindowsTest, TheLogDialogLogsOnEnterAndKeepsABadMomentOpen) {
 TEST_F(LogWindowsTest, TheBrowsersLogButtonAndAltLLogTheShownStation) {
     session_.CurrentFrequency = 1000;
     StationBrowserState state;
-    frmGetStationData browser(session_, state, platform_);
+    frmGetStationData browser(session_, state, platform_, nullptr, nullptr,
+                              [this](float frequency, const StationRecord& record, QWidget* parent) {
+                                  LogStationHeard(session_, platform_, frequency, record, parent);
+                              });
     browser.show();
     auto* log = Find<QPushButton>(browser, "cmdLog");
     EXPECT_FALSE(log->isVisible());  // until a station is shown

@@ -25,6 +25,7 @@
 #include "datafiles/LogDatabase.h"
 #include "datafiles/SessionFile.h"
 #include "dialogs/qt/DialogTestSupport.h"
+#include "dxlog/qt/frmLogEntry.h"
 #include "foundation/Session.h"
 #include "foundation/Text.h"
 #include "mapdisplay/RecordingSurface.h"
@@ -95,7 +96,10 @@ protected:
                     PlainReplot(s, surface, platform, steps);
                 }
             },
-            [this](float frequency) { plotted_.push_back(frequency); });
+            [this](float frequency) { plotted_.push_back(frequency); }, nullptr,
+            [this](float frequency, const StationRecord& record, QWidget* parent) {
+                LogStationHeard(s_, platform_, frequency, record, parent);
+            });
         QObject::connect(window_, &frmTonight::BandShown, [this] { ++bandsShown_; });
         window_->show();
         if (waitForBand) WaitForBand();
