@@ -1,11 +1,16 @@
 #include "mapdisplay/qt/PngEncoding.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QImage>
 #include <QPainter>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
@@ -13,6 +18,7 @@
 #include "mapdisplay/qt/ImageSurface.h"
 #include "platform/ScriptedPlatform.h"
 #include "support/InDirectory.h"
+#include "support/RunCommand.h"
 
 namespace corvex {
 namespace {
@@ -43,6 +49,28 @@ QImage Drawing() {
     return image;
 }
 
+std::uint32_t BigEndianAt(const QByteArray& bytes, qsizetype at) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+    return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
+           static_cast<std::uint32_t>(b[2]) << 8 | b[3];
+}
+
+// The IDAT data of a PNG file, joined, after checking each chunk's CRC;
+// empty when the file's chunks do not hold together.
+QByteArray CheckedImageData(const QByteArray& png) {
+    QByteArray data;
+    qsizetype at = 8;
+    while (at + 12 <= png.size()) {
+        const qsizetype length = BigEndianAt(png, at);
+        if (at + 12 + length > png.size()) return {};
+        const auto* typed = reinterpret_cast<const Bytef*>(png.constData() + at + 4);
+        if (crc32(0, typed, static_cast<uInt>(length + 4)) != BigEndianAt(png, at + 8 + length)) return {};
+        if (png.mid(at + 4, 4) == "IDAT") data.append(png.mid(at + 8, length));
+        at += 12 + length;
+    }
+    return at == png.size() ? data : QByteArray();
+}
+
 TEST(PngEncoding, DecodesToTheSamePixels) {
     QImage translucent = Noise(97, 31, QImage::Format_ARGB32);
     const struct {
@@ -53,6 +81,8 @@ TEST(PngEncoding, DecodesToTheSamePixels) {
         {"noise with alpha", translucent},
         {"one pixel", Noise(1, 1, QImage::Format_RGB32)},
         {"one column", Noise(1, 300, QImage::Format_RGB32)},
+        {"one row", Noise(300, 1, QImage::Format_RGB32)},
+        {"rows in bands of unequal height", Noise(61, 1203, QImage::Format_RGB32)},
         {"a drawing", Drawing()},
         {"premultiplied alpha", translucent.convertToFormat(QImage::Format_ARGB32_Premultiplied)},
     };
@@ -64,6 +94,53 @@ TEST(PngEncoding, DecodesToTheSamePixels) {
         const QImage::Format format = c.image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
         EXPECT_EQ(decoded.hasAlphaChannel(), c.image.hasAlphaChannel()) << c.name;
         EXPECT_TRUE(decoded.convertToFormat(format) == c.image.convertToFormat(format)) << c.name;
+    }
+}
+
+// The rows are packed in bands joined into one zlib stream: it must inflate
+// whole, its Adler-32 checked, to exactly a filter byte and the pixels'
+// bytes for each row.
+TEST(PngEncoding, TheBandsMakeOneWholeZlibStream) {
+    const struct {
+        const char* name;
+        QImage image;
+        uLongf filteredBytes;
+    } cases[] = {
+        {"one band", Noise(40, 20, QImage::Format_RGB32), 20 * (1 + 40 * 3)},
+        {"two bands", Noise(33, 150, QImage::Format_RGB32), 150 * (1 + 33 * 3)},
+        {"every band, with alpha", Noise(50, 1001, QImage::Format_ARGB32), 1001 * (1 + 50 * 4)},
+        {"a drawing", Drawing(), 480 * (1 + 640 * 3)},
+    };
+    for (const auto& c : cases) {
+        const QByteArray idat = CheckedImageData(EncodePng(c.image));
+        ASSERT_FALSE(idat.isEmpty()) << c.name;
+        std::vector<Bytef> filtered(c.filteredBytes + 1);
+        uLongf length = filtered.size();
+        EXPECT_EQ(uncompress(filtered.data(), &length, reinterpret_cast<const Bytef*>(idat.constData()),
+                             static_cast<uLong>(idat.size())),
+                  Z_OK)
+            << c.name;
+        EXPECT_EQ(length, c.filteredBytes) << c.name;
+    }
+}
+
+// Another decoder than Qt's reads the file to the same pixels.
+TEST(PngEncoding, NetpbmReadsTheSamePixels) {
+    const testing::InTemporaryDirectory folder("corvex-png-netpbm");
+    const QImage image = Drawing();
+    const QByteArray png = EncodePng(image);
+    std::ofstream("drawing.png", std::ios::binary).write(png.constData(), png.size());
+    const testing::CommandResult result = testing::RunCommand("pngtopnm drawing.png");
+    ASSERT_EQ(result.exitCode, 0) << "pngtopnm (netpbm, which scripts/setup installs): " << result.err;
+    const std::string header = "P6\n640 480\n255\n";
+    ASSERT_EQ(result.out.substr(0, header.size()), header);
+    ASSERT_EQ(result.out.size(), header.size() + 640 * 480 * 3);
+    const auto* rgb = reinterpret_cast<const unsigned char*>(result.out.data() + header.size());
+    for (int y = 0; y < 480; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < 640; ++x, rgb += 3) {
+            ASSERT_EQ(qRgb(rgb[0], rgb[1], rgb[2]), row[x] | 0xFF000000u) << x << "," << y;
+        }
     }
 }
 
