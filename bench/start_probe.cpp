@@ -19,6 +19,7 @@
 
 #include "datafiles/UserFolder.h"
 #include "foundation/Session.h"
+#include "platform/qt/FontDatabaseWarmUp.h"
 #include "platform/qt/QtPlatform.h"
 #include "shell/qt/frmOpening.h"
 #include "shell/qt/frmPlot.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[]) {
     const bool resident = argc > 2 && std::string(argv[2]) == "--resident";
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" CORVEX_SCREEN_CONFIG);
     QApplication app(argc, argv);
+    const corvex::FontDatabaseWarmUp fonts;  // as the program's main does
     const corvex::DataFolderEntry folder = corvex::EnterDataFolder(dataFolder, false, dataFolder);
     if (!folder.entered) {
         std::fprintf(stderr, "corvex_start_probe: %s\n", folder.problem.c_str());

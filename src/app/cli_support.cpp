@@ -16,6 +16,7 @@
 #include "foundation/Text.h"
 #include "listening/SunTimes.h"
 #include "mapdisplay/qt/PngEncoding.h"
+#include "platform/qt/FontDatabaseWarmUp.h"
 #include "platform/qt/QtLocalTime.h"
 
 namespace corvex {
@@ -141,6 +142,8 @@ struct OffscreenGui::Application {
     char name[11] = "corvex-cli";
     char* argv[2] = {name, nullptr};
     QGuiApplication application{argc, argv};
+    // The fonts are read while the command reads its data and draws.
+    FontDatabaseWarmUp fonts;
 };
 
 OffscreenGui::OffscreenGui() {

@@ -11,6 +11,7 @@
 #include "foundation/BuildInfo.h"
 #include "foundation/Session.h"
 #include "mapdisplay/DayReachPlot.h"
+#include "platform/qt/FontDatabaseWarmUp.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtText.h"
 #include "propagation/DayReach.h"
@@ -18,6 +19,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // The fonts are read while the start-up window reads its lists and draws.
+    const corvex::FontDatabaseWarmUp fonts;
     corvex::Session session;
     corvex::QtPlatform platform;
     // "--data DIR": every data file, the lists too, is in DIR.
