@@ -60,7 +60,10 @@ int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::
     OffscreenGui gui;
     ImageSurface surface(options.width, options.height);
     Draw(session, surface, platform, options);
-    return WritePngFile(options.outPath, surface.Image(), err);
+    const int code = WritePngFile(options.outPath, surface.Image(), err);
+    // The file is whole and closed (WritePngFile syncs it before it takes its name).
+    if (code == 0) LeaveAfterSuccess(out, err);
+    return code;
 }
 
 }  // namespace corvex

@@ -1,11 +1,13 @@
 #include "app/cli_support.h"
 
+#include <unistd.h>
 #include <QGuiApplication>
 #include <QImage>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <ostream>
 
 #include "computations/GreatCircle.h"
@@ -135,6 +137,17 @@ int WritePngFile(const std::string& path, const QImage& image, std::ostream& err
         return 1;
     }
     return WriteOutputFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), err);
+}
+
+void LeaveAfterSuccess(std::ostream& out, std::ostream& err) {
+    out.flush();
+    err.flush();
+    std::cout.flush();
+    std::cerr.flush();
+    if (!out || !err || !std::cout || !std::cerr || std::fflush(nullptr) != 0) return;
+    // Tearing down frees what the system frees faster on its own at exit:
+    // some milliseconds of destructors over a run of a few dozen.
+    _exit(0);
 }
 
 struct OffscreenGui::Application {

@@ -67,6 +67,14 @@ int WriteOutputFile(const std::string& path, std::string_view bytes, std::ostrea
 // The same for a picture, as a PNG file.
 int WritePngFile(const std::string& path, const QImage& image, std::ostream& err);
 
+// Ends the process at once with exit code 0, once a command has succeeded and
+// every file it wrote is complete and closed: what is written to `out` and
+// `err` (and to the standard streams) is flushed first, and the rest of the
+// teardown (the application, the pictures, the kept outlines and channels)
+// is left to the system. Returns, leaving the usual way out to the caller,
+// when a stream cannot be flushed.
+void LeaveAfterSuccess(std::ostream& out, std::ostream& err);
+
 // The platform of every corvex-cli command: messages go to `err`, and the
 // date and time (on a printed page) are the locale's, as in the program.
 class CliPlatform : public ScriptedPlatform {
