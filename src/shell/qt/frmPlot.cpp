@@ -60,6 +60,8 @@ bool ShownSizeIsFinal() {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
+// How long the first map waits after the window is shown or resized.
+int FirstMapWaitMs() { return ShownSizeIsFinal() ? 0 : kFirstMapSettleMs; }
 
 // Pixels between the command column and a window opened beside it.
 constexpr int kBesideCommandsGap = 8;
@@ -247,7 +249,7 @@ void frmPlot::keyPressEvent(QKeyEvent* event) {
 
 void frmPlot::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!firstMapDrawn_) resizeTimer_.start(ShownSizeIsFinal() ? 0 : kFirstMapSettleMs);
+    if (!firstMapDrawn_) resizeTimer_.start(FirstMapWaitMs());
 }
 
 void frmPlot::DrawFirstMapOnce() {
@@ -306,7 +308,9 @@ void frmPlot::PlaceControls() {
 void frmPlot::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     PlaceControls();
-    resizeTimer_.start(firstMapDrawn_ ? kResizeSettleMs : kFirstMapSettleMs);
+    // The resize a maximised window gets as it appears waits no longer
+    // than its showing does.
+    resizeTimer_.start(firstMapDrawn_ ? kResizeSettleMs : FirstMapWaitMs());
 }
 
 void frmPlot::RedrawForNewSize() {
