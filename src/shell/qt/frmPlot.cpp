@@ -204,10 +204,10 @@ frmPlot::frmPlot(Session& session, Platform& platform, Surface* observer, QWidge
 
     if (QScreen* screen = this->screen()) resize(screen->availableGeometry().size());
     PlaceControls();
-    map_->FitImageToWidget();
     // The first map waits until the window is shown and has its final size
     // (a maximised window is resized once more as it appears), so that it is
-    // drawn once, at that size.
+    // drawn once, at that size; its picture is made then too, rather than
+    // one of 8 MB here that the new size would throw away.
 }
 
 frmPlot::~frmPlot() = default;
