@@ -32,7 +32,7 @@ constexpr double kLeastStationPixels = 3;
 constexpr float kLocalChannels[] = {1230, 1240, 1340, 1400, 1450, 1490};
 
 void DrawOverview(Surface& surface, Platform& platform, double pixelsPerUnit) {
-    DrawOpeningOutlines(surface, platform);
+    DrawGradientAndOutlines(surface, platform);
     MarkLocalChannelStations(surface, platform, pixelsPerUnit);
 }
 
@@ -86,12 +86,16 @@ std::string OpeningOutlinesKey() {
 
 }  // namespace
 
-void DrawOpeningOutlines(Surface& surface, Platform& platform) {
+void DrawGradientAndOutlines(Surface& surface, Platform& platform) {
     // The same picture at every start: a surface of pixels may put back the
-    // one an earlier start stored in the cache folder.
+    // one an earlier start stored in the cache folder, and then draws
+    // neither the gradient (a line for each row of pixels) nor the outlines.
     const std::string folder = OutlineCacheFolder();
     const std::string file = folder.empty() ? std::string() : folder + "/start-up-picture";
     surface.DrawStoredLayer(file, OpeningOutlinesKey(), [&platform](Surface& layer) {
+        // The gradient runs over the window's own height (the surface's
+        // units), so that it reaches full blue inside the window.
+        DrawOpeningGradient(layer, kMapUnitsWide, kMapUnitsHigh);
         const bool region = DrawOpeningRegionOutline(layer, platform);
         const bool borders = DrawOpeningStateBorders(layer, platform);
         return region && borders;
@@ -100,11 +104,10 @@ void DrawOpeningOutlines(Surface& surface, Platform& platform) {
 
 bool RunStartupSequence(Session& session, Surface& surface, double pixelsPerUnit, Platform& platform,
                         const std::string& programDirectory, const std::function<void()>& fillControls) {
-    // The gradient runs over the window's own height (the surface's units),
-    // so that it reaches full blue inside the window.
-    DrawOpeningGradient(surface, kMapUnitsWide, kMapUnitsHigh);
     SetStartupConstants(session);
     if (!LoadLists(session, programDirectory)) {
+        // The gradient alone: without the lists there is no overview over it.
+        DrawOpeningGradient(surface, kMapUnitsWide, kMapUnitsHigh);
         platform.ShowMessage(kListReadingError);
         // The last session is read all the same: Exit writes the settings
         // back, and must not put zeros over the user's own.
@@ -123,8 +126,8 @@ bool EnterImportedData(Session& session, Surface& surface, double pixelsPerUnit,
         platform.ShowMessage("Cannot enter the new data folder " + dataFolder + ": " + std::strerror(errno));
         return false;
     }
-    DrawOpeningGradient(surface, kMapUnitsWide, kMapUnitsHigh);
     if (!LoadLists(session, listDirectory)) {
+        DrawOpeningGradient(surface, kMapUnitsWide, kMapUnitsHigh);
         platform.ShowMessage(kListReadingError);
         return false;
     }

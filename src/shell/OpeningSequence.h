@@ -23,22 +23,23 @@ void DrawOpeningGradient(Surface& surface, double screenWidthTwips, double scree
 // fewer (`pixelsPerUnit` of the surface shown; 7 when it is unknown, 0).
 double StationMarkRadius(double pixelsPerUnit);
 
-// The region outline and the state borders over the gradient, each failure
-// told as DrawOutline tells it; on a surface of pixels the picture of an
-// earlier start may be put back instead (Surface::DrawStoredLayer, in the
-// user's cache folder).
-void DrawOpeningOutlines(Surface& surface, Platform& platform);
+// The gradient, and the region outline and the state borders over it, each
+// failure told as DrawOutline tells it; on a surface of pixels the picture
+// of an earlier start may be put back instead (Surface::DrawStoredLayer, in
+// the user's cache folder).
+void DrawGradientAndOutlines(Surface& surface, Platform& platform);
 
 // A small circle (StationMarkRadius) at every station of 1230, 1240, 1340,
 // 1400, 1450 and 1490 kHz; a channel file that cannot be read is reported
 // and ends the marking.
 void MarkLocalChannelStations(Surface& surface, Platform& platform, double pixelsPerUnit);
 
-// The load of the start-up window after it has been sized: gradient, fixed
-// values, the lists from `programDirectory`, `fillControls`, the last
-// session, the overview map on `surface`, shown at `pixelsPerUnit`. When
-// the lists cannot be read the message is shown, the last session is read
-// and the rest is skipped; false then.
+// The load of the start-up window after it has been sized: fixed values,
+// the lists from `programDirectory`, `fillControls`, the last session, the
+// overview map (gradient, outlines, stations) on `surface`, shown at
+// `pixelsPerUnit`. When the lists cannot be read the gradient is drawn
+// alone, the message is shown, the last session is read and the rest is
+// skipped; false then.
 bool RunStartupSequence(Session& session, Surface& surface, double pixelsPerUnit, Platform& platform,
                         const std::string& programDirectory, const std::function<void()>& fillControls);
 
