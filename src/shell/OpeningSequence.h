@@ -5,12 +5,33 @@
 
 #include <functional>
 #include <string>
+#include <thread>
+
+#include "mapdisplay/OutlineCacheFile.h"
 
 namespace corvex {
 
 struct Session;
 class Surface;
 class Platform;
+
+// The outlines of every home map (the region outline and the state borders)
+// read into memory on a thread of their own while the start-up window is
+// up, so that the first map finds them kept rather than reading them then.
+// Only a file whose cache file is there is read (a few dozen
+// milliseconds): a parse takes longer than a quick Start, whose first map
+// would then parse the file a second time.
+class HomeOutlinesPreload {
+public:
+    explicit HomeOutlinesPreload(const std::string& cacheFolder = OutlineCacheFolder());
+    // Waits for the reading to end.
+    ~HomeOutlinesPreload();
+    HomeOutlinesPreload(const HomeOutlinesPreload&) = delete;
+    HomeOutlinesPreload& operator=(const HomeOutlinesPreload&) = delete;
+
+private:
+    std::thread thread_;
+};
 
 // What the start-up window says when the lists cannot be read.
 inline constexpr const char* kListReadingError = "We have had a data-file reading error";

@@ -47,6 +47,8 @@ private:
     void OnImported();
     void ShowDataLine();
 
+    // First, so that the outlines are read while the window loads.
+    HomeOutlinesPreload outlines_;
     Session& session_;
     Platform& platform_;
     QtMapWidget* map_;

@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "datafiles/OutlineFile.h"
+#include "mapdisplay/OutlineCacheFile.h"
+#include "mapdisplay/OutlineCourses.h"
 #include "mapdisplay/RecordingSurface.h"
+#include "support/InDirectory.h"
 #include "support/Operations.h"
 
 namespace corvex {
@@ -25,6 +34,33 @@ TEST(OpeningGradient, RowsRoundHalvesToEvenAndStayWithinOneTo255) {
         EXPECT_EQ(op.numbers[2], 12000);
         EXPECT_EQ(op.numbers[4], c.blue * 65536 + 257) << c.row;
     }
+}
+
+// The home outlines are read ahead from their cache files only: the one
+// with a cache file is kept in memory once the reading has ended; the one
+// without is neither parsed nor given a cache file (the first map does that).
+TEST(HomeOutlinesPreload, ReadsOnlyTheOutlinesWhoseCacheFileIsThere) {
+    namespace fs = std::filesystem;
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "the outlines are read ahead only beside another core";
+    const InTemporaryDirectory folder("corvex-preload");
+    std::ofstream("REGION2.dat") << "40.5 260.25\n41 261\n-2000\n";
+    std::ofstream("STATES.dat") << "30 250\n31 251\n-2000\n";
+    const std::string cache = (folder.Path() / "cache").string();
+    fs::create_directories(cache);
+    // The region's cache file, for a stamp whose points nothing keeps yet.
+    const auto parsed = LoadOutlineFile("REGION2.dat");
+    ASSERT_TRUE(parsed);
+    fs::last_write_time("REGION2.dat", fs::last_write_time("REGION2.dat") + std::chrono::seconds(1));
+    const std::string regionStamp = OutlineFileStamp("REGION2.dat");
+    std::ofstream(OutlineCachePath(cache, "./REGION2.dat"), std::ios::binary)
+        << OutlineCacheBytes(regionStamp, *parsed, *PointTermsOf(parsed));
+    ASSERT_FALSE(KeptOutlinePoints(regionStamp));
+
+    { const HomeOutlinesPreload preload(cache); }
+
+    EXPECT_TRUE(KeptOutlinePoints(regionStamp));
+    EXPECT_FALSE(KeptOutlinePoints(OutlineFileStamp("STATES.dat")));
+    EXPECT_FALSE(fs::exists(OutlineCachePath(cache, "./STATES.dat")));
 }
 
 TEST(OpeningStationMarks, NeverLessThanThreePixelsInRadius) {
