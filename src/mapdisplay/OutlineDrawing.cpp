@@ -120,13 +120,17 @@ bool DrawKeptOutline(const MapView& unclamped, const OutlineStyle& style, Surfac
                         style.clamp == OutlineClamp::kNone ? 0 : kClampLimit);
     OutlineCourses courses(unclamped, points, far);
     for (size_t i = 0; i < points->items.size(); ++i) {
-        if (points->items[i].Separator) {
-            pen.Separator();
-        } else if (!courses.MayShow(i)) {
-            // Nothing drawn to, at or from a point passed over can show.
-            pen.PassOver();
-        } else {
-            pen.Point(PlaceOutlineCourse(unclamped, courses.Course(i)));
+        switch (courses.UseOf(i)) {
+            case OutlineCourses::kSeparator:
+                pen.Separator();
+                break;
+            case OutlineCourses::kPassedOver:
+                // Nothing drawn to, at or from a point passed over can show.
+                pen.PassOver();
+                break;
+            case OutlineCourses::kPlaced:
+                pen.Point(PlaceOutlineCourse(unclamped, courses.Course(i)));
+                break;
         }
     }
     return points->complete;
