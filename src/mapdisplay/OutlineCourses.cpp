@@ -112,7 +112,8 @@ std::shared_ptr<const OutlinePointTerms> PointTermsOf(const std::shared_ptr<cons
     return terms;
 }
 
-FarPoints::FarPoints(const MapView& view, const std::optional<UnitArea>& shown, float jump, float clampLimit) {
+FarPoints::FarPoints(const MapView& view, const std::optional<UnitArea>& shown, float jump, float clampLimit)
+    : made_{view, shown, jump, clampLimit} {
     if (!shown || !(view.ScaleFactor > 0)) return;
     // Holding coordinates within the limit keeps a point beyond an area
     // beyond it only while the area lies within the limit.
@@ -243,6 +244,7 @@ OutlineCourses::OutlineCourses(const MapView& view, std::shared_ptr<const Outlin
         table->courses.resize(count);
         table->known.resize(count, 0);
         filling_ = table.get();
+        computed_ = true;
         table_ = std::move(table);
         centre_ = CourseEndA(view.CentreLat, view.CentreLonWest);
     }
@@ -263,14 +265,23 @@ OutlineCourses::OutlineCourses(const MapView& view, std::shared_ptr<const Outlin
     }
 }
 
-OutlineCourses::~OutlineCourses() {
+void OutlineCourses::Finish() {
     while (ComputeNextStretch()) {
     }
     for (std::thread& helper : helpers_) helper.join();
-    if (!filling_ || !points_->complete) return;
+    helpers_.clear();
+    if (!filling_) return;
+    filling_ = nullptr;
     // The courses computed here include those of an earlier entry they widen,
     // which they take the place of.
-    kept.Put({points_, view_.CentreLat, view_.CentreLonWest}, {far_, table_});
+    if (points_->complete) kept.Put({points_, view_.CentreLat, view_.CentreLonWest}, {far_, table_});
+}
+
+void KeepCourses(const std::shared_ptr<const OutlinePoints>& points, const FarPoints& computedFor,
+                 std::shared_ptr<const OutlineCourses::Table> table) {
+    if (!points || !table || !points->complete) return;
+    const MapView& view = computedFor.MadeFrom().view;
+    kept.Put({points, view.CentreLat, view.CentreLonWest}, {computedFor, std::move(table)});
 }
 
 bool OutlineCourses::ComputeNextStretch() {

@@ -44,6 +44,15 @@ public:
     // `clampLimit`: the outline's coordinates are held within +-clampLimit
     // (0: not held).
     FarPoints(const MapView& view, const std::optional<UnitArea>& shown, float jump, float clampLimit);
+    // What it is made from, to make the same again (from a cache file).
+    struct Made {
+        MapView view;
+        std::optional<UnitArea> shown;
+        float jump = 0;
+        float clampLimit = 0;
+    };
+    explicit FarPoints(const Made& made) : FarPoints(made.view, made.shown, made.jump, made.clampLimit) {}
+    const Made& MadeFrom() const { return made_; }
 
     bool Any() const { return active_; }
     // Whether point `i` of the file, not a separator, may be passed over.
@@ -79,6 +88,7 @@ private:
         return (own & kFar) != 0 || (before & own & after & kEverySide) != 0;
     }
 
+    Made made_;
     bool active_ = false;
     double east_[3] = {}, north_[3] = {}, up_[3] = {};  // the centre's frame
     Bounds shown_, withinJump_;
@@ -95,8 +105,7 @@ private:
 class OutlineCourses {
 public:
     OutlineCourses(const MapView& view, std::shared_ptr<const OutlinePoints> points, const FarPoints& far);
-    // Finishes the computation and keeps its courses.
-    ~OutlineCourses();
+    ~OutlineCourses() { Finish(); }
     OutlineCourses(const OutlineCourses&) = delete;
     OutlineCourses& operator=(const OutlineCourses&) = delete;
 
@@ -126,6 +135,14 @@ public:
         std::vector<std::uint8_t> known;
     };
 
+    // Finishes the computation and keeps its courses.
+    void Finish();
+    // Whether the courses were computed here rather than kept; once
+    // finished, they and what they were computed for.
+    bool Computed() const { return computed_; }
+    const std::shared_ptr<const Table>& Courses() const { return table_; }
+    const FarPoints& ComputedFor() const { return far_; }
+
 private:
     void WaitFor(size_t i);
     // Does the next stretch nobody has taken; false when none is left.
@@ -137,7 +154,8 @@ private:
     std::shared_ptr<const OutlinePointTerms> terms_;
     std::shared_ptr<const Table> table_;  // complete, or being filled
     Table* filling_ = nullptr;            // table_ while it is being filled
-    std::vector<std::uint8_t> uses_;      // a Use for each item
+    bool computed_ = false;
+    std::vector<std::uint8_t> uses_;  // a Use for each item
     CourseEnd centre_;
     size_t stretches_ = 0;
     std::unique_ptr<std::atomic<std::uint8_t>[]> stretchState_;  // 0 waiting, 1 taken, 2 done
@@ -145,6 +163,12 @@ private:
     std::vector<std::thread> helpers_;
     size_t readyBelow_ = 0;  // every use and course below it is there
 };
+
+// Keeps `table`, complete for every point `computedFor` does not pass over
+// (read from elsewhere: a cache of an earlier computation), as the courses
+// of `points` around the centre of `computedFor`.
+void KeepCourses(const std::shared_ptr<const OutlinePoints>& points, const FarPoints& computedFor,
+                 std::shared_ptr<const OutlineCourses::Table> table);
 
 // The terms of a file's points, kept for the last few files.
 std::shared_ptr<const OutlinePointTerms> PointTermsOf(const std::shared_ptr<const OutlinePoints>& points);
