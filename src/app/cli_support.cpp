@@ -17,6 +17,7 @@
 #include "foundation/NumberForms.h"
 #include "foundation/Text.h"
 #include "listening/SunTimes.h"
+#include "mapdisplay/OutlineCacheFile.h"
 #include "mapdisplay/qt/PngEncoding.h"
 #include "platform/qt/FontDatabaseWarmUp.h"
 #include "platform/qt/QtLocalTime.h"
@@ -140,6 +141,8 @@ int WritePngFile(const std::string& path, const QImage& image, std::ostream& err
 }
 
 void LeaveAfterSuccess(std::ostream& out, std::ostream& err) {
+    // A cache file still being written is part of what the run leaves behind.
+    FinishCourseCacheWrites();
     out.flush();
     err.flush();
     std::cout.flush();

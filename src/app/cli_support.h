@@ -68,10 +68,11 @@ int WriteOutputFile(const std::string& path, std::string_view bytes, std::ostrea
 int WritePngFile(const std::string& path, const QImage& image, std::ostream& err);
 
 // Ends the process at once with exit code 0, once a command has succeeded and
-// every file it wrote is complete and closed: what is written to `out` and
-// `err` (and to the standard streams) is flushed first, and the rest of the
-// teardown (the application, the pictures, the kept outlines and channels)
-// is left to the system. Returns, leaving the usual way out to the caller,
+// every file it wrote is complete and closed: the cache files still being
+// written are finished and what is written to `out` and `err` (and to the
+// standard streams) is flushed first; the rest of the teardown (the
+// application, the pictures, the kept outlines and channels) is left to the
+// system. Returns, leaving the usual way out to the caller,
 // when a stream cannot be flushed.
 void LeaveAfterSuccess(std::ostream& out, std::ostream& err);
 

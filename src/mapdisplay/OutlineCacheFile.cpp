@@ -1,14 +1,19 @@
 #include "mapdisplay/OutlineCacheFile.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <new>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "computations/GreatCircle.h"
 #include "datafiles/FileLookup.h"
+#include "datafiles/OutlineFile.h"
 #include "datafiles/UserFolder.h"
 #include "datafiles/WholeFile.h"
 
@@ -185,5 +190,224 @@ std::shared_ptr<const OutlinePoints> LoadOutlineThroughCache(const std::string& 
 }
 
 std::string OutlineCacheFolder() { return UserCacheFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")); }
+
+namespace {
+
+// The course file: its magic text, the layout's version, the byte-order
+// number, the stamp's length and bytes, what the view was made from (its
+// centre first), the point count, a byte for each point telling whether its
+// course follows, those courses in the order of the points, and a checksum
+// of everything before it.
+constexpr char kCourseMagic[16] = {'c', 'o', 'r', 'v', 'e', 'x', ' ', 'c', 'o', 'u', 'r', 's', 'e', 's', '\n', '\0'};
+
+struct StoredView {
+    float centreLat = 0, centreLonWest = 0, scaleFactor = 0, centreX = 0, centreY = 0;
+    float jump = 0, clampLimit = 0;
+    std::uint32_t hasShown = 0;
+    double shown[4] = {};  // left, top, right, bottom
+};
+
+// The courses a table holds, as stored: their bytes alone.
+struct StoredCourse {
+    float bearing = 0, distance = 0;
+    double sinBearing = 0, cosBearing = 0;
+};
+
+StoredView StoredViewOf(const FarPoints::Made& made) {
+    StoredView stored;
+    stored.centreLat = made.view.CentreLat;
+    stored.centreLonWest = made.view.CentreLonWest;
+    stored.scaleFactor = made.view.ScaleFactor;
+    stored.centreX = made.view.CentreX;
+    stored.centreY = made.view.CentreY;
+    stored.jump = made.jump;
+    stored.clampLimit = made.clampLimit;
+    if (made.shown) {
+        stored.hasShown = 1;
+        stored.shown[0] = made.shown->Left;
+        stored.shown[1] = made.shown->Top;
+        stored.shown[2] = made.shown->Right;
+        stored.shown[3] = made.shown->Bottom;
+    }
+    return stored;
+}
+
+FarPoints::Made MadeOf(const StoredView& stored) {
+    FarPoints::Made made;
+    made.view.CentreLat = stored.centreLat;
+    made.view.CentreLonWest = stored.centreLonWest;
+    made.view.ScaleFactor = stored.scaleFactor;
+    made.view.Clamp = false;
+    made.view.CentreX = stored.centreX;
+    made.view.CentreY = stored.centreY;
+    made.jump = stored.jump;
+    made.clampLimit = stored.clampLimit;
+    if (stored.hasShown) made.shown = UnitArea{stored.shown[0], stored.shown[1], stored.shown[2], stored.shown[3]};
+    return made;
+}
+
+// Whether two floats are the same number bit for bit: the courses are of
+// exactly this centre.
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+}  // namespace
+
+std::string CourseCacheBytes(const std::string& stamp, const FarPoints& computedFor,
+                             const OutlineCourses::Table& table) {
+    const size_t count = table.known.size();
+    size_t known = 0;
+    for (const std::uint8_t k : table.known) known += k != 0 ? 1 : 0;
+    std::string bytes;
+    bytes.reserve(sizeof kCourseMagic + 32 + stamp.size() + sizeof(StoredView) + count + known * sizeof(StoredCourse));
+    bytes.append(kCourseMagic, sizeof kCourseMagic);
+    Append(bytes, kCourseCacheVersion);
+    Append(bytes, kByteOrder);
+    Append(bytes, static_cast<std::uint64_t>(stamp.size()));
+    bytes += stamp;
+    Append(bytes, StoredViewOf(computedFor.MadeFrom()));
+    Append(bytes, static_cast<std::uint64_t>(count));
+    for (const std::uint8_t k : table.known) bytes.push_back(k != 0 ? '\1' : '\0');
+    for (size_t i = 0; i < count; ++i) {
+        if (!table.known[i]) continue;
+        const CourseTerms& course = table.courses[i];
+        Append(bytes, StoredCourse{course.Bearing, course.Distance, course.SinBearing, course.CosBearing});
+    }
+    Append(bytes, WholeFileChecksum(bytes));
+    return bytes;
+}
+
+std::optional<CachedCourses> ReadCourseCacheBytes(std::string_view bytes, const std::string& stamp, const MapView& view,
+                                                  size_t pointCount) {
+    std::uint64_t sum = 0;
+    if (bytes.size() < sizeof sum) return std::nullopt;
+    std::memcpy(&sum, bytes.data() + bytes.size() - sizeof sum, sizeof sum);
+    const std::string_view summed = bytes.substr(0, bytes.size() - sizeof sum);
+    if (WholeFileChecksum(summed) != sum) return std::nullopt;
+
+    Taker taker(summed);
+    std::string_view magic, keptStamp, known;
+    std::uint32_t version = 0, byteOrder = 0;
+    std::uint64_t stampLength = 0, count = 0;
+    StoredView stored;
+    if (!taker.TakeText(magic, sizeof kCourseMagic) || magic != std::string_view(kCourseMagic, sizeof kCourseMagic)) {
+        return std::nullopt;
+    }
+    if (!taker.Take(version) || version != kCourseCacheVersion) return std::nullopt;
+    if (!taker.Take(byteOrder) || byteOrder != kByteOrder) return std::nullopt;
+    if (!taker.Take(stampLength) || stampLength > kLongestStamp) return std::nullopt;
+    if (!taker.TakeText(keptStamp, stampLength) || keptStamp != stamp) return std::nullopt;
+    if (!taker.Take(stored) || !SameBits(stored.centreLat, view.CentreLat) ||
+        !SameBits(stored.centreLonWest, view.CentreLonWest)) {
+        return std::nullopt;
+    }
+    if (!taker.Take(count) || count != pointCount || !taker.TakeText(known, count)) return std::nullopt;
+    size_t knownCount = 0;
+    for (const char k : known) {
+        if (k != 0 && k != 1) return std::nullopt;
+        knownCount += static_cast<size_t>(k);
+    }
+    if (taker.Left() != knownCount * sizeof(StoredCourse)) return std::nullopt;
+
+    auto table = std::make_shared<OutlineCourses::Table>();
+    table->known.assign(known.begin(), known.end());
+    table->courses.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (!table->known[i]) continue;
+        StoredCourse course;
+        taker.Take(course);
+        table->courses[i] = CourseTerms{course.bearing, course.distance, course.sinBearing, course.cosBearing};
+    }
+    return CachedCourses{FarPoints(MadeOf(stored)), std::move(table)};
+}
+
+std::string CourseCachePath(const std::string& cacheFolder, const std::string& path) {
+    return (fs::path(cacheFolder) / (fs::path(path).filename().string() + ".courses")).string();
+}
+
+namespace {
+
+// The stamp of the outline file `points` were read from, empty unless they
+// are the points kept for it as it is now.
+std::string StampOfKept(const OutlinePoints& points, const std::shared_ptr<const OutlinePoints>& kept) {
+    std::string stamp = FileStamp(points.path);
+    return !stamp.empty() && KeptOutlinePoints(stamp) == kept ? stamp : std::string();
+}
+
+}  // namespace
+
+bool LoadCoursesThroughCache(const std::shared_ptr<const OutlinePoints>& points, const MapView& view,
+                             const std::string& cacheFolder) {
+    if (!points || cacheFolder.empty()) return false;
+    const std::string stamp = StampOfKept(*points, points);
+    if (stamp.empty()) return false;
+    try {
+        const auto bytes = ReadWholeFile(CourseCachePath(cacheFolder, points->path));
+        if (!bytes) return false;
+        auto cached = ReadCourseCacheBytes(bytes->View(), stamp, view, points->items.size());
+        if (!cached) return false;
+        KeepCourses(points, cached->computedFor, std::move(cached->table));
+        return true;
+    } catch (const std::bad_alloc&) {
+        // Too large to hold in memory now: computed as if there were no cache.
+        return false;
+    }
+}
+
+namespace {
+
+// The writes under way, waited for at the program's end (a static's
+// destruction) so that none is cut off; a write cut off all the same
+// leaves the file as it was (WriteCacheFile).
+class CourseCacheWrites {
+public:
+    ~CourseCacheWrites() { Finish(); }
+    void Start(std::function<void()> write) {
+        const std::lock_guard lock(mutex_);
+        try {
+            writes_.emplace_back(std::move(write));
+        } catch (const std::system_error&) {
+            // No thread to spare: the next start computes the courses again.
+        }
+    }
+    void Finish() {
+        std::vector<std::thread> writes;
+        {
+            const std::lock_guard lock(mutex_);
+            writes.swap(writes_);
+        }
+        for (std::thread& write : writes) write.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::thread> writes_;
+};
+
+CourseCacheWrites& Writes() {
+    static CourseCacheWrites writes;
+    return writes;
+}
+
+}  // namespace
+
+void WriteCourseCache(const std::shared_ptr<const OutlinePoints>& points, const OutlineCourses& courses,
+                      const std::string& cacheFolder) {
+    if (!points || !points->complete || !courses.Courses() || cacheFolder.empty()) return;
+    const std::string stamp = StampOfKept(*points, points);
+    if (stamp.empty()) return;
+    Writes().Start([stamp, far = courses.ComputedFor(), table = courses.Courses(), cacheFolder,
+                    path = CourseCachePath(cacheFolder, points->path)] {
+        try {
+            std::error_code error;
+            fs::create_directories(cacheFolder, error);
+            // A cache that cannot be written costs the next start the
+            // computation, nothing more.
+            if (!error) (void)WriteCacheFile(path, CourseCacheBytes(stamp, far, *table));
+        } catch (const std::bad_alloc&) {
+        }
+    });
+}
+
+void FinishCourseCacheWrites() { Writes().Finish(); }
 
 }  // namespace corvex

@@ -48,4 +48,44 @@ std::shared_ptr<const OutlinePoints> LoadOutlineThroughCache(const std::string& 
 // The user's cache folder, from XDG_CACHE_HOME or else HOME (UserCacheFolder).
 std::string OutlineCacheFolder();
 
+// The courses of an outline's points around home, kept on disk too: a start
+// and a map drawn by corvex-cli use the same home again and again, and
+// computing the courses costs them many times what reading them does. One
+// file per outline file, beside its points' file, holding the courses of the
+// points a drawing of one view does not pass over, with what that view was
+// (FarPoints::Made); made anew whenever it does not describe the outline
+// file as it is now, was written by another layout, or is damaged or cut.
+inline constexpr std::uint32_t kCourseCacheVersion = 1;
+
+struct CachedCourses {
+    FarPoints computedFor;
+    std::shared_ptr<OutlineCourses::Table> table;
+};
+
+// The cache file's bytes for `table`, the courses of the points of the
+// outline file of `stamp` that `computedFor` does not pass over.
+std::string CourseCacheBytes(const std::string& stamp, const FarPoints& computedFor,
+                             const OutlineCourses::Table& table);
+// What `bytes` hold for the `pointCount` points of the outline file of
+// `stamp` around the centre of `view`; nothing when they are of another
+// file, stamp, centre or point count, another layout, damaged or cut short.
+std::optional<CachedCourses> ReadCourseCacheBytes(std::string_view bytes, const std::string& stamp, const MapView& view,
+                                                  size_t pointCount);
+// The course cache file of the outline file at `path` in `cacheFolder`.
+std::string CourseCachePath(const std::string& cacheFolder, const std::string& path);
+
+// Keeps in memory the courses of `points` (kept by LoadOutlineThroughCache)
+// around the centre of `view` that their cache file in `cacheFolder` holds,
+// unless courses around that centre are kept already; false when the file
+// holds none for them.
+bool LoadCoursesThroughCache(const std::shared_ptr<const OutlinePoints>& points, const MapView& view,
+                             const std::string& cacheFolder);
+// Writes the cache file of `courses` (finished, computed for `points`) in
+// `cacheFolder`, on a thread of its own so that the map it was drawn for
+// is not kept waiting; the program waits for the write at its end.
+void WriteCourseCache(const std::shared_ptr<const OutlinePoints>& points, const OutlineCourses& courses,
+                      const std::string& cacheFolder);
+// Waits for the course cache files being written.
+void FinishCourseCacheWrites();
+
 }  // namespace corvex

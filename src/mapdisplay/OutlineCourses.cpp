@@ -112,7 +112,8 @@ std::shared_ptr<const OutlinePointTerms> PointTermsOf(const std::shared_ptr<cons
     return terms;
 }
 
-FarPoints::FarPoints(const MapView& view, const std::optional<UnitArea>& shown, float jump, float clampLimit) {
+FarPoints::FarPoints(const MapView& view, const std::optional<UnitArea>& shown, float jump, float clampLimit)
+    : made_{view, shown, jump, clampLimit} {
     if (!shown || !(view.ScaleFactor > 0)) return;
     // Holding coordinates within the limit keeps a point beyond an area
     // beyond it only while the area lies within the limit.
@@ -149,36 +150,54 @@ FarPoints::FarPoints(const MapView& view, const std::optional<UnitArea>& shown, 
     active_ = true;
 }
 
-unsigned FarPoints::SidesBeyond(const Bounds& bounds, const float* unit) const {
+unsigned FarPoints::Bounds::SidesOf(double east, double north) const {
+    return (east > eastMax ? kEast : 0u) | (east < eastMin ? kWest : 0u) | (north > northMax ? kNorth : 0u) |
+           (north < northMin ? kSouth : 0u);
+}
+
+unsigned FarPoints::UnitSides(const float* unit) const {
     const double x = unit[0], y = unit[1], z = unit[2];
+    const double up = up_[0] * x + up_[1] * y + up_[2] * z;
     // On the plane a point lies at its arc times the sine components, never
     // closer in than the components themselves.
     const double east = kKmPerRadian * (east_[0] * x + east_[1] * y);
     const double north = kKmPerRadian * (north_[0] * x + north_[1] * y + north_[2] * z);
-    unsigned sides = 0;
-    if (east > bounds.eastMax) sides |= kEast;
-    if (east < bounds.eastMin) sides |= kWest;
-    if (north > bounds.northMax) sides |= kNorth;
-    if (north < bounds.northMin) sides |= kSouth;
-    return sides;
+    const bool far = (up < upMin_) | (withinJump_.SidesOf(east, north) != 0);
+    return (far ? unsigned{kFar} : 0u) | shown_.SidesOf(east, north);
 }
 
-unsigned FarPoints::NeighbourSidesBeyond(const OutlinePoints& points, const OutlinePointTerms& terms, size_t i) const {
-    // No line crosses a separator or the ends of the file.
+unsigned FarPoints::PointSides(const OutlinePoints& points, const OutlinePointTerms& terms, size_t i) const {
     if (i >= points.items.size() || points.items[i].Separator) return kEverySide;
-    return SidesBeyond(shown_, &terms.unit[3 * i]);
+    return UnitSides(&terms.unit[3 * i]);
 }
 
 bool FarPoints::PassOver(const OutlinePoints& points, const OutlinePointTerms& terms, size_t i) const {
     if (!active_) return false;
-    const float* unit = &terms.unit[3 * i];
-    const double up = up_[0] * unit[0] + up_[1] * unit[1] + up_[2] * unit[2];
-    if (up < upMin_ || SidesBeyond(withinJump_, unit) != 0) return true;
-    unsigned sides = SidesBeyond(shown_, unit);
-    if (sides == 0) return false;
-    sides &= i == 0 ? kEverySide : NeighbourSidesBeyond(points, terms, i - 1);
-    if (sides == 0) return false;
-    return (sides & NeighbourSidesBeyond(points, terms, i + 1)) != 0;
+    const unsigned before = i == 0 ? kEverySide : PointSides(points, terms, i - 1);
+    return PassOverBetween(before, PointSides(points, terms, i), PointSides(points, terms, i + 1));
+}
+
+void FarPoints::PassOverStretch(const OutlinePoints& points, const OutlinePointTerms& terms, size_t from, size_t to,
+                                std::uint8_t* passOver) const {
+    if (!active_) {
+        std::fill(passOver, passOver + (to - from), std::uint8_t{0});
+        return;
+    }
+    // The sides of the points from - 1 up to to + 1 first, in a loop
+    // without branches, then the separators and the ends of the file.
+    const auto& items = points.items;
+    const size_t first = from == 0 ? 0 : from - 1;
+    const size_t last = std::min(items.size(), to + 1);
+    thread_local std::vector<std::uint8_t> sides;  // sides[i + 1 - from] for point i
+    sides.assign(to - from + 2, kEverySide);
+    const float* unit = terms.unit.data();
+    for (size_t i = first; i < last; ++i) sides[i + 1 - from] = static_cast<std::uint8_t>(UnitSides(&unit[3 * i]));
+    for (size_t i = first; i < last; ++i) {
+        if (items[i].Separator) sides[i + 1 - from] = kEverySide;
+    }
+    for (size_t j = 0; j < to - from; ++j) {
+        passOver[j] = PassOverBetween(sides[j], sides[j + 1], sides[j + 2]) ? 1 : 0;
+    }
 }
 
 bool FarPoints::Bounds::Inside(const Bounds& wider) const {
@@ -210,27 +229,31 @@ NewestCache<CoursesKey, KeptCourses> kept(kKept);
 
 OutlineCourses::OutlineCourses(const MapView& view, std::shared_ptr<const OutlinePoints> points, const FarPoints& far)
     : view_(view), points_(std::move(points)), far_(far) {
+    const size_t count = points_->items.size();
     std::shared_ptr<const Table> earlier;
     if (auto found = kept.Find({points_, view.CentreLat, view.CentreLonWest})) {
         if (far.Within(found->computedFor)) {
             table_ = found->table;
-            readyBelow_ = table_->courses.size();
-            if (far.Any()) terms_ = PointTermsOf(points_);
-            return;
+        } else {
+            earlier = found->table;
         }
-        earlier = found->table;
     }
-    terms_ = PointTermsOf(points_);
-    const size_t count = points_->items.size();
-    auto table = earlier ? std::make_shared<Table>(*earlier) : std::make_shared<Table>();
-    table->courses.resize(count);
-    table->known.resize(count, 0);
-    filling_ = table.get();
-    onlyNearKnown_ = !earlier;
-    table_ = std::move(table);
-    centre_ = CourseEndA(view.CentreLat, view.CentreLonWest);
+    if (far.Any() || !table_) terms_ = PointTermsOf(points_);
+    if (!table_) {
+        auto table = earlier ? std::make_shared<Table>(*earlier) : std::make_shared<Table>();
+        table->courses.resize(count);
+        table->known.resize(count, 0);
+        filling_ = table.get();
+        computed_ = true;
+        table_ = std::move(table);
+        centre_ = CourseEndA(view.CentreLat, view.CentreLonWest);
+    }
+    uses_.resize(count);
     stretches_ = (count + kStretch - 1) / kStretch;
     stretchState_ = std::make_unique<std::atomic<std::uint8_t>[]>(stretches_);
+    // Without courses to compute or points to pass over, what is left is
+    // too little to share.
+    if (!filling_ && !far.Any()) return;
     const size_t helpers = std::min(HelperThreads(), stretches_);
     helpers_.reserve(helpers);
     for (size_t h = 0; h < helpers; ++h) {
@@ -242,15 +265,23 @@ OutlineCourses::OutlineCourses(const MapView& view, std::shared_ptr<const Outlin
     }
 }
 
-OutlineCourses::~OutlineCourses() {
-    if (!filling_) return;
+void OutlineCourses::Finish() {
     while (ComputeNextStretch()) {
     }
     for (std::thread& helper : helpers_) helper.join();
-    if (!points_->complete) return;
+    helpers_.clear();
+    if (!filling_) return;
+    filling_ = nullptr;
     // The courses computed here include those of an earlier entry they widen,
     // which they take the place of.
-    kept.Put({points_, view_.CentreLat, view_.CentreLonWest}, {far_, table_});
+    if (points_->complete) kept.Put({points_, view_.CentreLat, view_.CentreLonWest}, {far_, table_});
+}
+
+void KeepCourses(const std::shared_ptr<const OutlinePoints>& points, const FarPoints& computedFor,
+                 std::shared_ptr<const OutlineCourses::Table> table) {
+    if (!points || !table || !points->complete) return;
+    const MapView& view = computedFor.MadeFrom().view;
+    kept.Put({points, view.CentreLat, view.CentreLonWest}, {computedFor, std::move(table)});
 }
 
 bool OutlineCourses::ComputeNextStretch() {
@@ -258,11 +289,27 @@ bool OutlineCourses::ComputeNextStretch() {
     if (stretch >= stretches_) return false;
     stretchState_[stretch].store(1);
     const auto& items = points_->items;
-    const size_t to = std::min(items.size(), (stretch + 1) * kStretch);
-    for (size_t i = stretch * kStretch; i < to; ++i) {
-        if (items[i].Separator || filling_->known[i] || far_.PassOver(*points_, *terms_, i)) continue;
-        filling_->courses[i] = OutlineCourse(centre_, terms_->ends[i]);
-        filling_->known[i] = 1;
+    const size_t from = stretch * kStretch;
+    const size_t to = std::min(items.size(), from + kStretch);
+    std::uint8_t* uses = &uses_[from];
+    if (far_.Any()) {
+        far_.PassOverStretch(*points_, *terms_, from, to, uses);
+    } else {
+        std::fill(uses, uses + (to - from), std::uint8_t{0});
+    }
+    for (size_t i = from; i < to; ++i) {
+        std::uint8_t& use = uses[i - from];
+        if (items[i].Separator) {
+            use = kSeparator;
+        } else if (use != 0) {
+            use = kPassedOver;
+        } else {
+            use = kPlaced;
+            if (filling_ && !filling_->known[i]) {
+                filling_->courses[i] = OutlineCourse(centre_, terms_->ends[i]);
+                filling_->known[i] = 1;
+            }
+        }
     }
     stretchState_[stretch].store(2, std::memory_order_release);
     stretchState_[stretch].notify_all();

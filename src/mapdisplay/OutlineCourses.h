@@ -44,10 +44,24 @@ public:
     // `clampLimit`: the outline's coordinates are held within +-clampLimit
     // (0: not held).
     FarPoints(const MapView& view, const std::optional<UnitArea>& shown, float jump, float clampLimit);
+    // What it is made from, to make the same again (from a cache file).
+    struct Made {
+        MapView view;
+        std::optional<UnitArea> shown;
+        float jump = 0;
+        float clampLimit = 0;
+    };
+    explicit FarPoints(const Made& made) : FarPoints(made.view, made.shown, made.jump, made.clampLimit) {}
+    const Made& MadeFrom() const { return made_; }
 
     bool Any() const { return active_; }
     // Whether point `i` of the file, not a separator, may be passed over.
     bool PassOver(const OutlinePoints& points, const OutlinePointTerms& terms, size_t i) const;
+    // The same for the points `from` up to `to` at once, 1 in
+    // `passOver[i - from]` for each point passed over (anything for a
+    // separator): each point's sides are found once instead of three times.
+    void PassOverStretch(const OutlinePoints& points, const OutlinePointTerms& terms, size_t from, size_t to,
+                         std::uint8_t* passOver) const;
     // Whether every point not passed over here is not passed over by
     // `wider` either (both around the same centre).
     bool Within(const FarPoints& wider) const;
@@ -57,13 +71,24 @@ private:
     struct Bounds {
         double eastMin = 0, eastMax = 0, northMin = 0, northMax = 0;
         bool Inside(const Bounds& wider) const;
+        // The sides (Side) beyond which a point `east` and `north` km from the centre lies.
+        unsigned SidesOf(double east, double north) const;
     };
-    enum Side : unsigned { kEast = 1, kWest = 2, kNorth = 4, kSouth = 8, kEverySide = 15 };
-    // The sides of `bounds` beyond which the point at `unit` (three floats,
-    // as OutlinePointTerms holds them) lies.
-    unsigned SidesBeyond(const Bounds& bounds, const float* unit) const;
-    unsigned NeighbourSidesBeyond(const OutlinePoints& points, const OutlinePointTerms& terms, size_t i) const;
+    enum Side : unsigned { kEast = 1, kWest = 2, kNorth = 4, kSouth = 8, kEverySide = 15, kFar = 16 };
+    // The sides of the shown area beyond which point `i` lies, with kFar when
+    // it lies beyond it by more than a jump; every side for a separator or
+    // past the ends of the file, which no line crosses.
+    unsigned PointSides(const OutlinePoints& points, const OutlinePointTerms& terms, size_t i) const;
+    // The same for the point at `unit` (three floats, as OutlinePointTerms
+    // holds them), not a separator.
+    unsigned UnitSides(const float* unit) const;
+    // Whether a point of sides `own` between neighbours of sides `before`
+    // and `after` (all as PointSides gives them) may be passed over.
+    static bool PassOverBetween(unsigned before, unsigned own, unsigned after) {
+        return (own & kFar) != 0 || (before & own & after & kEverySide) != 0;
+    }
 
+    Made made_;
     bool active_ = false;
     double east_[3] = {}, north_[3] = {}, up_[3] = {};  // the centre's frame
     Bounds shown_, withinJump_;
@@ -75,15 +100,22 @@ private:
 // in the order of the file while the drawing goes on, so that drawing and
 // computing overlap. Complete courses are kept for the last few files and
 // centres, and widened when a view needs more points than were computed.
+// Which points the drawing passes over is found the same way, in stretches
+// shared out among the cores, for kept courses too.
 class OutlineCourses {
 public:
     OutlineCourses(const MapView& view, std::shared_ptr<const OutlinePoints> points, const FarPoints& far);
-    // Finishes the computation and keeps its courses.
-    ~OutlineCourses();
+    ~OutlineCourses() { Finish(); }
     OutlineCourses(const OutlineCourses&) = delete;
     OutlineCourses& operator=(const OutlineCourses&) = delete;
 
-    // The course of point `i`, which is neither a separator nor passed over.
+    // What the drawing does with each item of the file.
+    enum Use : std::uint8_t { kPassedOver, kPlaced, kSeparator };
+    Use UseOf(size_t i) {
+        if (i >= readyBelow_) WaitFor(i);
+        return static_cast<Use>(uses_[i]);
+    }
+    // The course of point `i`, which is placed (UseOf).
     const CourseTerms& Course(size_t i) {
         if (i >= readyBelow_) WaitFor(i);
         return table_->courses[i];
@@ -96,19 +128,24 @@ public:
     }
     // Whether point `i`, not a separator, is to be drawn: false for one
     // the drawing passes over.
-    bool MayShow(size_t i) {
-        if (!Known(i)) return false;
-        return onlyNearKnown_ || !far_.Any() || !far_.PassOver(*points_, *terms_, i);
-    }
+    bool MayShow(size_t i) { return UseOf(i) == kPlaced; }
 
     struct Table {
         std::vector<CourseTerms> courses;
         std::vector<std::uint8_t> known;
     };
 
+    // Finishes the computation and keeps its courses.
+    void Finish();
+    // Whether the courses were computed here rather than kept; once
+    // finished, they and what they were computed for.
+    bool Computed() const { return computed_; }
+    const std::shared_ptr<const Table>& Courses() const { return table_; }
+    const FarPoints& ComputedFor() const { return far_; }
+
 private:
     void WaitFor(size_t i);
-    // Computes the next stretch nobody has taken; false when none is left.
+    // Does the next stretch nobody has taken; false when none is left.
     bool ComputeNextStretch();
 
     MapView view_;
@@ -117,14 +154,21 @@ private:
     std::shared_ptr<const OutlinePointTerms> terms_;
     std::shared_ptr<const Table> table_;  // complete, or being filled
     Table* filling_ = nullptr;            // table_ while it is being filled
-    bool onlyNearKnown_ = false;          // computed for this view alone: every known point is drawn
+    bool computed_ = false;
+    std::vector<std::uint8_t> uses_;  // a Use for each item
     CourseEnd centre_;
     size_t stretches_ = 0;
     std::unique_ptr<std::atomic<std::uint8_t>[]> stretchState_;  // 0 waiting, 1 taken, 2 done
     std::atomic<size_t> nextStretch_{0};
     std::vector<std::thread> helpers_;
-    size_t readyBelow_ = 0;  // every course below it is there
+    size_t readyBelow_ = 0;  // every use and course below it is there
 };
+
+// Keeps `table`, complete for every point `computedFor` does not pass over
+// (read from elsewhere: a cache of an earlier computation), as the courses
+// of `points` around the centre of `computedFor`.
+void KeepCourses(const std::shared_ptr<const OutlinePoints>& points, const FarPoints& computedFor,
+                 std::shared_ptr<const OutlineCourses::Table> table);
 
 // The terms of a file's points, kept for the last few files.
 std::shared_ptr<const OutlinePointTerms> PointTermsOf(const std::shared_ptr<const OutlinePoints>& points);

@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "datafiles/FileLookup.h"
 #include "datafiles/OutlineFile.h"
 #include "foundation/Session.h"
 #include "mapdisplay/OutlineCacheFile.h"
@@ -34,7 +38,8 @@ constexpr OutlineStyle kMainBorders{.fileName = kStateBordersFile,
                                     .lineWidthAtEnd = 1,
                                     .segmentColour = kGreyBlue,
                                     .penUpColour = kWhite,
-                                    .bordersRule = true};
+                                    .bordersRule = true,
+                                    .coursesOnDisk = true};
 constexpr OutlineStyle kMainRegion{.fileName = kRegionOutlineFile,
                                    .failureMessage = kRegionMessage,
                                    .clamp = OutlineClamp::kAfterJumpTest,
@@ -42,7 +47,8 @@ constexpr OutlineStyle kMainRegion{.fileName = kRegionOutlineFile,
                                    .lineWidthAtEnd = 0,
                                    .segmentColour = kDuskBlue,
                                    .penUpColour = kWhite,
-                                   .bordersRule = false};
+                                   .bordersRule = false,
+                                   .coursesOnDisk = true};
 constexpr OutlineStyle kOpeningRegion{.fileName = kRegionOutlineFile,
                                       .failureMessage = kRegionMessage,
                                       .clamp = OutlineClamp::kNone,
@@ -108,27 +114,47 @@ private:
     float previousX_ = 0, previousY_ = 0;
 };
 
+// Whether this is the first drawing of the outline file of `points`, as
+// it is now, to ask.
+bool FirstDrawingOf(const std::shared_ptr<const OutlinePoints>& points) {
+    static std::mutex mutex;
+    static std::set<std::string> drawn;
+    std::string stamp = FileStamp(points->path);
+    const std::lock_guard lock(mutex);
+    return drawn.insert(std::move(stamp)).second;
+}
+
 // A file kept in memory, with the courses of its points kept for the next
 // maps; false when it could not be read completely.
 bool DrawKeptOutline(const MapView& unclamped, const OutlineStyle& style, Surface& surface) {
-    const auto points = LoadOutlineThroughCache(style.fileName, OutlineCacheFolder());
+    const std::string cacheFolder = OutlineCacheFolder();
+    const auto points = LoadOutlineThroughCache(style.fileName, cacheFolder);
     if (!points) return false;
     OutlinePen pen(style, surface);
     // A point passed over keeps the previous point, so with that rule
     // every point counts.
     const FarPoints far(unclamped, style.ignoreOutside ? std::nullopt : surface.ShownArea(), kJump,
                         style.clamp == OutlineClamp::kNone ? 0 : kClampLimit);
+    // Later homes of a run are new ones, which no file holds.
+    const bool firstOnDisk = style.coursesOnDisk && FirstDrawingOf(points);
+    if (firstOnDisk) LoadCoursesThroughCache(points, unclamped, cacheFolder);
     OutlineCourses courses(unclamped, points, far);
     for (size_t i = 0; i < points->items.size(); ++i) {
-        if (points->items[i].Separator) {
-            pen.Separator();
-        } else if (!courses.MayShow(i)) {
-            // Nothing drawn to, at or from a point passed over can show.
-            pen.PassOver();
-        } else {
-            pen.Point(PlaceOutlineCourse(unclamped, courses.Course(i)));
+        switch (courses.UseOf(i)) {
+            case OutlineCourses::kSeparator:
+                pen.Separator();
+                break;
+            case OutlineCourses::kPassedOver:
+                // Nothing drawn to, at or from a point passed over can show.
+                pen.PassOver();
+                break;
+            case OutlineCourses::kPlaced:
+                pen.Point(PlaceOutlineCourse(unclamped, courses.Course(i)));
+                break;
         }
     }
+    courses.Finish();
+    if (firstOnDisk && courses.Computed()) WriteCourseCache(points, courses, cacheFolder);
     return points->complete;
 }
 

@@ -54,6 +54,10 @@ struct OutlineStyle {
     const OutlineArea* ignoreOutside = nullptr;
     // Points outside start a new polyline (a line may still enter from one).
     const OutlineArea* liftOutside = nullptr;
+    // The courses of the first drawing of this file in a run come from the
+    // course cache file when it holds those of the view's centre, and go
+    // into it otherwise: the main map around home, the same at each start.
+    bool coursesOnDisk = false;
 };
 
 // Draws one outline file around `view`; false (after its message) when it

@@ -39,7 +39,11 @@ MapPoint ProjectOutlinePoint(const MapView& view, float lat, float lonEast);
 // A station site, longitude positive west.
 MapPoint ProjectSite(const MapView& view, float lat, float lonWest);
 
-float ClampCoordinate(float value);
+inline float ClampCoordinate(float value) {
+    if (value < -kClampLimit) return -kClampLimit;
+    if (value > kClampLimit) return kClampLimit;
+    return value;
+}
 
 // A point's great-circle course from a view's centre, with the sine and
 // cosine of its bearing: what placing it at any scale needs.
@@ -54,8 +58,27 @@ CourseTerms OutlineCourse(const MapView& view, float lat, float lonEast);
 // its latitude and west longitude, the point as CourseEndB of its latitude
 // and east longitude).
 CourseTerms OutlineCourse(const CourseEnd& centre, const CourseEnd& point);
+// The point of `course` on `view`; `eastSign` is +1 for the true call form
+// of the great-circle routine and -1 for the mirrored form, whose bearing
+// is counted counter-clockwise. Inline: an outline places hundreds of
+// thousands of points a map.
+inline MapPoint PlaceCourse(const MapView& view, const CourseTerms& course, double eastSign) {
+    const double r = course.Distance * static_cast<double>(view.ScaleFactor) / 75.0;
+    MapPoint p;
+    p.Bearing = course.Bearing;
+    p.Distance = course.Distance;
+    p.X = static_cast<float>(view.CentreX + eastSign * r * course.SinBearing);
+    p.Y = static_cast<float>(view.CentreY - r * course.CosBearing);
+    if (view.Clamp) {
+        p.X = ClampCoordinate(p.X);
+        p.Y = ClampCoordinate(p.Y);
+    }
+    return p;
+}
 // The point of `course` on `view` (the same arithmetic as ProjectOutlinePoint).
-MapPoint PlaceOutlineCourse(const MapView& view, const CourseTerms& course);
+inline MapPoint PlaceOutlineCourse(const MapView& view, const CourseTerms& course) {
+    return PlaceCourse(view, course, 1.0);
+}
 
 // The zoom steps of "In" and "Out": the new scale and whether each command
 // stays enabled afterwards.

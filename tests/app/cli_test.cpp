@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -176,6 +177,29 @@ TEST_F(CliMap, OutWritesAPngImage) {
     std::string bytes = testing::ReadWholeFile(png);
     ASSERT_GT(bytes.size(), 8u);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
+}
+
+TEST_F(CliMap, AMapRunLeavesItsCacheFilesWholeForTheNextToRead) {
+    // The run ends at once after its picture, but only once the cache files
+    // it writes on threads of their own are whole.
+    const auto cache = folder_ / "cache";
+    const std::string run = "XDG_CACHE_HOME=" + cache.string() + " " + Cli("map --size 400x300 --out ");
+    ASSERT_EQ(RunCommand(run + (folder_ / "first.png").string()).exitCode, 0);
+    std::map<std::string, std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(cache / "corvex")) {
+        written[entry.path().filename().string()] = testing::ReadWholeFile(entry.path());
+    }
+    for (const char* outline : {"REGION2.dat", "STATES.dat"}) {
+        for (const char* kind : {".points", ".courses"}) {
+            const std::string name = outline + std::string(kind);
+            ASSERT_TRUE(written.count(name)) << name;
+            EXPECT_FALSE(written[name].empty()) << name;
+        }
+    }
+    EXPECT_EQ(written.size(), 4u) << "nothing but the cache files is left";
+    // A second run finds them whole and leaves them as they are.
+    ASSERT_EQ(RunCommand(run + (folder_ / "second.png").string()).exitCode, 0);
+    for (const auto& [name, bytes] : written) EXPECT_EQ(testing::ReadWholeFile(cache / "corvex" / name), bytes) << name;
 }
 
 TEST_F(CliMap, AnAntennaIsDrawnAroundHomeUnderTheStationsWithItsAzimuthInTheLegend) {

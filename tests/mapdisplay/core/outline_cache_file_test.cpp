@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +152,175 @@ TEST_F(OutlineCacheTest, WithoutACacheFolderNothingIsWritten) {
     const auto points = LoadOutlineThroughCache("REGION2.dat", "");
     ASSERT_TRUE(points);
     ExpectSamePoints(*points, *parsed_);
+    EXPECT_EQ(testing::FolderListing(folder_.Path()), std::vector<std::string>{"REGION2.dat"});
+}
+
+// The courses of the fixture's points around a home, as a drawing on an
+// image that shows only part of them computes them.
+class CourseCacheTest : public OutlineCacheTest {
+protected:
+    CourseCacheTest() {
+        view_.CentreLat = 40.25f;
+        view_.CentreLonWest = 99.5f;
+        view_.ScaleFactor = 200;
+        view_.Clamp = false;
+        far_.emplace(view_, UnitArea{-12, -12, 12012, 9012}, 2000.0f, kClampLimit);
+        OutlineCourses courses(view_, parsed_, *far_);
+        courses.Finish();
+        table_ = courses.Courses();
+    }
+    std::string GoodBytes() const { return CourseCacheBytes(stamp_, *far_, *table_); }
+    // The courses of a view around the same home, as the drawing finds them.
+    std::vector<CourseTerms> CoursesFound() {
+        OutlineCourses courses(view_, parsed_, *far_);
+        std::vector<CourseTerms> found;
+        for (size_t i = 0; i < parsed_->items.size(); ++i) {
+            if (courses.MayShow(i)) found.push_back(courses.Course(i));
+        }
+        computed_ = courses.Computed();
+        return found;
+    }
+    // Moves the home a little, to one whose courses nothing keeps yet.
+    void NewHome() {
+        view_.CentreLat += 0.125f;
+        far_.emplace(view_, UnitArea{-12, -12, 12012, 9012}, 2000.0f, kClampLimit);
+    }
+
+    MapView view_;
+    std::optional<FarPoints> far_;
+    std::shared_ptr<const OutlineCourses::Table> table_;
+    bool computed_ = false;
+};
+
+void ExpectSameCourses(const OutlineCourses::Table& got, const OutlineCourses::Table& expected) {
+    ASSERT_EQ(got.known, expected.known);
+    ASSERT_EQ(got.courses.size(), expected.courses.size());
+    for (size_t i = 0; i < got.known.size(); ++i) {
+        if (!got.known[i]) continue;
+        const CourseTerms& a = got.courses[i];
+        const CourseTerms& b = expected.courses[i];
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a.Bearing), std::bit_cast<std::uint32_t>(b.Bearing)) << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a.Distance), std::bit_cast<std::uint32_t>(b.Distance)) << i;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(a.SinBearing), std::bit_cast<std::uint64_t>(b.SinBearing)) << i;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(a.CosBearing), std::bit_cast<std::uint64_t>(b.CosBearing)) << i;
+    }
+}
+
+TEST_F(CourseCacheTest, BytesGiveBackTheCoursesBitForBitAndTheViewTheyCover) {
+    size_t known = 0;
+    for (const std::uint8_t k : table_->known) known += k;
+    // Some of the fixture's points lie beyond the area, some within it.
+    ASSERT_GT(known, 0u);
+    ASSERT_LT(known, parsed_->items.size());
+    const auto cached = ReadCourseCacheBytes(GoodBytes(), stamp_, view_, parsed_->items.size());
+    ASSERT_TRUE(cached);
+    ExpectSameCourses(*cached->table, *table_);
+    EXPECT_TRUE(far_->Within(cached->computedFor));
+    EXPECT_TRUE(cached->computedFor.Within(*far_));
+}
+
+// Every way the bytes may not hold the courses of these points around this home.
+TEST_F(CourseCacheTest, BytesOfAnotherFileHomeLayoutOrDamagedAreRefused) {
+    const std::string good = GoodBytes();
+    std::string otherVersion = good;
+    const std::uint32_t version = kCourseCacheVersion + 1;
+    std::memcpy(otherVersion.data() + 16, &version, sizeof version);
+    std::string flipped = good;
+    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x10);
+    MapView otherHome = view_;
+    otherHome.CentreLat = std::nextafter(view_.CentreLat, 90.0f);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string stamp;
+        MapView view;
+        size_t count;
+    } cases[] = {
+        {"empty", "", stamp_, view_, parsed_->items.size()},
+        {"cut short", good.substr(0, good.size() - 9), stamp_, view_, parsed_->items.size()},
+        {"cut to its header", good.substr(0, 40), stamp_, view_, parsed_->items.size()},
+        {"one bit changed", flipped, stamp_, view_, parsed_->items.size()},
+        {"another version", otherVersion, stamp_, view_, parsed_->items.size()},
+        {"another stamp", good, stamp_ + "1", view_, parsed_->items.size()},
+        {"another home", good, stamp_, otherHome, parsed_->items.size()},
+        {"another point count", good, stamp_, view_, parsed_->items.size() + 1},
+        {"the points' file", OutlineCacheTest::GoodBytes(), stamp_, view_, parsed_->items.size()},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(ReadCourseCacheBytes(c.bytes, c.stamp, c.view, c.count)) << c.name;
+}
+
+TEST_F(CourseCacheTest, CoursesWrittenForAHomeAreReadInsteadOfComputed) {
+    NewHome();
+    const std::vector<CourseTerms> computed = CoursesFound();
+    ASSERT_TRUE(computed_);
+    {
+        OutlineCourses courses(view_, parsed_, *far_);
+        courses.Finish();
+        EXPECT_FALSE(courses.Computed());  // kept in memory
+        table_ = courses.Courses();
+    }
+    // Courses that only the file holds come back: it is read, not computed.
+    OutlineCourses::Table other = *table_;
+    for (size_t i = 0; i < other.known.size(); ++i) {
+        if (other.known[i]) other.courses[i].Distance += 1;
+    }
+    NewHome();
+    fs::create_directories(CacheFolder());
+    WriteAll(CourseCachePath(CacheFolder().string(), parsed_->path), CourseCacheBytes(stamp_, *far_, other));
+    ASSERT_TRUE(LoadCoursesThroughCache(parsed_, view_, CacheFolder().string()));
+    const std::vector<CourseTerms> read = CoursesFound();
+    EXPECT_FALSE(computed_);
+    ASSERT_EQ(read.size(), computed.size());
+    for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i].Distance, computed[i].Distance + 1) << i;
+}
+
+TEST_F(CourseCacheTest, ADamagedCutOrOlderFileIsComputedAgainAndRewritten) {
+    const struct {
+        const char* name;
+        std::string (*spoil)(const std::string& good);
+    } cases[] = {
+        {"damaged", [](const std::string& good) { return good.substr(0, 30) + "x" + good.substr(31); }},
+        {"cut short", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
+        {"another version",
+         [](const std::string& good) {
+             std::string bytes = good;
+             const std::uint32_t version = kCourseCacheVersion + 1;
+             std::memcpy(bytes.data() + 16, &version, sizeof version);
+             return bytes;
+         }},
+    };
+    fs::create_directories(CacheFolder());
+    const std::string path = CourseCachePath(CacheFolder().string(), parsed_->path);
+    for (const auto& c : cases) {
+        NewHome();
+        {
+            OutlineCourses courses(view_, parsed_, *far_);
+            courses.Finish();
+            table_ = courses.Courses();
+        }
+        NewHome();
+        WriteAll(path, c.spoil(GoodBytes()));
+        EXPECT_FALSE(LoadCoursesThroughCache(parsed_, view_, CacheFolder().string())) << c.name;
+        OutlineCourses courses(view_, parsed_, *far_);
+        courses.Finish();
+        EXPECT_TRUE(courses.Computed()) << c.name;
+        WriteCourseCache(parsed_, courses, CacheFolder().string());
+        FinishCourseCacheWrites();
+        const auto written = ReadCourseCacheBytes(ReadAll(path), stamp_, view_, parsed_->items.size());
+        ASSERT_TRUE(written) << c.name;
+        ExpectSameCourses(*written->table, *courses.Courses());
+    }
+}
+
+TEST_F(CourseCacheTest, CoursesOfAnotherStampOrWithoutACacheFolderAreNotWritten) {
+    NewHome();
+    OutlineCourses courses(view_, parsed_, *far_);
+    courses.Finish();
+    WriteCourseCache(parsed_, courses, "");
+    // The outline file changed since its points were read.
+    NewStamp();
+    WriteCourseCache(parsed_, courses, CacheFolder().string());
+    FinishCourseCacheWrites();
     EXPECT_EQ(testing::FolderListing(folder_.Path()), std::vector<std::string>{"REGION2.dat"});
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,36 @@ TEST(FarPoints, APassedOverPointHasNoLineThatCanShow) {
             // Guards against a test that passes by passing nothing over.
             if (v.scale >= 200) {
                 EXPECT_GT(passedOver, 0u) << file << ", " << v.name;
+            }
+        }
+    }
+}
+
+// A stretch at a time, the drawing passes over exactly the points it passes
+// over one at a time, at the ends of the file and of each stretch too.
+TEST(FarPoints, AStretchPassesOverWhatEachPointDoes) {
+    for (const char* file : {"REGION2.dat", "STATES.dat"}) {
+        const auto points = LoadOutlineFile(std::string(CORVEX_DATA) + "/" + file);
+        ASSERT_TRUE(points) << file;
+        const auto terms = PointTermsOf(points);
+        const auto& items = points->items;
+        for (const View& v : kViews) {
+            MapView view;
+            view.CentreLat = v.lat;
+            view.CentreLonWest = v.lonWest;
+            view.ScaleFactor = v.scale;
+            const FarPoints far(view, v.shown, kJump, kClampLimit);
+            for (const size_t stretch : {size_t{1}, size_t{2}, size_t{997}, items.size()}) {
+                std::vector<std::uint8_t> passOver(items.size());
+                for (size_t from = 0; from < items.size(); from += stretch) {
+                    const size_t to = std::min(items.size(), from + stretch);
+                    far.PassOverStretch(*points, *terms, from, to, &passOver[from]);
+                }
+                size_t differ = 0;
+                for (size_t i = 0; i < items.size(); ++i) {
+                    if (!items[i].Separator && (passOver[i] != 0) != far.PassOver(*points, *terms, i)) ++differ;
+                }
+                EXPECT_EQ(differ, 0u) << file << ", " << v.name << ", stretches of " << stretch;
             }
         }
     }

@@ -2,9 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "datafiles/OutlineFile.h"
 #include "foundation/Session.h"
+#include "mapdisplay/OutlineCacheFile.h"
 #include "mapdisplay/OutlineDrawing.h"
 #include "mapdisplay/Projection.h"
 #include "mapdisplay/RecordingSurface.h"
@@ -103,6 +107,37 @@ TEST_F(OutlineDrawingTest, JumpRuleBreaksLongSegments) {
     auto ops = Region();
     EXPECT_EQ(Select(ops, "line", kRegionColour).size(), 1u);
     EXPECT_EQ(Select(ops, "line", kWhite).size(), 2u);
+}
+
+// The first map around home of a run writes the courses it computed, which
+// the next run reads; the homes after it in the same run are new ones.
+TEST_F(OutlineDrawingTest, TheFirstMapAroundHomeWritesItsCourses) {
+    Write("REGION2.dat", "33.5 263.5\r\n34 263\r\n-100 -100\r\n40 250\r\n");
+    const std::string path = CourseCachePath(OutlineCacheFolder(), "REGION2.dat");
+    std::filesystem::remove(path);
+    const std::string stamp = OutlineFileStamp("REGION2.dat");
+    auto coursesOnDisk = [&] {
+        FinishCourseCacheWrites();
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return ReadCourseCacheBytes(bytes, stamp, HomeView(session_), 4).has_value();
+    };
+    auto regionLines = [&] {
+        std::vector<std::string> lines;
+        for (const Operation& op : Region()) lines.push_back(op.line);
+        return lines;
+    };
+    const auto first = regionLines();
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(coursesOnDisk());
+    const MapView firstHome = HomeView(session_);
+    session_.HomeLat += 1;
+    std::filesystem::remove(path);
+    Region();
+    EXPECT_FALSE(coursesOnDisk());
+    // The home drawn again, from the courses kept, draws the same.
+    session_.HomeLat = firstHome.CentreLat;
+    EXPECT_EQ(regionLines(), first);
 }
 
 TEST_F(OutlineDrawingTest, MissingFilesAreReportedAndTheHomeMarkerLeftOut) {
