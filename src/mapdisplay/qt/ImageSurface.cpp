@@ -77,7 +77,7 @@ ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background,
     : image_(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32), background_(background) {
     mapping_ = MappingFor(image_.width(), image_.height(), extent);
     image_.fill(ToQColor(background_));
-    drawnBlockPixels_ = std::max(kDrawnBlock, (image_.width() + 63) / 64);
+    while ((std::int64_t{64} << drawnBlockShift_) < image_.width()) ++drawnBlockShift_;
     drawnWide_ = image_.width();
     drawnHigh_ = image_.height();
     drawnBlocks_.assign(static_cast<size_t>(image_.height()), 0);
@@ -268,10 +268,10 @@ void ImageSurface::MarkDrawn(double left, double top, double right, double botto
     // Clamped into the picture, so that truncating rounds down.
     const int firstRow = static_cast<int>(std::max(top, 0.0));
     const int lastRow = static_cast<int>(std::min(bottom, drawnHigh_ - 1));
-    const int firstBlock = static_cast<int>(std::max(left, 0.0)) / drawnBlockPixels_;
-    const int lastBlock = static_cast<int>(std::min(right, drawnWide_ - 1)) / drawnBlockPixels_;
-    const std::uint64_t upToLast = lastBlock >= 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (lastBlock + 1)) - 1;
-    const std::uint64_t blocks = upToLast & ~((std::uint64_t{1} << firstBlock) - 1);
+    const int firstBlock = static_cast<int>(std::max(left, 0.0)) >> drawnBlockShift_;
+    const int lastBlock = static_cast<int>(std::min(right, drawnWide_ - 1)) >> drawnBlockShift_;
+    // The bits from firstBlock up to lastBlock (63 at most).
+    const std::uint64_t blocks = (~std::uint64_t{0} >> (63 - lastBlock)) & (~std::uint64_t{0} << firstBlock);
     std::uint64_t* rowBlocks = drawnBlocks_.data();
     for (int y = firstRow; y <= lastRow; ++y) rowBlocks[y] |= blocks;
 }
@@ -294,8 +294,8 @@ void ImageSurface::RestoreDrawnOver() {
             // A run of neighbouring blocks in one copy.
             const int first = std::countr_zero(blocks);
             const int count = std::countr_one(blocks >> first);
-            const int left = first * drawnBlockPixels_;
-            const int right = std::min(wide, (first + count) * drawnBlockPixels_);
+            const int left = first << drawnBlockShift_;
+            const int right = std::min(wide, (first + count) << drawnBlockShift_);
             std::memcpy(pixels + y * stride + left, kept + y * keptStride + left,
                         static_cast<size_t>(right - left) * sizeof(std::uint32_t));
             blocks = count + first >= 64 ? 0 : blocks & ~((std::uint64_t{1} << (first + count)) - 1);
@@ -448,10 +448,9 @@ void ImageSurface::Point(double x, double y, Colour colour) {
     }
 }
 
-const PixelRows& ImageSurface::Pixels() {
+const PixelRows& ImageSurface::TakePixels() {
     if (!pendingLines_.empty()) FlushLines();
     if (fillPending_) FillIfPending();
-    cleared_ = false;
     if (!rows_.pixels) {
         rows_ = {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
                  image_.bytesPerLine() / 4};

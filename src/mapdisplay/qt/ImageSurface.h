@@ -117,8 +117,14 @@ private:
     const RenderedLabel& Label(const std::string& text);
     static constexpr size_t kKeptLabels = 4096;
     // The picture's pixels, for setting them straight (what waits to be
-    // drawn is drawn first).
-    const PixelRows& Pixels();
+    // drawn is drawn first). Asked for by every line: the usual answer is
+    // the one taken before.
+    const PixelRows& Pixels() {
+        cleared_ = false;
+        if (rows_.pixels && !fillPending_ && pendingLines_.empty()) return rows_;
+        return TakePixels();
+    }
+    const PixelRows& TakePixels();
     // The pixel of a colour, converted once for a run of one colour.
     std::uint32_t PixelOf(Colour colour) {
         if (colour != convertedColour_) {
@@ -172,10 +178,11 @@ private:
     // over: a replot that keeps the view puts back those alone, a small
     // part of a map the stations leave mostly as it was.
     bool keptShown_ = false;
-    // A bit for each block of kDrawnBlock pixels (or more, so that a row
-    // has 64 at most) across each row.
-    static constexpr int kDrawnBlock = 32;
-    int drawnBlockPixels_ = kDrawnBlock;
+    // A bit for each block of 32 pixels (or twice, four times... as many,
+    // so that a row has 64 at most) across each row; a block's width is a
+    // power of two, so that finding a column's block is a shift.
+    static constexpr int kDrawnBlockShift = 5;
+    int drawnBlockShift_ = kDrawnBlockShift;
     double drawnWide_ = 1, drawnHigh_ = 1;  // the picture's size
     std::vector<std::uint64_t> drawnBlocks_;
     // The pixels of image_, when taken since the last Image().
