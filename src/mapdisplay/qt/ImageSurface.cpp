@@ -77,10 +77,10 @@ ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background,
     : image_(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32), background_(background) {
     mapping_ = MappingFor(image_.width(), image_.height(), extent);
     image_.fill(ToQColor(background_));
-    while ((std::int64_t{64} << drawnBlockShift_) < image_.width()) ++drawnBlockShift_;
+    while ((std::int64_t{kDrawnBlocksPerRow} << drawnBlockShift_) < image_.width()) ++drawnBlockShift_;
     drawnWide_ = image_.width();
     drawnHigh_ = image_.height();
-    drawnBlocks_.assign(static_cast<size_t>(image_.height()), 0);
+    drawnBlocks_.assign(static_cast<size_t>(image_.height()) * kDrawnWordsPerRow, 0);
 }
 
 const QImage& ImageSurface::Image() const {
@@ -151,9 +151,8 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
         const QPointF to = mapping_.ToPixels(x2, y2);
         // Both ends beyond one edge: no pixel to walk (the patterns of a
         // busy channel's distant stations).
-        const double wide = image_.width(), high = image_.height();
-        if ((from.x() < 0 && to.x() < 0) || (from.y() < 0 && to.y() < 0) || (from.x() >= wide && to.x() >= wide) ||
-            (from.y() >= high && to.y() >= high)) {
+        if ((from.x() < 0 && to.x() < 0) || (from.y() < 0 && to.y() < 0) ||
+            (from.x() >= drawnWide_ && to.x() >= drawnWide_) || (from.y() >= drawnHigh_ && to.y() >= drawnHigh_)) {
             cleared_ = false;
             return;
         }
@@ -270,10 +269,13 @@ void ImageSurface::MarkDrawn(double left, double top, double right, double botto
     const int lastRow = static_cast<int>(std::min(bottom, drawnHigh_ - 1));
     const int firstBlock = static_cast<int>(std::max(left, 0.0)) >> drawnBlockShift_;
     const int lastBlock = static_cast<int>(std::min(right, drawnWide_ - 1)) >> drawnBlockShift_;
-    // The bits from firstBlock up to lastBlock (63 at most).
-    const std::uint64_t blocks = (~std::uint64_t{0} >> (63 - lastBlock)) & (~std::uint64_t{0} << firstBlock);
-    std::uint64_t* rowBlocks = drawnBlocks_.data();
-    for (int y = firstRow; y <= lastRow; ++y) rowBlocks[y] |= blocks;
+    std::uint64_t* rowBlocks = drawnBlocks_.data() + static_cast<std::ptrdiff_t>(firstRow) * kDrawnWordsPerRow;
+    for (int word = firstBlock / 64; word <= lastBlock / 64; ++word) {
+        // The bits from firstBlock up to lastBlock within this word.
+        const int first = std::max(firstBlock - word * 64, 0), last = std::min(lastBlock - word * 64, 63);
+        const std::uint64_t blocks = (~std::uint64_t{0} >> (63 - last)) & (~std::uint64_t{0} << first);
+        for (int y = 0; y <= lastRow - firstRow; ++y) rowBlocks[y * kDrawnWordsPerRow + word] |= blocks;
+    }
 }
 
 void ImageSurface::MarkLineDrawn(QPointF from, QPointF to, double halfWidth) {
@@ -287,18 +289,21 @@ void ImageSurface::RestoreDrawnOver() {
     const auto* kept = reinterpret_cast<const std::uint32_t*>(kept_.image.constBits());
     const std::ptrdiff_t stride = image_.bytesPerLine() / 4, keptStride = kept_.image.bytesPerLine() / 4;
     const int wide = image_.width();
-    for (int y = 0; y < image_.height(); ++y) {
-        std::uint64_t blocks = drawnBlocks_[static_cast<size_t>(y)];
-        drawnBlocks_[static_cast<size_t>(y)] = 0;
-        while (blocks != 0) {
-            // A run of neighbouring blocks in one copy.
-            const int first = std::countr_zero(blocks);
-            const int count = std::countr_one(blocks >> first);
-            const int left = first << drawnBlockShift_;
-            const int right = std::min(wide, (first + count) << drawnBlockShift_);
-            std::memcpy(pixels + y * stride + left, kept + y * keptStride + left,
-                        static_cast<size_t>(right - left) * sizeof(std::uint32_t));
-            blocks = count + first >= 64 ? 0 : blocks & ~((std::uint64_t{1} << (first + count)) - 1);
+    std::uint64_t* rowBlocks = drawnBlocks_.data();
+    for (int y = 0; y < image_.height(); ++y, rowBlocks += kDrawnWordsPerRow) {
+        for (int word = 0; word < kDrawnWordsPerRow; ++word) {
+            std::uint64_t blocks = rowBlocks[word];
+            rowBlocks[word] = 0;
+            while (blocks != 0) {
+                // A run of neighbouring blocks in one copy.
+                const int first = std::countr_zero(blocks);
+                const int count = std::countr_one(blocks >> first);
+                const int left = (word * 64 + first) << drawnBlockShift_;
+                const int right = std::min(wide, (word * 64 + first + count) << drawnBlockShift_);
+                std::memcpy(pixels + y * stride + left, kept + y * keptStride + left,
+                            static_cast<size_t>(right - left) * sizeof(std::uint32_t));
+                blocks = count + first >= 64 ? 0 : blocks & ~((std::uint64_t{1} << (first + count)) - 1);
+            }
         }
     }
 }

@@ -178,10 +178,14 @@ private:
     // over: a replot that keeps the view puts back those alone, a small
     // part of a map the stations leave mostly as it was.
     bool keptShown_ = false;
-    // A bit for each block of 32 pixels (or twice, four times... as many,
-    // so that a row has 64 at most) across each row; a block's width is a
-    // power of two, so that finding a column's block is a shift.
-    static constexpr int kDrawnBlockShift = 5;
+    // A bit for each block of 16 pixels (or twice, four times... as many,
+    // so that a row has 128 at most) across each row, in two words a row:
+    // 64 bytes, as wide as the memory brings in at once, so that a thin
+    // curve's replot puts back little more than its pixels. A block's width
+    // is a power of two, so that finding a column's block is a shift.
+    static constexpr int kDrawnWordsPerRow = 2;
+    static constexpr int kDrawnBlocksPerRow = 64 * kDrawnWordsPerRow;
+    static constexpr int kDrawnBlockShift = 4;
     int drawnBlockShift_ = kDrawnBlockShift;
     double drawnWide_ = 1, drawnHigh_ = 1;  // the picture's size
     std::vector<std::uint64_t> drawnBlocks_;
