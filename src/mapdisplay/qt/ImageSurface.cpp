@@ -251,7 +251,21 @@ void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<boo
     FlushLines();
     painter_.reset();
     FillIfPending();
-    kept_ = KeptLayer{key, image_.copy(), lineWidth_, lastX_, lastY_, textX_, textY_};
+    // Into the kept picture's own pixels when they have the picture's
+    // layout: a new picture each time would cost the system's fresh pages as
+    // much again as the copy.
+    if (kept_.image.size() == image_.size() && kept_.image.format() == image_.format() &&
+        kept_.image.bytesPerLine() == image_.bytesPerLine()) {
+        std::memcpy(kept_.image.bits(), image_.constBits(), static_cast<size_t>(image_.sizeInBytes()));
+    } else {
+        kept_.image = image_.copy();
+    }
+    kept_.key = key;
+    kept_.lineWidth = lineWidth_;
+    kept_.lastX = lastX_;
+    kept_.lastY = lastY_;
+    kept_.textX = textX_;
+    kept_.textY = textY_;
     std::fill(drawnBlocks_.begin(), drawnBlocks_.end(), 0);
     keptShown_ = true;
 }
