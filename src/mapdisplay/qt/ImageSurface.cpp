@@ -270,7 +270,9 @@ void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<boo
     keptShown_ = true;
 }
 
-void ImageSurface::MarkDrawn(double left, double top, double right, double bottom) {
+// Inline: every line marks its pixels, and a call's stores of its own would
+// wait behind the line's pixels on their way to memory.
+inline void ImageSurface::MarkDrawn(double left, double top, double right, double bottom) {
     if (!keptShown_) return;
     if (std::isnan(left + top + right + bottom)) {
         // Where the painter puts such a thing is not worth guessing.
@@ -292,7 +294,7 @@ void ImageSurface::MarkDrawn(double left, double top, double right, double botto
     }
 }
 
-void ImageSurface::MarkLineDrawn(QPointF from, QPointF to, double halfWidth) {
+inline void ImageSurface::MarkLineDrawn(QPointF from, QPointF to, double halfWidth) {
     MarkDrawn(std::min(from.x(), to.x()) - halfWidth, std::min(from.y(), to.y()) - halfWidth,
               std::max(from.x(), to.x()) + halfWidth, std::max(from.y(), to.y()) + halfWidth);
 }
