@@ -161,6 +161,10 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
         DrawPixelLine(rows, from.x(), from.y(), to.x(), to.y(), PixelOf(colour));
         return;
     }
+    WideLine(x1, y1, x2, y2, colour);
+}
+
+void ImageSurface::WideLine(double x1, double y1, double x2, double y2, Colour colour) {
     if (x1 == x2 && y1 == y2) {
         const double size = PenPixels();
         QPointF centre = mapping_.ToPixels(x1, y1);

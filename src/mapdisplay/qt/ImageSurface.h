@@ -90,6 +90,10 @@ private:
     // Fills the picture with the background when a Clear left it to do.
     void FillIfPending();
     void FlushLines();
+    // A line wider than a pixel. Apart from the thin line's path, so that a
+    // thin line's call saves and restores only the few registers it needs:
+    // its stores wait behind the line's pixels on their way to memory.
+    [[gnu::noinline]] void WideLine(double x1, double y1, double x2, double y2, Colour colour);
     double PenPixels() const { return PenPixels(lineWidth_); }
     // How far beyond the image a line's geometry may lie and still set a
     // pixel (its width and square caps, with room to spare).
