@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace corvex {
@@ -28,9 +29,42 @@ void Walk(double a1, double b1, double a2, double b2, int aLimit, int bLimit, co
     }
 }
 
+// The same line as Walk for a line with both ends inside the picture, in
+// whole pixels: no end to clamp and no pixel to test, and the choices of axis
+// and direction made without a branch to mispredict (a curve's segments turn
+// every way). Each pixel's `b` is Walk's own sum, so the pixels are the same.
+void WalkInside(const PixelRows& rows, int column1, int row1, int column2, int row2, std::uint32_t value) {
+    const bool across = std::abs(column2 - column1) >= std::abs(row2 - row1);
+    const int a1 = across ? column1 : row1, a2 = across ? column2 : row2;
+    const int b1 = across ? row1 : column1, b2 = across ? row2 : column2;
+    // Walked from the end with the lower `a`, as Walk walks.
+    const bool reversed = a1 > a2;
+    const int fromA = reversed ? a2 : a1, fromB = reversed ? b2 : b1;
+    const int count = reversed ? a1 - a2 : a2 - a1;
+    const int rise = reversed ? b1 - b2 : b2 - b1;
+    const double slope = count > 0 ? static_cast<double>(rise) / count : 0.0;
+    const std::ptrdiff_t aStep = across ? 1 : rows.stride, bStep = across ? rows.stride : 1;
+    std::uint32_t* const start = rows.pixels + fromA * aStep + fromB * bStep;
+    for (int k = 0; k <= count; ++k) {
+        const double b = k * slope + 0.5;
+        int whole = static_cast<int>(b);
+        whole -= b < whole;  // rounded down, as std::floor
+        start[k * aStep + whole * bStep] = value;
+    }
+}
+
 }  // namespace
 
 void DrawPixelLine(const PixelRows& rows, double x1, double y1, double x2, double y2, std::uint32_t value) {
+    // Nearly every line of a map lies inside the picture (a NaN end fails
+    // the test, so both ends are finite too).
+    const bool inside = (x1 >= 0) & (x2 >= 0) & (y1 >= 0) & (y2 >= 0) & (x1 < rows.width) & (x2 < rows.width) &
+                        (y1 < rows.height) & (y2 < rows.height);
+    if (inside) {
+        // Truncated, a coordinate of 0 or more is rounded down.
+        WalkInside(rows, static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2), value);
+        return;
+    }
     if (!std::isfinite(x2 - x1) || !std::isfinite(y2 - y1)) return;
     const double column1 = std::floor(x1), row1 = std::floor(y1);
     const double column2 = std::floor(x2), row2 = std::floor(y2);

@@ -77,10 +77,10 @@ ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background,
     : image_(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32), background_(background) {
     mapping_ = MappingFor(image_.width(), image_.height(), extent);
     image_.fill(ToQColor(background_));
-    drawnBlockPixels_ = std::max(kDrawnBlock, (image_.width() + 63) / 64);
+    while ((std::int64_t{kDrawnBlocksPerRow} << drawnBlockShift_) < image_.width()) ++drawnBlockShift_;
     drawnWide_ = image_.width();
     drawnHigh_ = image_.height();
-    drawnBlocks_.assign(static_cast<size_t>(image_.height()), 0);
+    drawnBlocks_.assign(static_cast<size_t>(image_.height()) * kDrawnWordsPerRow, 0);
 }
 
 const QImage& ImageSurface::Image() const {
@@ -151,9 +151,8 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
         const QPointF to = mapping_.ToPixels(x2, y2);
         // Both ends beyond one edge: no pixel to walk (the patterns of a
         // busy channel's distant stations).
-        const double wide = image_.width(), high = image_.height();
-        if ((from.x() < 0 && to.x() < 0) || (from.y() < 0 && to.y() < 0) || (from.x() >= wide && to.x() >= wide) ||
-            (from.y() >= high && to.y() >= high)) {
+        if ((from.x() < 0 && to.x() < 0) || (from.y() < 0 && to.y() < 0) ||
+            (from.x() >= drawnWide_ && to.x() >= drawnWide_) || (from.y() >= drawnHigh_ && to.y() >= drawnHigh_)) {
             cleared_ = false;
             return;
         }
@@ -162,6 +161,10 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
         DrawPixelLine(rows, from.x(), from.y(), to.x(), to.y(), PixelOf(colour));
         return;
     }
+    WideLine(x1, y1, x2, y2, colour);
+}
+
+void ImageSurface::WideLine(double x1, double y1, double x2, double y2, Colour colour) {
     if (x1 == x2 && y1 == y2) {
         const double size = PenPixels();
         QPointF centre = mapping_.ToPixels(x1, y1);
@@ -252,12 +255,28 @@ void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<boo
     FlushLines();
     painter_.reset();
     FillIfPending();
-    kept_ = KeptLayer{key, image_.copy(), lineWidth_, lastX_, lastY_, textX_, textY_};
+    // Into the kept picture's own pixels when they have the picture's
+    // layout: a new picture each time would cost the system's fresh pages as
+    // much again as the copy.
+    if (kept_.image.size() == image_.size() && kept_.image.format() == image_.format() &&
+        kept_.image.bytesPerLine() == image_.bytesPerLine()) {
+        std::memcpy(kept_.image.bits(), image_.constBits(), static_cast<size_t>(image_.sizeInBytes()));
+    } else {
+        kept_.image = image_.copy();
+    }
+    kept_.key = key;
+    kept_.lineWidth = lineWidth_;
+    kept_.lastX = lastX_;
+    kept_.lastY = lastY_;
+    kept_.textX = textX_;
+    kept_.textY = textY_;
     std::fill(drawnBlocks_.begin(), drawnBlocks_.end(), 0);
     keptShown_ = true;
 }
 
-void ImageSurface::MarkDrawn(double left, double top, double right, double bottom) {
+// Inline: every line marks its pixels, and a call's stores of its own would
+// wait behind the line's pixels on their way to memory.
+inline void ImageSurface::MarkDrawn(double left, double top, double right, double bottom) {
     if (!keptShown_) return;
     if (std::isnan(left + top + right + bottom)) {
         // Where the painter puts such a thing is not worth guessing.
@@ -268,15 +287,18 @@ void ImageSurface::MarkDrawn(double left, double top, double right, double botto
     // Clamped into the picture, so that truncating rounds down.
     const int firstRow = static_cast<int>(std::max(top, 0.0));
     const int lastRow = static_cast<int>(std::min(bottom, drawnHigh_ - 1));
-    const int firstBlock = static_cast<int>(std::max(left, 0.0)) / drawnBlockPixels_;
-    const int lastBlock = static_cast<int>(std::min(right, drawnWide_ - 1)) / drawnBlockPixels_;
-    const std::uint64_t upToLast = lastBlock >= 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (lastBlock + 1)) - 1;
-    const std::uint64_t blocks = upToLast & ~((std::uint64_t{1} << firstBlock) - 1);
-    std::uint64_t* rowBlocks = drawnBlocks_.data();
-    for (int y = firstRow; y <= lastRow; ++y) rowBlocks[y] |= blocks;
+    const int firstBlock = static_cast<int>(std::max(left, 0.0)) >> drawnBlockShift_;
+    const int lastBlock = static_cast<int>(std::min(right, drawnWide_ - 1)) >> drawnBlockShift_;
+    std::uint64_t* rowBlocks = drawnBlocks_.data() + static_cast<std::ptrdiff_t>(firstRow) * kDrawnWordsPerRow;
+    for (int word = firstBlock / 64; word <= lastBlock / 64; ++word) {
+        // The bits from firstBlock up to lastBlock within this word.
+        const int first = std::max(firstBlock - word * 64, 0), last = std::min(lastBlock - word * 64, 63);
+        const std::uint64_t blocks = (~std::uint64_t{0} >> (63 - last)) & (~std::uint64_t{0} << first);
+        for (int y = 0; y <= lastRow - firstRow; ++y) rowBlocks[y * kDrawnWordsPerRow + word] |= blocks;
+    }
 }
 
-void ImageSurface::MarkLineDrawn(QPointF from, QPointF to, double halfWidth) {
+inline void ImageSurface::MarkLineDrawn(QPointF from, QPointF to, double halfWidth) {
     MarkDrawn(std::min(from.x(), to.x()) - halfWidth, std::min(from.y(), to.y()) - halfWidth,
               std::max(from.x(), to.x()) + halfWidth, std::max(from.y(), to.y()) + halfWidth);
 }
@@ -287,18 +309,21 @@ void ImageSurface::RestoreDrawnOver() {
     const auto* kept = reinterpret_cast<const std::uint32_t*>(kept_.image.constBits());
     const std::ptrdiff_t stride = image_.bytesPerLine() / 4, keptStride = kept_.image.bytesPerLine() / 4;
     const int wide = image_.width();
-    for (int y = 0; y < image_.height(); ++y) {
-        std::uint64_t blocks = drawnBlocks_[static_cast<size_t>(y)];
-        drawnBlocks_[static_cast<size_t>(y)] = 0;
-        while (blocks != 0) {
-            // A run of neighbouring blocks in one copy.
-            const int first = std::countr_zero(blocks);
-            const int count = std::countr_one(blocks >> first);
-            const int left = first * drawnBlockPixels_;
-            const int right = std::min(wide, (first + count) * drawnBlockPixels_);
-            std::memcpy(pixels + y * stride + left, kept + y * keptStride + left,
-                        static_cast<size_t>(right - left) * sizeof(std::uint32_t));
-            blocks = count + first >= 64 ? 0 : blocks & ~((std::uint64_t{1} << (first + count)) - 1);
+    std::uint64_t* rowBlocks = drawnBlocks_.data();
+    for (int y = 0; y < image_.height(); ++y, rowBlocks += kDrawnWordsPerRow) {
+        for (int word = 0; word < kDrawnWordsPerRow; ++word) {
+            std::uint64_t blocks = rowBlocks[word];
+            rowBlocks[word] = 0;
+            while (blocks != 0) {
+                // A run of neighbouring blocks in one copy.
+                const int first = std::countr_zero(blocks);
+                const int count = std::countr_one(blocks >> first);
+                const int left = (word * 64 + first) << drawnBlockShift_;
+                const int right = std::min(wide, (word * 64 + first + count) << drawnBlockShift_);
+                std::memcpy(pixels + y * stride + left, kept + y * keptStride + left,
+                            static_cast<size_t>(right - left) * sizeof(std::uint32_t));
+                blocks = count + first >= 64 ? 0 : blocks & ~((std::uint64_t{1} << (first + count)) - 1);
+            }
         }
     }
 }
@@ -448,10 +473,9 @@ void ImageSurface::Point(double x, double y, Colour colour) {
     }
 }
 
-const PixelRows& ImageSurface::Pixels() {
+const PixelRows& ImageSurface::TakePixels() {
     if (!pendingLines_.empty()) FlushLines();
     if (fillPending_) FillIfPending();
-    cleared_ = false;
     if (!rows_.pixels) {
         rows_ = {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
                  image_.bytesPerLine() / 4};

@@ -90,6 +90,10 @@ private:
     // Fills the picture with the background when a Clear left it to do.
     void FillIfPending();
     void FlushLines();
+    // A line wider than a pixel. Apart from the thin line's path, so that a
+    // thin line's call saves and restores only the few registers it needs:
+    // its stores wait behind the line's pixels on their way to memory.
+    [[gnu::noinline]] void WideLine(double x1, double y1, double x2, double y2, Colour colour);
     double PenPixels() const { return PenPixels(lineWidth_); }
     // How far beyond the image a line's geometry may lie and still set a
     // pixel (its width and square caps, with room to spare).
@@ -117,8 +121,14 @@ private:
     const RenderedLabel& Label(const std::string& text);
     static constexpr size_t kKeptLabels = 4096;
     // The picture's pixels, for setting them straight (what waits to be
-    // drawn is drawn first).
-    const PixelRows& Pixels();
+    // drawn is drawn first). Asked for by every line: the usual answer is
+    // the one taken before.
+    const PixelRows& Pixels() {
+        cleared_ = false;
+        if (rows_.pixels && !fillPending_ && pendingLines_.empty()) return rows_;
+        return TakePixels();
+    }
+    const PixelRows& TakePixels();
     // The pixel of a colour, converted once for a run of one colour.
     std::uint32_t PixelOf(Colour colour) {
         if (colour != convertedColour_) {
@@ -172,10 +182,15 @@ private:
     // over: a replot that keeps the view puts back those alone, a small
     // part of a map the stations leave mostly as it was.
     bool keptShown_ = false;
-    // A bit for each block of kDrawnBlock pixels (or more, so that a row
-    // has 64 at most) across each row.
-    static constexpr int kDrawnBlock = 32;
-    int drawnBlockPixels_ = kDrawnBlock;
+    // A bit for each block of 16 pixels (or twice, four times... as many,
+    // so that a row has 128 at most) across each row, in two words a row:
+    // 64 bytes, as wide as the memory brings in at once, so that a thin
+    // curve's replot puts back little more than its pixels. A block's width
+    // is a power of two, so that finding a column's block is a shift.
+    static constexpr int kDrawnWordsPerRow = 2;
+    static constexpr int kDrawnBlocksPerRow = 64 * kDrawnWordsPerRow;
+    static constexpr int kDrawnBlockShift = 4;
+    int drawnBlockShift_ = kDrawnBlockShift;
     double drawnWide_ = 1, drawnHigh_ = 1;  // the picture's size
     std::vector<std::uint64_t> drawnBlocks_;
     // The pixels of image_, when taken since the last Image().

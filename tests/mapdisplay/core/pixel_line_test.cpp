@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iomanip>
 #include <limits>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,6 +107,73 @@ TEST(PixelLine, RandomLinesAreUnbrokenFromEndToEnd) {
                     if ((dc || dr) && inked.count({column + dc, row + dr})) touches = true;
             ASSERT_TRUE(touches) << line << ": " << column << "," << row;
         }
+    }
+}
+
+// The line by its rule, one pixel of the picture at a time: the ends'
+// pixels, and along the axis the line is longer on, at each whole column
+// (or row) a between them, the other coordinate
+// b1 + floor((a - a1) * slope + 0.5), counted from the end with the lower a.
+Pixels ByTheRule(int width, int height, double x1, double y1, double x2, double y2) {
+    Pixels pixels;
+    if (!std::isfinite(x2 - x1) || !std::isfinite(y2 - y1)) return pixels;
+    double c1 = std::floor(x1), r1 = std::floor(y1), c2 = std::floor(x2), r2 = std::floor(y2);
+    const bool across = std::fabs(c2 - c1) >= std::fabs(r2 - r1);
+    if (!across) {
+        std::swap(c1, r1);
+        std::swap(c2, r2);
+        std::swap(width, height);
+    }
+    if (c1 > c2) {
+        std::swap(c1, c2);
+        std::swap(r1, r2);
+    }
+    const double slope = c2 > c1 ? (r2 - r1) / (c2 - c1) : 0.0;
+    for (int a = 0; a < width; ++a) {
+        if (a < c1 || a > c2) continue;
+        const double b = r1 + std::floor((a - c1) * slope + 0.5);
+        if (b < 0 || b >= height) continue;
+        pixels.insert(across ? std::pair{a, static_cast<int>(b)} : std::pair{static_cast<int>(b), a});
+    }
+    return pixels;
+}
+
+// Lines of every kind against the rule: short and long, inside the picture,
+// crossing its edges, on whole and fractional pixels, and far beyond it.
+TEST(PixelLine, RandomLinesFollowTheRule) {
+    constexpr int kWide = 37, kHigh = 23;
+    std::mt19937 random(20261219);
+    std::uniform_real_distribution<double> inside(0.0, 1.0), offset(-6.0, 6.0), huge(-1e9, 1e9);
+    std::uniform_int_distribution<int> kind(0, 5);
+    auto coordinate = [&](double limit, int form) {
+        switch (form) {
+            case 0:
+                return inside(random) * limit;  // anywhere inside
+            case 1:
+                return std::floor(inside(random) * limit);  // a whole pixel
+            case 2:
+                return inside(random) * (limit + 8) - 4;  // about the edges
+            case 3:
+                return limit - inside(random) * 1e-9;  // just inside the far edge
+            case 4:
+                return huge(random);  // far away
+            default:
+                return std::floor(inside(random) * limit) - 1e-12;  // just below a whole pixel
+        }
+    };
+    for (int n = 0; n < 20000; ++n) {
+        const int form1 = kind(random), form2 = kind(random);
+        const double x1 = coordinate(kWide, form1), y1 = coordinate(kHigh, form1);
+        // Mostly short lines, as a curve's segments are.
+        const bool near = n % 2 == 0;
+        const double x2 = near ? x1 + offset(random) : coordinate(kWide, form2);
+        const double y2 = near ? y1 + offset(random) : coordinate(kHigh, form2);
+        Picture picture(kWide, kHigh);
+        DrawPixelLine(picture.Rows(), x1, y1, x2, y2, kInk);
+        std::ostringstream line;
+        line << std::setprecision(17) << x1 << "," << y1 << " " << x2 << "," << y2;
+        ASSERT_EQ(picture.Inked(), ByTheRule(kWide, kHigh, x1, y1, x2, y2)) << line.str();
+        ASSERT_TRUE(picture.GuardIntact()) << line.str();
     }
 }
 

@@ -50,9 +50,10 @@ TEST_F(FastDrawingTest, EveryViewHasThePixelsOfThePlainDrawing) {
         {"default view after the adjacent channels", 200, 33.24278f, 96.54139f, false},
     };
     ScriptedPlatform platform;
-    // An image taller and one wider than the map; one surface of each
+    // An image taller and one wider than the map, and one wider than 2048
+    // pixels, whose rows are kept in wider blocks; one surface of each
     // through every view, so that nothing kept for one view shows in another.
-    for (const QSize size : {QSize(1400, 1000), QSize(1920, 700)}) {
+    for (const QSize size : {QSize(1400, 1000), QSize(1920, 700), QSize(2560, 500)}) {
         ImageSurface fast(size.width(), size.height());
         for (const auto& c : cases) {
             Session session;
