@@ -185,4 +185,18 @@ std::uint64_t WholeFileChecksum(std::string_view bytes) {
     return sum;
 }
 
+void AppendWholeFileChecksum(std::string& bytes) {
+    const std::uint64_t sum = WholeFileChecksum(bytes);
+    bytes.append(reinterpret_cast<const char*>(&sum), sizeof sum);
+}
+
+std::optional<std::string_view> BytesBeforeChecksum(std::string_view bytes) {
+    std::uint64_t sum = 0;
+    if (bytes.size() < sizeof sum) return std::nullopt;
+    std::memcpy(&sum, bytes.data() + bytes.size() - sizeof sum, sizeof sum);
+    const std::string_view summed = bytes.substr(0, bytes.size() - sizeof sum);
+    if (WholeFileChecksum(summed) != sum) return std::nullopt;
+    return summed;
+}
+
 }  // namespace corvex

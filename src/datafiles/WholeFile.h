@@ -64,5 +64,10 @@ std::optional<WholeFileBytes> ReadWholeFile(const std::string& path);
 // byte changes it. A file summed by another form of it is refused as
 // damaged, so its readers' layout versions change with it.
 std::uint64_t WholeFileChecksum(std::string_view bytes);
+// Ends `bytes` with their sum, as every file the program reads back ends.
+void AppendWholeFileChecksum(std::string& bytes);
+// The bytes before the sum that `bytes` end in; nothing when they are too
+// short to end in one or do not end in their own.
+std::optional<std::string_view> BytesBeforeChecksum(std::string_view bytes);
 
 }  // namespace corvex

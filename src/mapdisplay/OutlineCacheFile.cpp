@@ -102,19 +102,16 @@ std::string OutlineCacheBytes(const std::string& stamp, const OutlinePoints& poi
     AppendAll(bytes, lons);
     AppendAll(bytes, sinCos);
     AppendAll(bytes, terms.unit);
-    Append(bytes, WholeFileChecksum(bytes));
+    AppendWholeFileChecksum(bytes);
     return bytes;
 }
 
 std::optional<CachedOutline> ReadOutlineCacheBytes(std::string_view bytes, const std::string& stamp,
                                                    const std::string& path) {
-    std::uint64_t sum = 0;
-    if (bytes.size() < sizeof sum) return std::nullopt;
-    std::memcpy(&sum, bytes.data() + bytes.size() - sizeof sum, sizeof sum);
-    const std::string_view summed = bytes.substr(0, bytes.size() - sizeof sum);
-    if (WholeFileChecksum(summed) != sum) return std::nullopt;
+    const std::optional<std::string_view> summed = BytesBeforeChecksum(bytes);
+    if (!summed) return std::nullopt;
 
-    Taker taker(summed);
+    Taker taker(*summed);
     std::string_view magic, keptStamp;
     std::uint32_t version = 0, byteOrder = 0;
     std::uint64_t stampLength = 0, count = 0;
@@ -272,19 +269,16 @@ std::string CourseCacheBytes(const std::string& stamp, const FarPoints& computed
         const CourseTerms& course = table.courses[i];
         Append(bytes, StoredCourse{course.Bearing, course.Distance, course.SinBearing, course.CosBearing});
     }
-    Append(bytes, WholeFileChecksum(bytes));
+    AppendWholeFileChecksum(bytes);
     return bytes;
 }
 
 std::optional<CachedCourses> ReadCourseCacheBytes(std::string_view bytes, const std::string& stamp, const MapView& view,
                                                   size_t pointCount) {
-    std::uint64_t sum = 0;
-    if (bytes.size() < sizeof sum) return std::nullopt;
-    std::memcpy(&sum, bytes.data() + bytes.size() - sizeof sum, sizeof sum);
-    const std::string_view summed = bytes.substr(0, bytes.size() - sizeof sum);
-    if (WholeFileChecksum(summed) != sum) return std::nullopt;
+    const std::optional<std::string_view> summed = BytesBeforeChecksum(bytes);
+    if (!summed) return std::nullopt;
 
-    Taker taker(summed);
+    Taker taker(*summed);
     std::string_view magic, keptStamp, known;
     std::uint32_t version = 0, byteOrder = 0;
     std::uint64_t stampLength = 0, count = 0;

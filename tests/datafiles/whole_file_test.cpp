@@ -107,5 +107,29 @@ TEST(WholeFileTest, BytesReadStayAsTheyWereWhenTheFileIsWrittenAnew) {
     EXPECT_EQ(ReadWholeFile("kept.bin"), "b");
 }
 
+TEST(WholeFileTest, BytesEndingInTheirSumComeBackAndAnyChangeIsRefused) {
+    std::string bytes = "a cache file's layout and data";
+    const std::string body = bytes;
+    AppendWholeFileChecksum(bytes);
+    ASSERT_EQ(bytes.size(), body.size() + 8);
+    ASSERT_EQ(BytesBeforeChecksum(bytes), std::optional<std::string_view>(body));
+    std::string nothing;
+    AppendWholeFileChecksum(nothing);
+    EXPECT_EQ(BytesBeforeChecksum(nothing), std::optional<std::string_view>(""));
+
+    const struct {
+        const char* name;
+        std::string spoilt;
+    } cases[] = {
+        {"a byte changed", std::string(bytes).replace(3, 1, "X")},
+        {"the sum changed", std::string(bytes).replace(bytes.size() - 1, 1, 1, static_cast<char>(bytes.back() ^ 1))},
+        {"cut short", bytes.substr(0, bytes.size() - 1)},
+        {"shorter than a sum", bytes.substr(0, 7)},
+        {"empty", ""},
+        {"two bytes swapped", std::string(bytes).replace(0, 2, " a")},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(BytesBeforeChecksum(c.spoilt)) << c.name;
+}
+
 }  // namespace
 }  // namespace corvex

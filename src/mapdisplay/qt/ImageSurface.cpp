@@ -373,12 +373,10 @@ void ImageSurface::DrawStoredLayer(const std::string& file, const std::string& k
     const size_t stateAt = expected.size() - sizeof(PictureState);
     if (const auto stored = ReadWholeFile(path)) {
         const std::string_view bytes = stored->View();
-        std::uint64_t sum = 0;
-        if (bytes.size() == expected.size() + pixelBytes + sizeof sum &&
+        if (bytes.size() == expected.size() + pixelBytes + sizeof(std::uint64_t) &&
             bytes.substr(0, stateAt + 3 * sizeof(std::int32_t)) ==
                 std::string_view(expected).substr(0, stateAt + 3 * sizeof(std::int32_t))) {
-            std::memcpy(&sum, bytes.data() + bytes.size() - sizeof sum, sizeof sum);
-            if (WholeFileChecksum(bytes.substr(0, bytes.size() - sizeof sum)) == sum) {
+            if (BytesBeforeChecksum(bytes)) {
                 PictureState state;
                 std::memcpy(&state, bytes.data() + stateAt, sizeof state);
                 const char* pixels = bytes.data() + expected.size();
@@ -410,8 +408,7 @@ void ImageSurface::DrawStoredLayer(const std::string& file, const std::string& k
     bytes.reserve(bytes.size() + pixelBytes + 8);
     for (int y = 0; y < image_.height(); ++y)
         bytes.append(reinterpret_cast<const char*>(image_.constScanLine(y)), rowBytes);
-    const std::uint64_t sum = WholeFileChecksum(bytes);
-    bytes.append(reinterpret_cast<const char*>(&sum), sizeof sum);
+    AppendWholeFileChecksum(bytes);
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     // A picture that cannot be stored is drawn again next time, nothing more.
