@@ -59,6 +59,7 @@ int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
     OffscreenGui gui;
     ImageSurface surface(options.width, options.height);
+    surface.DrawOnePictureOnly();
     Draw(session, surface, platform, options);
     const int code = WritePngFile(options.outPath, surface.Image(), err);
     // The file is whole and closed (WritePngFile syncs it before it takes its name).

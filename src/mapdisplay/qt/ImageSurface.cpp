@@ -229,7 +229,7 @@ UnitArea ImageSurface::PictureArea() const {
 }
 
 void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<bool(Surface&)>& draw) {
-    const bool keepable = !plain_ && cleared_ && !key.empty();
+    const bool keepable = keepsLayers_ && !plain_ && cleared_ && !key.empty();
     if (keepable && kept_.key == key) {
         // Copied into the picture's own pixels: sharing the kept image would
         // copy it again at the first pixel drawn.

@@ -60,6 +60,11 @@ public:
         if (plain) keptShown_ = false;
     }
 
+    // This surface draws one picture and no other: a layer meant for the next
+    // pictures is drawn into this one alone, not kept as well (a copy of the
+    // whole picture and its fresh memory saved).
+    void DrawOnePictureOnly() { keepsLayers_ = false; }
+
     int LineWidth() const { return lineWidth_; }
 
     void Clear() override;
@@ -162,6 +167,7 @@ private:
     Colour pendingColour_ = 0;
     int pendingWidth_ = 1;
     bool plain_ = false;
+    bool keepsLayers_ = true;
     // The font of the last text, made again only for another size.
     QFont font_;
     int fontPixels_ = 0;

@@ -74,6 +74,12 @@ TEST_F(FastDrawingTest, EveryViewHasThePixelsOfThePlainDrawing) {
                 EXPECT_TRUE(fast.Image() == plain.Image())
                     << c.view << ", " << size.width() << " x " << size.height() << ", replot " << pass;
             }
+            // A surface for one picture only (corvex-cli's) keeps nothing.
+            ImageSurface once(size.width(), size.height());
+            once.DrawOnePictureOnly();
+            Replot(session, once, platform);
+            EXPECT_TRUE(once.Image() == plain.Image())
+                << c.view << ", " << size.width() << " x " << size.height() << ", one picture only";
         }
     }
     EXPECT_TRUE(platform.messages.empty());
