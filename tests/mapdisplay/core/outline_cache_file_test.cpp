@@ -27,6 +27,24 @@ namespace fs = std::filesystem;
 // longitudes that must come back bit for bit.
 constexpr const char* kOutline = "40.5 260.25\n41 261\n-100 -100\n-12.125 359.875\n0.1 0.3\n-2000\n";
 
+// The forms of a good cache file that its reader must refuse: `version` is
+// the layout version the file was written with.
+struct Spoiling {
+    const char* name;
+    std::string (*spoil)(const std::string& good, std::uint32_t version);
+};
+const Spoiling kSpoilings[] = {
+    {"damaged", [](const std::string& good, std::uint32_t) { return good.substr(0, 30) + "x" + good.substr(31); }},
+    {"cut short", [](const std::string& good, std::uint32_t) { return good.substr(0, good.size() / 2); }},
+    {"another version",
+     [](const std::string& good, std::uint32_t version) {
+         std::string bytes = good;
+         const std::uint32_t other = version + 1;
+         std::memcpy(bytes.data() + 16, &other, sizeof other);
+         return bytes;
+     }},
+};
+
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -121,25 +139,11 @@ TEST_F(OutlineCacheTest, AFirstLoadWritesTheCacheAndTheNextReadsIt) {
 }
 
 TEST_F(OutlineCacheTest, ADamagedCutOrOlderCacheIsParsedAgainAndRewritten) {
-    const struct {
-        const char* name;
-        std::string (*spoil)(const std::string& good);
-    } cases[] = {
-        {"damaged", [](const std::string& good) { return good.substr(0, 30) + "x" + good.substr(31); }},
-        {"cut short", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
-        {"another version",
-         [](const std::string& good) {
-             std::string bytes = good;
-             const std::uint32_t version = kOutlineCacheVersion + 1;
-             std::memcpy(bytes.data() + 16, &version, sizeof version);
-             return bytes;
-         }},
-    };
     fs::create_directories(CacheFolder());
-    for (const auto& c : cases) {
+    for (const auto& c : kSpoilings) {
         // The spoilt bytes are of the stamp the load will have.
         NewStamp();
-        WriteAll(CacheFile(), c.spoil(GoodBytes()));
+        WriteAll(CacheFile(), c.spoil(GoodBytes(), kOutlineCacheVersion));
         const auto points = LoadOutlineThroughCache("REGION2.dat", CacheFolder().string());
         ASSERT_TRUE(points) << c.name;
         ExpectSamePoints(*points, *parsed_);
@@ -275,23 +279,9 @@ TEST_F(CourseCacheTest, CoursesWrittenForAHomeAreReadInsteadOfComputed) {
 }
 
 TEST_F(CourseCacheTest, ADamagedCutOrOlderFileIsComputedAgainAndRewritten) {
-    const struct {
-        const char* name;
-        std::string (*spoil)(const std::string& good);
-    } cases[] = {
-        {"damaged", [](const std::string& good) { return good.substr(0, 30) + "x" + good.substr(31); }},
-        {"cut short", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
-        {"another version",
-         [](const std::string& good) {
-             std::string bytes = good;
-             const std::uint32_t version = kCourseCacheVersion + 1;
-             std::memcpy(bytes.data() + 16, &version, sizeof version);
-             return bytes;
-         }},
-    };
     fs::create_directories(CacheFolder());
     const std::string path = CourseCachePath(CacheFolder().string(), parsed_->path);
-    for (const auto& c : cases) {
+    for (const auto& c : kSpoilings) {
         NewHome();
         {
             OutlineCourses courses(view_, parsed_, *far_);
@@ -299,7 +289,7 @@ TEST_F(CourseCacheTest, ADamagedCutOrOlderFileIsComputedAgainAndRewritten) {
             table_ = courses.Courses();
         }
         NewHome();
-        WriteAll(path, c.spoil(GoodBytes()));
+        WriteAll(path, c.spoil(GoodBytes(), kCourseCacheVersion));
         EXPECT_FALSE(LoadCoursesThroughCache(parsed_, view_, CacheFolder().string())) << c.name;
         OutlineCourses courses(view_, parsed_, *far_);
         courses.Finish();

@@ -31,6 +31,16 @@ const View kViews[] = {
     {"beside the date line", 0, -179.9f, 200, {-12, -12, 12012, 9012}},
 };
 
+// The view around `v`'s home as a drawing places an outline in it: unclamped.
+MapView UnclampedView(const View& v) {
+    MapView view;
+    view.CentreLat = v.lat;
+    view.CentreLonWest = v.lonWest;
+    view.ScaleFactor = v.scale;
+    view.Clamp = false;
+    return view;
+}
+
 // The sides of `area` (widened by `margin`) beyond which a placed point
 // lies: 1 east, 2 west, 4 north, 8 south.
 unsigned SidesBeyond(const MapPoint& p, const UnitArea& area, float margin) {
@@ -50,11 +60,7 @@ TEST(FarPoints, APassedOverPointHasNoLineThatCanShow) {
         const auto terms = PointTermsOf(points);
         const auto& items = points->items;
         for (const View& v : kViews) {
-            MapView view;
-            view.CentreLat = v.lat;
-            view.CentreLonWest = v.lonWest;
-            view.ScaleFactor = v.scale;
-            view.Clamp = false;
+            const MapView view = UnclampedView(v);
             const FarPoints far(view, v.shown, kJump, kClampLimit);
             ASSERT_TRUE(far.Any()) << v.name;
             OutlineCourses courses(view, points, far);
@@ -96,10 +102,7 @@ TEST(FarPoints, AStretchPassesOverWhatEachPointDoes) {
         const auto terms = PointTermsOf(points);
         const auto& items = points->items;
         for (const View& v : kViews) {
-            MapView view;
-            view.CentreLat = v.lat;
-            view.CentreLonWest = v.lonWest;
-            view.ScaleFactor = v.scale;
+            const MapView view = UnclampedView(v);
             const FarPoints far(view, v.shown, kJump, kClampLimit);
             for (const size_t stretch : {size_t{1}, size_t{2}, size_t{997}, items.size()}) {
                 std::vector<std::uint8_t> passOver(items.size());
