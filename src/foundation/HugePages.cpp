@@ -22,11 +22,14 @@ void AdviseHugePages(void* data, std::size_t bytes) {
 }
 
 void MakePagesAtOnce(void* data, std::size_t bytes) {
-    // From the page the buffer starts in: the advice takes whole pages.
+    // The advice starts at a page: the page the buffer starts inside comes
+    // as it is first touched.
     static const auto pageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t intoPage = reinterpret_cast<std::uintptr_t>(data) % pageBytes;
+    const std::size_t toNextPage = (pageBytes - reinterpret_cast<std::uintptr_t>(data) % pageBytes) % pageBytes;
     // Refused by a system older than the advice: the pages come one fault at a time.
-    if (bytes != 0) (void)madvise(static_cast<char*>(data) - intoPage, bytes + intoPage, MADV_POPULATE_WRITE);
+    if (toNextPage < bytes) {
+        (void)madvise(static_cast<char*>(data) + toNextPage, bytes - toNextPage, MADV_POPULATE_WRITE);
+    }
 }
 
 void* AllocateOnHugePages(std::size_t bytes) {

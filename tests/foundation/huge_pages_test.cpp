@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace corvex {
 namespace {
@@ -45,6 +46,17 @@ TEST(HugePages, AllocatedBufferStartsAtAHugePageAndHoldsWhatWasAsked) {
         std::free(buffer);
     }
     EXPECT_EQ(AllocateOnHugePages(std::numeric_limits<std::size_t>::max()), nullptr);
+}
+
+// The advice goes to memory already in use (a vector's room follows the
+// allocator's own bytes): what the buffer and its neighbours hold stays.
+TEST(HugePages, AdviceKeepsWhatTheMemoryHolds) {
+    std::vector<unsigned char> bytes(3 * kHugePageBytes + 12345);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 1);
+    const std::vector<unsigned char> before = bytes;
+    AdviseHugePages(bytes.data() + 3, bytes.size() - 100);
+    MakePagesAtOnce(bytes.data() + 5, bytes.size() - 200);
+    EXPECT_EQ(bytes, before);
 }
 
 }  // namespace
