@@ -13,6 +13,7 @@
 #include "mapdisplay/MapPlot.h"
 #include "mapdisplay/RecordingSurface.h"
 #include "mapdisplay/qt/ImageSurface.h"
+#include "shell/OpeningSequence.h"
 
 namespace corvex {
 
@@ -57,9 +58,14 @@ int RunMapCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return 0;
     }
 
+    // The outlines' cache files are read on a thread of their own while Qt
+    // starts, as behind the program's start-up window; the drawing waits for
+    // them, or it would read a file the thread is still reading a second time.
+    std::optional<HomeOutlinesPreload> outlines(std::in_place);
     OffscreenGui gui;
     ImageSurface surface(options.width, options.height);
     surface.DrawOnePictureOnly();
+    outlines.reset();
     Draw(session, surface, platform, options);
     const int code = WritePngFile(options.outPath, surface.Image(), err);
     // The file is whole and closed (WritePngFile syncs it before it takes its name).

@@ -16,6 +16,7 @@
 #include "datafiles/OutlineFile.h"
 #include "datafiles/UserFolder.h"
 #include "datafiles/WholeFile.h"
+#include "foundation/HugePages.h"
 
 namespace corvex {
 
@@ -130,6 +131,11 @@ std::optional<CachedOutline> ReadOutlineCacheBytes(std::string_view bytes, const
     taker.TakeText(lats, count * sizeof(float));
     taker.TakeText(lons, count * sizeof(float));
     taker.TakeText(sinCos, count * 2 * sizeof(double));
+    // Megabytes of fresh memory filled at once: on huge pages, a few
+    // faults instead of thousands.
+    ReserveOnHugePages(cached.terms->unit, 3 * count);
+    ReserveOnHugePages(cached.points->items, count);
+    ReserveOnHugePages(cached.terms->ends, count);
     taker.TakeAll(cached.terms->unit, 3 * count);
     cached.points->path = path;
     cached.points->items.resize(count);
@@ -304,6 +310,7 @@ std::optional<CachedCourses> ReadCourseCacheBytes(std::string_view bytes, const 
 
     auto table = std::make_shared<OutlineCourses::Table>();
     table->known.assign(known.begin(), known.end());
+    ReserveOnHugePages(table->courses, count);  // as the points' columns above
     table->courses.resize(count);
     for (size_t i = 0; i < count; ++i) {
         if (!table->known[i]) continue;

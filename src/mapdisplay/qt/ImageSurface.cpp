@@ -22,6 +22,7 @@
 
 #include "datafiles/WholeFile.h"
 #include "mapdisplay/PixelLine.h"
+#include "mapdisplay/qt/PictureOnHugePages.h"
 #include "platform/qt/QtText.h"
 
 namespace corvex {
@@ -74,7 +75,8 @@ void BlendRun(const std::uint32_t* from, std::uint32_t* to, int count) {
 std::uint32_t PixelValue(Colour colour) { return qRgb(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff); }
 
 ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background, UnitExtent extent)
-    : image_(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32), background_(background) {
+    : image_(PictureOnHugePages(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32)),
+      background_(background) {
     mapping_ = MappingFor(image_.width(), image_.height(), extent);
     image_.fill(ToQColor(background_));
     while ((std::int64_t{kDrawnBlocksPerRow} << drawnBlockShift_) < image_.width()) ++drawnBlockShift_;
