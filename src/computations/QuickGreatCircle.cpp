@@ -37,7 +37,7 @@ void quick_course::QuickGreatCirclesSse2(const CourseEnd& a, const CourseEnd* en
 }
 
 void QuickGreatCircles(const CourseEnd& a, const CourseEnd* ends, const size_t* which, size_t count, Course* courses) {
-    static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+    static const bool avx2 = __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
     if (avx2) {
         quick_course::QuickGreatCirclesAvx2(a, ends, which, count, courses);
     } else {

@@ -1,5 +1,6 @@
 // The quick great-circle form in four lanes; this file alone is compiled for
-// AVX2, and QuickGreatCircles calls it only on a processor that has it.
+// AVX2 and FMA, and QuickGreatCircles calls it only on a processor that has
+// them.
 #include "computations/QuickGreatCircleLanes.h"
 
 namespace corvex::quick_course {

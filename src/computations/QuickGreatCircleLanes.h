@@ -1,10 +1,11 @@
 #pragma once
 // The quick great-circle form (QuickGreatCircle.h) on a few courses at
 // once, one to a lane of a vector register: two lanes with SSE2, the
-// build's baseline (QuickGreatCircle.cpp), four with AVX2 where the
-// processor has it (QuickGreatCircleAvx2.cpp, compiled for it and called
-// only after a run-time check). Everything here is a template of the lanes' type, so
-// that each of the two files has its own copy, compiled for its processor.
+// build's baseline (QuickGreatCircle.cpp), four with AVX2 and FMA where the
+// processor has them (QuickGreatCircleAvx2.cpp, compiled for them and
+// called only after a run-time check). Everything here is a template of the
+// lanes' type, so that each of the two files has its own copy, compiled for
+// its processor.
 
 #include <algorithm>
 #include <cstddef>
@@ -97,6 +98,22 @@ template <typename Doubles>
     }
 }
 
+// a * b + c; a single rounding where the lanes' processor has FMA, only
+// for the fast functions' polynomials (the routine's own steps round each
+// product, and the file compiled for FMA contracts nothing by itself).
+template <typename Doubles>
+[[gnu::always_inline]] inline Doubles MulAdd(Doubles a, Doubles b, Doubles c) {
+#ifdef __FMA__
+    if constexpr (LaneTypes<Doubles>::kCount == 4) return _mm256_fmadd_pd(a, b, c);
+#endif
+    return a * b + c;
+}
+
+template <typename Doubles>
+[[gnu::always_inline]] inline Doubles MulAdd(Doubles a, Doubles b, double c) {
+    return MulAdd(a, b, Broadcast<Doubles>(c));
+}
+
 template <typename Doubles>
 [[gnu::always_inline]] inline Doubles ClampUnit(Doubles value) {
     value = Select(value > 1, Broadcast<Doubles>(1), value);
@@ -139,9 +156,14 @@ template <typename Doubles>
                      s13 = 1.0 / 6227020800, s15 = -1.0 / 1307674368000;
     constexpr double c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320, c10 = -1.0 / 3628800, c12 = 1.0 / 479001600,
                      c14 = -1.0 / 87178291200, c16 = 1.0 / 20922789888000;
-    const Doubles sinY = y + y * y2 * (s3 + y2 * (s5 + y2 * (s7 + y2 * (s9 + y2 * (s11 + y2 * (s13 + y2 * s15))))));
-    const Doubles cosY =
-        1 + y2 * (-0.5 + y2 * (c4 + y2 * (c6 + y2 * (c8 + y2 * (c10 + y2 * (c12 + y2 * (c14 + y2 * c16)))))));
+    const Doubles b = Broadcast<Doubles>(0);  // spelt out, one product and sum a term
+    const Doubles sinTerms =
+        MulAdd(MulAdd(MulAdd(MulAdd(MulAdd(MulAdd(b + s15, y2, s13), y2, s11), y2, s9), y2, s7), y2, s5), y2, s3);
+    const Doubles cosTerms = MulAdd(
+        MulAdd(MulAdd(MulAdd(MulAdd(MulAdd(MulAdd(b + c16, y2, c14), y2, c12), y2, c10), y2, c8), y2, c6), y2, c4), y2,
+        -0.5);
+    const Doubles sinY = MulAdd(y * y2, sinTerms, y);
+    const Doubles cosY = MulAdd(y2, cosTerms, Broadcast<Doubles>(1));
     // Quadrants 1 and 3 swap the two, 2 and 3 turn the sine's sign, 1 and 2 the cosine's.
     const MaskOf<Doubles> quadrant = Bits(rounding) & 3;
     const MaskOf<Doubles> odd = MaskOf<Doubles>{} - (quadrant & 1);
@@ -151,11 +173,23 @@ template <typename Doubles>
 }
 
 // atan(j / 16) for j = 0 to 16, and room for any index five bits give.
-inline constexpr double kAtanOfSixteenths[32] = {
-    0.0,                0.06241880999595735, 0.12435499454676144, 0.18534794999569476, 0.24497866312686414,
-    0.3028848683749714, 0.35877067027057225, 0.4124104415973873,  0.4636476090008061,  0.5123894603107377,
-    0.5585993153435624, 0.6022873461349642,  0.6435011087932844,  0.6823165548747481,  0.7188299996216245,
-    0.7531512809621944, 0.7853981633974483};
+inline constexpr double kAtanOfSixteenths[32] = {0.0,
+                                                 0.06241880999595735,
+                                                 0.12435499454676144,
+                                                 0.18534794999569476,
+                                                 0.24497866312686414,
+                                                 0.3028848683749714,
+                                                 0.35877067027057225,
+                                                 0.4124104415973873,
+                                                 0.4636476090008061,
+                                                 0.5123894603107377,
+                                                 0.5585993153435624,
+                                                 0.6022873461349642,
+                                                 0.6435011087932844,
+                                                 0.6823165548747481,
+                                                 0.7188299996216245,
+                                                 0.7531512809621944,
+                                                 0.7853981633974483};
 
 // atan(y / x) for x > 0 and finite y (the larger of |y| and x within the
 // range of floats): the routine's arc tangents are of such quotients, and
@@ -176,7 +210,9 @@ template <typename Doubles>
     const Doubles u = (low - c * high) / (high + c * low);
     const Doubles u2 = u * u;
     // Taylor series, cut off below u^11 / 11 < 2^-58.
-    const Doubles atanU = u + u * u2 * (-1.0 / 3 + u2 * (1.0 / 5 + u2 * (-1.0 / 7 + u2 * (1.0 / 9))));
+    const Doubles b = Broadcast<Doubles>(0);
+    const Doubles atanU =
+        MulAdd(u * u2, MulAdd(MulAdd(MulAdd(b + 1.0 / 9, u2, -1.0 / 7), u2, 1.0 / 5), u2, -1.0 / 3), u);
     const MaskOf<Doubles> j = Bits(rounding) & 31;
     Doubles atanC;
     for (int lane = 0; lane < LaneTypes<Doubles>::kCount; ++lane) atanC[lane] = kAtanOfSixteenths[j[lane]];
@@ -278,7 +314,7 @@ template <typename Doubles>
     }
 }
 
-// Defined in QuickGreatCircleAvx2.cpp; only for a processor with AVX2.
+// Defined in QuickGreatCircleAvx2.cpp; only for a processor with AVX2 and FMA.
 void QuickGreatCirclesAvx2(const CourseEnd& a, const CourseEnd* ends, const size_t* which, size_t count,
                            Course* courses);
 // The two-lane form, which QuickGreatCircles takes without AVX2.

@@ -154,7 +154,8 @@ size_t ExpectSameAsGreatCircle(const CoursePairs& pairs) {
         Course batch[5];
         using Batch = void (*)(const CourseEnd&, const CourseEnd*, const size_t*, size_t, Course*);
         std::vector<Batch> batches = {&QuickGreatCircles, &quick_course::QuickGreatCirclesSse2};
-        if (__builtin_cpu_supports("avx2")) batches.push_back(&quick_course::QuickGreatCirclesAvx2);
+        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+            batches.push_back(&quick_course::QuickGreatCirclesAvx2);
         for (const Batch run : batches) {
             run(a, pairs.points.data(), which, 5, batch);
             for (size_t n = 0; n < 5; ++n) {
