@@ -10,6 +10,7 @@
 #include <sched.h>
 #endif
 
+#include "computations/QuickGreatCircle.h"
 #include "datafiles/OutlineFile.h"
 #include "foundation/NewestCache.h"
 #include "foundation/Session.h"
@@ -297,6 +298,10 @@ bool OutlineCourses::ComputeNextStretch() {
     } else {
         std::fill(uses, uses + (to - from), std::uint8_t{0});
     }
+    // The points still without a course, whose courses are then computed a
+    // few at a time.
+    thread_local std::vector<size_t> missing;
+    missing.clear();
     for (size_t i = from; i < to; ++i) {
         std::uint8_t& use = uses[i - from];
         if (items[i].Separator) {
@@ -305,10 +310,16 @@ bool OutlineCourses::ComputeNextStretch() {
             use = kPassedOver;
         } else {
             use = kPlaced;
-            if (filling_ && !filling_->known[i]) {
-                filling_->courses[i] = OutlineCourse(centre_, terms_->ends[i]);
-                filling_->known[i] = 1;
-            }
+            if (filling_ && !filling_->known[i]) missing.push_back(i);
+        }
+    }
+    if (!missing.empty()) {
+        thread_local std::vector<corvex::Course> courses;
+        courses.resize(missing.size());
+        QuickGreatCircles(centre_, terms_->ends.data(), missing.data(), missing.size(), courses.data());
+        for (size_t n = 0; n < missing.size(); ++n) {
+            filling_->courses[missing[n]] = CourseTermsOf(courses[n]);
+            filling_->known[missing[n]] = 1;
         }
     }
     stretchState_[stretch].store(2, std::memory_order_release);

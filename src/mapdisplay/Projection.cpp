@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "computations/GreatCircle.h"
+#include "computations/QuickGreatCircle.h"
 #include "foundation/Session.h"
 
 namespace corvex {
@@ -13,21 +14,17 @@ MapView HomeView(const Session& session) {
 
 MapView OpeningView() { return MapView{39.0f, 97.0f, 160.0f, false}; }
 
-namespace {
-
-CourseTerms TermsOf(const Course& course) {
+CourseTerms CourseTermsOf(const Course& course) {
     const double k = kDegPerRad;
     return CourseTerms{course.Bearing, course.Distance, std::sin(course.Bearing / k), std::cos(course.Bearing / k)};
 }
 
-}  // namespace
-
 CourseTerms OutlineCourse(const MapView& view, float lat, float lonEast) {
-    return TermsOf(GreatCircle(view.CentreLat, view.CentreLonWest, lonEast, lat));
+    return CourseTermsOf(GreatCircle(view.CentreLat, view.CentreLonWest, lonEast, lat));
 }
 
 CourseTerms OutlineCourse(const CourseEnd& centre, const CourseEnd& point) {
-    return TermsOf(GreatCircle(centre, point));
+    return CourseTermsOf(QuickGreatCircle(centre, point));
 }
 
 MapPoint ProjectOutlinePoint(const MapView& view, float lat, float lonEast) {
@@ -35,7 +32,7 @@ MapPoint ProjectOutlinePoint(const MapView& view, float lat, float lonEast) {
 }
 
 MapPoint ProjectSite(const MapView& view, float lat, float lonWest) {
-    return PlaceCourse(view, TermsOf(GreatCircle(view.CentreLat, -view.CentreLonWest, lonWest, lat)), -1.0);
+    return PlaceCourse(view, CourseTermsOf(GreatCircle(view.CentreLat, -view.CentreLonWest, lonWest, lat)), -1.0);
 }
 
 ZoomStep ZoomIn(float scaleFactor) {

@@ -58,6 +58,8 @@ CourseTerms OutlineCourse(const MapView& view, float lat, float lonEast);
 // its latitude and west longitude, the point as CourseEndB of its latitude
 // and east longitude).
 CourseTerms OutlineCourse(const CourseEnd& centre, const CourseEnd& point);
+// `course` with the sine and cosine of its bearing.
+CourseTerms CourseTermsOf(const Course& course);
 // The point of `course` on `view`; `eastSign` is +1 for the true call form
 // of the great-circle routine and -1 for the mirrored form, whose bearing
 // is counted counter-clockwise. Inline: an outline places hundreds of
