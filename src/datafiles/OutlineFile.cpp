@@ -104,22 +104,18 @@ bool IsLargeOutlineFile(const std::string& fileName) {
     return size && *size > kLargestKeptOutlineBytes;
 }
 
-std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName, bool skipUnnumbered) {
-    auto& cache = KeptOutlines();
-    auto path = FindFileIgnoringCase(fileName);
-    if (!path || IsLargeOutlineFile(fileName)) return nullptr;
-    const std::string stamp = FileStamp(*path);
-    if (!stamp.empty()) {
-        if (auto points = cache.Find({stamp, skipUnnumbered})) return *points;
-    }
-    LineReader reader(*path);
+namespace {
+
+// The file at `path` parsed; null when it cannot be opened.
+std::shared_ptr<const OutlinePoints> ParseOutlinePath(const std::string& path, bool skipUnnumbered) {
+    LineReader reader(path);
     if (!reader.IsOpen()) return nullptr;
     auto points = std::make_shared<OutlinePoints>();
-    points->path = *path;
+    points->path = path;
     try {
         // Room for every point at once: growing the list copies it again
         // and again.
-        if (const auto size = FileSize(*path)) points->items.reserve(*size / kShortestPointLine);
+        if (const auto size = FileSize(path)) points->items.reserve(*size / kShortestPointLine);
         points->complete =
             ParseOutlineFile(reader, skipUnnumbered, [&](const OutlineItem& item) { points->items.push_back(item); });
     } catch (const std::bad_alloc&) {
@@ -127,10 +123,25 @@ std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName
         points->items = {};
         points->complete = false;
     }
-    // A file changed while it was read is not kept: its stamp may not
-    // describe what was read.
-    if (points->complete && !stamp.empty() && FileStamp(*path) == stamp) cache.Put({stamp, skipUnnumbered}, points);
     return points;
+}
+
+}  // namespace
+
+std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName, bool skipUnnumbered) {
+    auto path = FindFileIgnoringCase(fileName);
+    if (!path || IsLargeOutlineFile(fileName)) return nullptr;
+    const std::string stamp = FileStamp(*path);
+    if (stamp.empty()) return ParseOutlinePath(*path, skipUnnumbered);
+    // A file another thread is parsing (the start-up window's reading
+    // ahead) is waited for rather than parsed a second time.
+    return KeptOutlines().FindOrMake(
+        {stamp, skipUnnumbered}, [&] { return ParseOutlinePath(*path, skipUnnumbered); },
+        [&](const std::shared_ptr<const OutlinePoints>& points) {
+            // A file changed while it was read is not kept: its stamp may
+            // not describe what was read.
+            return points && points->complete && FileStamp(*path) == stamp;
+        });
 }
 
 std::string OutlineFileStamp(const std::string& fileName) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <new>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -160,11 +161,15 @@ public:
     ~CacheWrites() { Finish(); }
     void Start(std::function<void()> write) {
         const std::lock_guard lock(mutex_);
-        try {
-            writes_.emplace_back(std::move(write));
-        } catch (const std::system_error&) {
-            // No thread to spare: the next start parses or computes again.
-        }
+        StartLocked(std::move(write));
+    }
+    // The same for the points of the outline file at `path` of `stamp`,
+    // once a run: a window that waited for another thread's parse of the
+    // file reaches its writing too.
+    void StartPoints(const std::string& path, const std::string& stamp, std::function<void()> write) {
+        const std::lock_guard lock(mutex_);
+        if (!pointsStarted_.insert(path + '\n' + stamp).second) return;
+        StartLocked(std::move(write));
     }
     void Finish() {
         std::vector<std::thread> writes;
@@ -176,8 +181,17 @@ public:
     }
 
 private:
+    void StartLocked(std::function<void()> write) {
+        try {
+            writes_.emplace_back(std::move(write));
+        } catch (const std::system_error&) {
+            // No thread to spare: the next start parses or computes again.
+        }
+    }
+
     std::mutex mutex_;
     std::vector<std::thread> writes_;
+    std::set<std::string> pointsStarted_;
 };
 
 CacheWrites& Writes() {
@@ -219,7 +233,7 @@ std::shared_ptr<const OutlinePoints> LoadOutlineThroughCache(const std::string& 
     std::shared_ptr<const OutlinePointTerms> terms = PointTermsOf(points);
     // Written on a thread of its own: the map that needed the parse does
     // not wait for the 10 MB the next start reads instead.
-    Writes().Start([points, terms = std::move(terms), stamp, cacheFolder, cachePath] {
+    Writes().StartPoints(cachePath, stamp, [points, terms = std::move(terms), stamp, cacheFolder, cachePath] {
         try {
             std::error_code error;
             fs::create_directories(cacheFolder, error);

@@ -109,11 +109,11 @@ void KeepPointTerms(const std::shared_ptr<const OutlinePoints>& points,
 }
 
 std::shared_ptr<const OutlinePointTerms> PointTermsOf(const std::shared_ptr<const OutlinePoints>& points) {
-    auto& cache = KeptTerms();
-    if (auto terms = cache.Find(points)) return *terms;
-    auto terms = ComputePointTerms(*points);
-    if (points->complete) cache.Put(points, terms);
-    return terms;
+    // Terms another thread is computing (for the start-up window's reading
+    // ahead) are waited for rather than computed a second time.
+    return KeptTerms().FindOrMake(
+        points, [&] { return ComputePointTerms(*points); },
+        [&](const std::shared_ptr<const OutlinePointTerms>&) { return points->complete; });
 }
 
 FarPoints::FarPoints(const MapView& view, const std::optional<UnitArea>& shown, float jump, float clampLimit)

@@ -18,12 +18,9 @@ TEST(TwoPixelLine, IsTwoPixelsAcrossWithSquareEnds) {
         const char* what;
         double x1, y1, x2, y2;
     } cases[] = {
-        {"more across than down", 1003, 1007, 9011, 4019},
-        {"more down than across", 2005, 513, 4017, 8009},
-        {"up and to the left", 9013, 7001, 3007, 2011},
-        {"straight across", 1000, 5005, 11000, 5005},
-        {"straight down", 6005, 500, 6005, 9000},
-        {"from beyond the picture", -3000, -2000, 6003, 4507},
+        {"more across than down", 1003, 1007, 9011, 4019}, {"more down than across", 2005, 513, 4017, 8009},
+        {"up and to the left", 9013, 7001, 3007, 2011},    {"straight across", 1000, 5005, 11000, 5005},
+        {"straight down", 6005, 500, 6005, 9000},          {"from beyond the picture", -3000, -2000, 6003, 4507},
     };
     for (const auto& c : cases) {
         for (const bool plain : {false, true}) {
