@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/Palette.h"
 #include "mapdisplay/qt/ImageSurface.h"
@@ -54,6 +55,22 @@ TEST(TwoPixelLine, IsTwoPixelsAcrossWithSquareEnds) {
             }
             EXPECT_EQ(wrong, 0) << name;
         }
+    }
+}
+
+// A line with an end that is no finite number sets nothing, as a thin
+// line does, in the plain drawing too.
+TEST(TwoPixelLine, AnEndThatIsNoNumberSetsNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (const bool plain : {false, true}) {
+        ImageSurface surface(600, 470);
+        surface.DrawEachOperation(plain);
+        const QImage before = surface.Image().copy();
+        surface.SetLineWidth(2);
+        surface.Line(nan, 100, 500, 400, kGrey153);
+        surface.Line(100, 100, 500, inf, kGrey153);
+        surface.Line(-inf, -inf, inf, inf, kGrey153);
+        EXPECT_TRUE(surface.Image() == before) << (plain ? "plain" : "quick");
     }
 }
 
