@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "datafiles/FileLookup.h"
@@ -15,24 +16,43 @@ namespace corvex {
 
 namespace {
 
+// The usual line, "lat lon" as two plain decimals with one blank between,
+// read in one pass each: the very values the general reading below gives
+// them (PlainDecimal; no plain decimal is beyond a float's range). False for
+// any other line.
+bool ReadPlainPoint(std::string_view line, OutlineItem& item) {
+    const size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) return false;
+    const std::optional<double> lat = PlainDecimal(line.substr(0, blank));
+    const std::optional<double> lon = PlainDecimal(line.substr(blank + 1));
+    if (!lat || !lon) return false;
+    item.Lat = static_cast<float>(*lat);
+    item.Lon = static_cast<float>(*lon);
+    return true;
+}
+
 // Parses the open file, handing each item to `use`; false when reading
-// failed on the way.
-bool ParseOutlineFile(LineReader& reader, bool skipUnnumbered, const std::function<void(const OutlineItem&)>& use) {
+// failed on the way. A template rather than a std::function: the call for
+// each of a file's hundreds of thousands of items is inlined.
+template <typename Use>
+bool ParseOutlineFile(LineReader& reader, bool skipUnnumbered, const Use& use) {
     // Views of the line read: a file holds hundreds of thousands of lines.
-    std::string read;
+    std::string_view read;
     std::string_view token;
-    while (reader.Next(read)) {
-        std::string_view line = TrimBlanks(std::string_view(read));
+    while (reader.NextView(read)) {
+        std::string_view line = TrimBlanks(read);
         if (line.empty()) continue;
         // Only a line with a minus sign can read as -2000; most lines have none.
         if (line.find('-') != std::string_view::npos && LeadingNumber(line) == -2000) break;
         if (skipUnnumbered && LeadingNumber(line) == 0) continue;
-        // A line with one token leaves it in place for the second value.
-        NextSpaceField(line, token);
         OutlineItem item;
-        item.Lat = LeadingFloat(token);
-        NextSpaceField(line, token);
-        item.Lon = LeadingFloat(token);
+        if (!ReadPlainPoint(line, item)) {
+            // A line with one token leaves it in place for the second value.
+            NextSpaceField(line, token);
+            item.Lat = LeadingFloat(token);
+            NextSpaceField(line, token);
+            item.Lon = LeadingFloat(token);
+        }
         item.Separator = item.Lat == -100 && item.Lon == -100;
         use(item);
     }
@@ -53,6 +73,11 @@ struct OutlineKey {
     bool skipUnnumbered;
     bool operator==(const OutlineKey&) const = default;
 };
+
+// The bytes of a point's line in the bundled files and those like them
+// ("12.3456 123.4567" and its line end), about the least a line with a
+// point's four decimals takes.
+constexpr std::uintmax_t kShortestPointLine = 16;
 
 // The two outline files in both readings fit; the oldest entry goes first.
 constexpr size_t kCachedOutlines = 4;
@@ -79,19 +104,18 @@ bool IsLargeOutlineFile(const std::string& fileName) {
     return size && *size > kLargestKeptOutlineBytes;
 }
 
-std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName, bool skipUnnumbered) {
-    auto& cache = KeptOutlines();
-    auto path = FindFileIgnoringCase(fileName);
-    if (!path || IsLargeOutlineFile(fileName)) return nullptr;
-    const std::string stamp = FileStamp(*path);
-    if (!stamp.empty()) {
-        if (auto points = cache.Find({stamp, skipUnnumbered})) return *points;
-    }
-    LineReader reader(*path);
+namespace {
+
+// The file at `path` parsed; null when it cannot be opened.
+std::shared_ptr<const OutlinePoints> ParseOutlinePath(const std::string& path, bool skipUnnumbered) {
+    LineReader reader(path);
     if (!reader.IsOpen()) return nullptr;
     auto points = std::make_shared<OutlinePoints>();
-    points->path = *path;
+    points->path = path;
     try {
+        // Room for every point at once: growing the list copies it again
+        // and again.
+        if (const auto size = FileSize(path)) points->items.reserve(*size / kShortestPointLine);
         points->complete =
             ParseOutlineFile(reader, skipUnnumbered, [&](const OutlineItem& item) { points->items.push_back(item); });
     } catch (const std::bad_alloc&) {
@@ -99,10 +123,25 @@ std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName
         points->items = {};
         points->complete = false;
     }
-    // A file changed while it was read is not kept: its stamp may not
-    // describe what was read.
-    if (points->complete && !stamp.empty() && FileStamp(*path) == stamp) cache.Put({stamp, skipUnnumbered}, points);
     return points;
+}
+
+}  // namespace
+
+std::shared_ptr<const OutlinePoints> LoadOutlineFile(const std::string& fileName, bool skipUnnumbered) {
+    auto path = FindFileIgnoringCase(fileName);
+    if (!path || IsLargeOutlineFile(fileName)) return nullptr;
+    const std::string stamp = FileStamp(*path);
+    if (stamp.empty()) return ParseOutlinePath(*path, skipUnnumbered);
+    // A file another thread is parsing (the start-up window's reading
+    // ahead) is waited for rather than parsed a second time.
+    return KeptOutlines().FindOrMake(
+        {stamp, skipUnnumbered}, [&] { return ParseOutlinePath(*path, skipUnnumbered); },
+        [&](const std::shared_ptr<const OutlinePoints>& points) {
+            // A file changed while it was read is not kept: its stamp may
+            // not describe what was read.
+            return points && points->complete && FileStamp(*path) == stamp;
+        });
 }
 
 std::string OutlineFileStamp(const std::string& fileName) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "foundation/NumberForms.h"
@@ -79,6 +81,7 @@ double ConvertNumberPrefix(std::string_view s, bool& overflow) {
         negative = s[0] == '-';
         start = 1;
     }
+    if (const std::optional<double> plain = PlainDecimal(s.substr(0, length))) return *plain;
     double value = 0.0;
     auto result = std::from_chars(s.data() + start, s.data() + length, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
@@ -98,6 +101,38 @@ double ConvertNumberPrefix(std::string_view s, bool& overflow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Up to 10^15 a whole number is exact in a double, as is every power of ten
+// up to 10^22.
+constexpr int kPlainDigits = 15;
+constexpr double kPowersOfTen[kPlainDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+}  // namespace
+
+std::optional<double> PlainDecimal(std::string_view text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    std::uint64_t whole = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (const char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!IsDigit(c) || ++digits > kPlainDigits) return std::nullopt;
+        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        if (point) ++decimals;
+    }
+    if (digits == 0) return std::nullopt;
+    // The digits as a whole number and the power of ten are both exact, so
+    // their quotient is the one correctly rounded value.
+    const double value = static_cast<double>(whole) / kPowersOfTen[decimals];
+    return negative ? -value : value;
+}
 
 void NextSpaceField(std::string& text, std::string& field) { NextField(text, field, ' '); }
 bool NextSpaceField(std::string_view& text, std::string_view& field) { return NextField(text, field, ' '); }

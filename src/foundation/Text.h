@@ -2,6 +2,7 @@
 // Field splitters, the leading-number rule, typed-entry parsing and the
 // readout formatter shared by every reader and dialog.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,12 @@ std::string_view TrimBlanks(std::string_view text);
 // digits, an optional exponent. 0 when the text does not start with a
 // number; +-infinity when the number is too large for a double.
 double LeadingNumber(std::string_view text);
+
+// The value of a plain decimal, an optional minus sign, digits and an
+// optional point among them, at most 15 digits: the very value
+// LeadingNumber gives it, in a fraction of the time (the outline files hold
+// hundreds of thousands of such numbers). Nothing for any other text.
+std::optional<double> PlainDecimal(std::string_view text);
 
 // LeadingNumber held as a 32-bit float (+-infinity beyond its range).
 float LeadingFloat(std::string_view text);

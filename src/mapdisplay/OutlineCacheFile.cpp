@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <new>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -155,6 +156,57 @@ std::optional<CachedOutline> ReadOutlineCacheBytes(std::string_view bytes, const
     return cached;
 }
 
+namespace {
+
+// The cache files being written, each on a thread of its own so that the
+// map they were read or computed for is not kept waiting; waited for at the
+// program's end (a static's destruction) so that none is cut off. A write
+// cut off all the same leaves the file as it was (WriteCacheFile).
+class CacheWrites {
+public:
+    ~CacheWrites() { Finish(); }
+    void Start(std::function<void()> write) {
+        const std::lock_guard lock(mutex_);
+        StartLocked(std::move(write));
+    }
+    // The same for the points of the outline file at `path` of `stamp`,
+    // once a run: a window that waited for another thread's parse of the
+    // file reaches its writing too.
+    void StartPoints(const std::string& path, const std::string& stamp, std::function<void()> write) {
+        const std::lock_guard lock(mutex_);
+        if (!pointsStarted_.insert(path + '\n' + stamp).second) return;
+        StartLocked(std::move(write));
+    }
+    void Finish() {
+        std::vector<std::thread> writes;
+        {
+            const std::lock_guard lock(mutex_);
+            writes.swap(writes_);
+        }
+        for (std::thread& write : writes) write.join();
+    }
+
+private:
+    void StartLocked(std::function<void()> write) {
+        try {
+            writes_.emplace_back(std::move(write));
+        } catch (const std::system_error&) {
+            // No thread to spare: the next start parses or computes again.
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<std::thread> writes_;
+    std::set<std::string> pointsStarted_;
+};
+
+CacheWrites& Writes() {
+    static CacheWrites writes;
+    return writes;
+}
+
+}  // namespace
+
 std::string OutlineCachePath(const std::string& cacheFolder, const std::string& path) {
     return (fs::path(cacheFolder) / (fs::path(path).filename().string() + ".points")).string();
 }
@@ -184,11 +236,19 @@ std::shared_ptr<const OutlinePoints> LoadOutlineThroughCache(const std::string& 
     // Only a complete parse of the file as it still is (the one kept in
     // memory) is written.
     if (!points || cachePath.empty() || KeptOutlinePoints(stamp) != points) return points;
-    const auto terms = PointTermsOf(points);
-    std::error_code error;
-    fs::create_directories(cacheFolder, error);
-    // A cache that cannot be written costs the next start a parse, nothing more.
-    if (!error) (void)WriteCacheFile(cachePath, OutlineCacheBytes(stamp, *points, *terms));
+    std::shared_ptr<const OutlinePointTerms> terms = PointTermsOf(points);
+    // Written on a thread of its own: the map that needed the parse does
+    // not wait for the 10 MB the next start reads instead.
+    Writes().StartPoints(cachePath, stamp, [points, terms = std::move(terms), stamp, cacheFolder, cachePath] {
+        try {
+            std::error_code error;
+            fs::create_directories(cacheFolder, error);
+            // A cache that cannot be written costs the next start a parse,
+            // nothing more.
+            if (!error) (void)WriteCacheFile(cachePath, OutlineCacheBytes(stamp, *points, *terms));
+        } catch (const std::bad_alloc&) {
+        }
+    });
     return points;
 }
 
@@ -353,43 +413,6 @@ bool LoadCoursesThroughCache(const std::shared_ptr<const OutlinePoints>& points,
         return false;
     }
 }
-
-namespace {
-
-// The writes under way, waited for at the program's end (a static's
-// destruction) so that none is cut off; a write cut off all the same
-// leaves the file as it was (WriteCacheFile).
-class CourseCacheWrites {
-public:
-    ~CourseCacheWrites() { Finish(); }
-    void Start(std::function<void()> write) {
-        const std::lock_guard lock(mutex_);
-        try {
-            writes_.emplace_back(std::move(write));
-        } catch (const std::system_error&) {
-            // No thread to spare: the next start computes the courses again.
-        }
-    }
-    void Finish() {
-        std::vector<std::thread> writes;
-        {
-            const std::lock_guard lock(mutex_);
-            writes.swap(writes_);
-        }
-        for (std::thread& write : writes) write.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::thread> writes_;
-};
-
-CourseCacheWrites& Writes() {
-    static CourseCacheWrites writes;
-    return writes;
-}
-
-}  // namespace
 
 void WriteCourseCache(const std::shared_ptr<const OutlinePoints>& points, const OutlineCourses& courses,
                       const std::string& cacheFolder) {

@@ -39,8 +39,9 @@ std::string OutlineCachePath(const std::string& cacheFolder, const std::string& 
 // The points of outline file `fileName` as LoadOutlineFile gives them (the
 // plain reading): kept ones at once; otherwise from its cache file in
 // `cacheFolder` when that one is whole and of the file as it is; otherwise
-// parsed, and the cache file written when the parse is complete. Both the
-// points and their terms are then kept in memory. An empty `cacheFolder`
+// parsed, and the cache file written when the parse is complete (on a
+// thread of its own; FinishCourseCacheWrites waits for it). Both the points
+// and their terms are then kept in memory. An empty `cacheFolder`
 // reads and writes no cache file. Null as for LoadOutlineFile.
 std::shared_ptr<const OutlinePoints> LoadOutlineThroughCache(const std::string& fileName,
                                                              const std::string& cacheFolder);
@@ -85,7 +86,8 @@ bool LoadCoursesThroughCache(const std::shared_ptr<const OutlinePoints>& points,
 // is not kept waiting; the program waits for the write at its end.
 void WriteCourseCache(const std::shared_ptr<const OutlinePoints>& points, const OutlineCourses& courses,
                       const std::string& cacheFolder);
-// Waits for the course cache files being written.
+// Waits for the cache files being written: the courses', and the points'
+// of a file parsed anew.
 void FinishCourseCacheWrites();
 
 }  // namespace corvex

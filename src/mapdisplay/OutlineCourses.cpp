@@ -77,12 +77,16 @@ std::shared_ptr<const OutlinePointTerms> ComputePointTerms(const OutlinePoints& 
         for (size_t i = from; i < to; ++i) {
             if (items[i].Separator) continue;
             const float lonEast = NormaliseLongitude(items[i].Lon);
-            terms->ends[i] = CourseEndB(items[i].Lat, lonEast);
             const double lat = items[i].Lat / static_cast<double>(kDegPerRad);
             const double lon = lonEast / static_cast<double>(kDegPerRad);
-            terms->unit[3 * i] = static_cast<float>(std::cos(lat) * std::cos(lon));
-            terms->unit[3 * i + 1] = static_cast<float>(std::cos(lat) * std::sin(lon));
-            terms->unit[3 * i + 2] = static_cast<float>(std::sin(lat));
+            // The latitude's sine and cosine serve both terms, computed
+            // once: they are as CourseEndB would compute them, of the same
+            // angle, and most of a point's cost.
+            const double sinLat = std::sin(lat), cosLat = std::cos(lat);
+            terms->ends[i] = CourseEndB(items[i].Lat, lonEast, sinLat, cosLat);
+            terms->unit[3 * i] = static_cast<float>(cosLat * std::cos(lon));
+            terms->unit[3 * i + 1] = static_cast<float>(cosLat * std::sin(lon));
+            terms->unit[3 * i + 2] = static_cast<float>(sinLat);
         }
     });
     return terms;
@@ -106,11 +110,11 @@ void KeepPointTerms(const std::shared_ptr<const OutlinePoints>& points,
 }
 
 std::shared_ptr<const OutlinePointTerms> PointTermsOf(const std::shared_ptr<const OutlinePoints>& points) {
-    auto& cache = KeptTerms();
-    if (auto terms = cache.Find(points)) return *terms;
-    auto terms = ComputePointTerms(*points);
-    if (points->complete) cache.Put(points, terms);
-    return terms;
+    // Terms another thread is computing (for the start-up window's reading
+    // ahead) are waited for rather than computed a second time.
+    return KeptTerms().FindOrMake(
+        points, [&] { return ComputePointTerms(*points); },
+        [&](const std::shared_ptr<const OutlinePointTerms>&) { return points->complete; });
 }
 
 FarPoints::FarPoints(const MapView& view, const std::optional<UnitArea>& shown, float jump, float clampLimit)

@@ -6,11 +6,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "datafiles/ChannelFile.h"
 #include "datafiles/FileLookup.h"
@@ -43,19 +41,16 @@ void DrawOverview(Surface& surface, Platform& platform, double pixelsPerUnit) {
 
 HomeOutlinesPreload::HomeOutlinesPreload(const std::string& cacheFolder) {
     if (cacheFolder.empty() || std::thread::hardware_concurrency() < 2) return;
-    std::vector<std::string> cached;
-    for (const char* name : {kRegionOutlineFile, kStateBordersFile}) {
-        const std::optional<std::string> path = FindFileIgnoringCase(name);
-        std::error_code error;
-        if (path && std::filesystem::exists(OutlineCachePath(cacheFolder, *path), error)) cached.emplace_back(name);
-    }
-    if (cached.empty()) return;
     try {
-        thread_ = std::thread([cached, cacheFolder] {
-            for (const std::string& name : cached) (void)LoadOutlineThroughCache(name, cacheFolder);
+        thread_ = std::thread([cacheFolder] {
+            // In the order the start-up window draws them, which waits for
+            // a file still being read here rather than read it again.
+            for (const char* name : {kRegionOutlineFile, kStateBordersFile}) {
+                (void)LoadOutlineThroughCache(name, cacheFolder);
+            }
         });
     } catch (const std::system_error&) {
-        // Without a thread the first map reads them, as it always did.
+        // Without a thread the start-up window reads them, as it always did.
     }
 }
 

@@ -16,11 +16,11 @@ class Surface;
 class Platform;
 
 // The outlines of every home map (the region outline and the state borders)
-// read into memory on a thread of their own while the start-up window is
-// up, so that the first map finds them kept rather than reading them then.
-// Only a file whose cache file is there is read (a few dozen
-// milliseconds): a parse takes longer than a quick Start, whose first map
-// would then parse the file a second time.
+// read into memory on a thread of their own while the start-up window
+// loads, from their cache files or else parsed (and their cache files
+// written), so that the start-up window and the first map find them kept
+// rather than reading them then. A window that needs a file still being
+// read waits for it (LoadOutlineFile) instead of reading it a second time.
 class HomeOutlinesPreload {
 public:
     explicit HomeOutlinesPreload(const std::string& cacheFolder = OutlineCacheFolder());

@@ -65,6 +65,33 @@ TEST_F(LineReaderRobustness, ALongerLineKeepsItsStartAndTheNextLineIsWhole) {
     for (const auto& c : cases) EXPECT_EQ(Lines(c.bytes), c.lines);
 }
 
+// The reader takes the file a block at a time: lines that run across the
+// blocks' edges, and one cut at the cap there, come back as they are.
+TEST_F(LineReaderRobustness, LinesAcrossTheReadersBlocksComeBackWhole) {
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40000; ++i) {
+        std::string line = std::to_string(i) + std::string(static_cast<size_t>(i % 37), 'x');
+        if (i % 5000 == 0) line += std::string(kCap, 'y');
+        bytes += line + (i % 2 == 0 ? "\r\n" : "\n");
+        expected.push_back(line.substr(0, kCap));
+    }
+    EXPECT_EQ(Lines(bytes), expected);
+}
+
+TEST_F(LineReaderRobustness, TheEndIsSeenAfterALastLineCutAtTheCap) {
+    Write("lines.txt", "first\n" + std::string(3 * kCap, 'z') + "\r\n");
+    LineReader reader("lines.txt");
+    std::string line;
+    ASSERT_TRUE(reader.Next(line));
+    EXPECT_FALSE(reader.AtEnd());
+    ASSERT_TRUE(reader.Next(line));
+    EXPECT_EQ(line, std::string(kCap, 'z'));
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_FALSE(reader.Next(line));
+    EXPECT_FALSE(reader.Failed());
+}
+
 TEST_F(LineReaderRobustness, ATenMegabyteLineWithoutLineEndTakesOnlyTheCap) {
     // NOLINTNEXTLINE(bugprone-string-constructor): a ten-megabyte line is the point
     const std::vector<std::string> lines = Lines(std::string(10'000'000, '1'));

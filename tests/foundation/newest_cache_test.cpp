@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -34,6 +37,37 @@ TEST(NewestCache, KeepsTheNewestThreeByKey) {
         for (const auto& [key, value] : c.puts) cache.Put(key, value);
         for (const auto& [key, value] : c.found) EXPECT_EQ(cache.Find(key), value) << c.what << ", key " << key;
     }
+}
+
+// Threads asking at once for a value nobody keeps yet: one makes it, the
+// others wait for it; a value not kept is made again by the next who asks.
+TEST(NewestCache, AValueBeingMadeIsWaitedForNotMadeTwice) {
+    NewestCache<int, std::string> cache(3);
+    std::atomic<int> made{0};
+    std::atomic<bool> release{false};
+    auto make = [&] {
+        ++made;
+        while (!release) std::this_thread::yield();
+        return std::string("value");
+    };
+    auto always = [](const std::string&) { return true; };
+    std::vector<std::string> got(4);
+    std::vector<std::thread> threads;
+    threads.reserve(got.size());
+    for (std::string& value : got) threads.emplace_back([&] { value = cache.FindOrMake(1, make, always); });
+    // Every thread has asked before the value is there; one of them makes it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    release = true;
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(made, 1);
+    for (const std::string& value : got) EXPECT_EQ(value, "value");
+    EXPECT_EQ(cache.Find(1), "value");
+
+    auto never = [](const std::string&) { return false; };
+    EXPECT_EQ(cache.FindOrMake(2, make, never), "value");
+    EXPECT_EQ(cache.FindOrMake(2, make, never), "value");
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(cache.Find(2), std::nullopt);
 }
 
 }  // namespace

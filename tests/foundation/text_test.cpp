@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <random>
+#include <string>
 
 #include "foundation/Text.h"
 
@@ -69,6 +75,32 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStart) {
     // Beyond a double: infinity, whatever follows the number.
     EXPECT_EQ(LeadingNumber("1e400-5"), std::numeric_limits<double>::infinity());
     EXPECT_EQ(LeadingNumber("-1e400"), -std::numeric_limits<double>::infinity());
+}
+
+// The quick reading of plain decimals must round every one of them as the
+// general reading does (once, to the nearest double), whatever its digits:
+// numbers of every length with the point anywhere, both signs.
+TEST(PlainDecimal, RoundsAsTheGeneralReadingDoes) {
+    std::mt19937_64 random(20261219);
+    for (int n = 0; n < 200000; ++n) {
+        std::string text = (random() % 3 == 0) ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 15);
+        const int point = static_cast<int>(random() % (digits + 2));  // digits + 1: none
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (point == digits) text += '.';
+        const std::optional<double> plain = PlainDecimal(text);
+        ASSERT_TRUE(plain) << text;
+        const double general = std::strtod(text.c_str(), nullptr);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*plain), std::bit_cast<std::uint64_t>(general)) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(LeadingNumber(text)), std::bit_cast<std::uint64_t>(general)) << text;
+    }
+    // Anything else is left to the general reading.
+    for (const char* other : {"", "-", ".", "-.", "+5", "1e3", "1.2.3", "1 2", "12a", "1234567890123456", "--1"}) {
+        EXPECT_FALSE(PlainDecimal(other)) << other;
+    }
 }
 
 TEST(ParseEntry, ReadsTypedNumbers) {

@@ -180,6 +180,10 @@ void ImageSurface::WideLine(double x1, double y1, double x2, double y2, Colour c
     }
     const QPointF from = mapping_.ToPixels(x1, y1);
     const QPointF to = mapping_.ToPixels(x2, y2);
+    if (PenPixels() == 2) {
+        TwoPixelLine(from, to, colour);
+        return;
+    }
     if (plain_) {
         QPainter& painter = Painter();
         painter.setPen(QPen(ToQColor(colour), PenPixels(), Qt::SolidLine, Qt::SquareCap));
@@ -207,6 +211,53 @@ void ImageSurface::WideLine(double x1, double y1, double x2, double y2, Colour c
     pendingLines_.emplace_back(from, to);
     MarkLineDrawn(from, to, CullMarginPixels());
     cleared_ = false;
+}
+
+void ImageSurface::TwoPixelLine(QPointF from, QPointF to, Colour colour) {
+    // The start-up window's outline is some 300 000 short lines two pixels
+    // wide, 60 ms through the painter and a few set straight. Two lines
+    // the walker sets one pixel wide, half a pixel to either side of this
+    // one across its run (down when it runs more across than down, right
+    // otherwise): their ends are the rows (or columns) the pen's width
+    // covers there, and they lie exactly a pixel apart, as both ends of one
+    // round down to those of the other less one.
+    // An end that is no finite number sets nothing, as for a thin line.
+    if (!std::isfinite(from.x() + from.y() + to.x() + to.y())) {
+        cleared_ = false;
+        return;
+    }
+    const bool across =
+        std::fabs(std::floor(to.x()) - std::floor(from.x())) >= std::fabs(std::floor(to.y()) - std::floor(from.y()));
+    const double right = across ? 0 : 0.5, down = across ? 0.5 : 0;
+    // Both ends beyond one edge, by more than the pen: nothing to set.
+    if ((from.x() < -1 && to.x() < -1) || (from.y() < -1 && to.y() < -1) ||
+        (from.x() >= drawnWide_ + 1 && to.x() >= drawnWide_ + 1) ||
+        (from.y() >= drawnHigh_ + 1 && to.y() >= drawnHigh_ + 1)) {
+        cleared_ = false;
+        return;
+    }
+    const PixelRows& rows = Pixels();
+    MarkLineDrawn(from, to, 2);
+    const std::uint32_t value = PixelOf(colour);
+    DrawPixelLine(rows, from.x() - right, from.y() - down, to.x() - right, to.y() - down, value);
+    DrawPixelLine(rows, from.x() + right, from.y() + down, to.x() + right, to.y() + down, value);
+    // Square ends, as the pen's caps: the pixels whose centres lie within a
+    // pixel of the end both ways, as a dot of this width fills them, so
+    // that the dot a polyline starts with is always under its first line.
+    // Set here rather than as a rectangle: there are two for each line.
+    for (const QPointF end : {from, to}) {
+        const QRectF square(end.x() - 1, end.y() - 1, 2, 2);
+        // Its edges rounded as FillPixels rounds them; near the picture's
+        // edges (or far beyond them) FillPixels clips it.
+        if (!(square.left() >= 0 && square.top() >= 0 && square.right() < rows.width - 1 &&
+              square.bottom() < rows.height - 1)) {
+            FillPixels(square, colour);
+            continue;
+        }
+        const int left = qRound(square.left()), top = qRound(square.top());
+        std::uint32_t* const topLeft = rows.pixels + static_cast<std::ptrdiff_t>(top) * rows.stride + left;
+        topLeft[0] = topLeft[1] = topLeft[rows.stride] = topLeft[rows.stride + 1] = value;
+    }
 }
 
 std::optional<UnitArea> ImageSurface::ShownArea() const {

@@ -99,6 +99,9 @@ private:
     // thin line's call saves and restores only the few registers it needs:
     // its stores wait behind the line's pixels on their way to memory.
     [[gnu::noinline]] void WideLine(double x1, double y1, double x2, double y2, Colour colour);
+    // A line two pixels wide with square ends, set straight by the pixel
+    // walker, in the plain drawing too.
+    void TwoPixelLine(QPointF from, QPointF to, Colour colour);
     double PenPixels() const { return PenPixels(lineWidth_); }
     // How far beyond the image a line's geometry may lie and still set a
     // pixel (its width and square caps, with room to spare).

@@ -122,6 +122,7 @@ TEST_F(OutlineCacheTest, BytesOfAnotherFileLayoutOrDamagedAreRefused) {
 TEST_F(OutlineCacheTest, AFirstLoadWritesTheCacheAndTheNextReadsIt) {
     NewStamp();
     ASSERT_TRUE(LoadOutlineThroughCache("REGION2.dat", CacheFolder().string()));
+    FinishCourseCacheWrites();  // the points' file is written on a thread of its own
     const std::string written = ReadAll(CacheFile());
     ASSERT_TRUE(ReadOutlineCacheBytes(written, stamp_, "REGION2.dat"));
 
@@ -147,6 +148,7 @@ TEST_F(OutlineCacheTest, ADamagedCutOrOlderCacheIsParsedAgainAndRewritten) {
         const auto points = LoadOutlineThroughCache("REGION2.dat", CacheFolder().string());
         ASSERT_TRUE(points) << c.name;
         ExpectSamePoints(*points, *parsed_);
+        FinishCourseCacheWrites();
         EXPECT_TRUE(ReadOutlineCacheBytes(ReadAll(CacheFile()), stamp_, "REGION2.dat")) << c.name;
     }
 }

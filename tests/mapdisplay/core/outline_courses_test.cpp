@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "computations/GreatCircle.h"
 #include "datafiles/OutlineFile.h"
+#include "foundation/Session.h"
 #include "mapdisplay/OutlineCourses.h"
 #include "mapdisplay/Projection.h"
 
@@ -46,6 +49,31 @@ MapView UnclampedView(const View& v) {
 unsigned SidesBeyond(const MapPoint& p, const UnitArea& area, float margin) {
     return (p.X > area.Right + margin ? 1u : 0u) | (p.X < area.Left - margin ? 2u : 0u) |
            (p.Y < area.Top - margin ? 4u : 0u) | (p.Y > area.Bottom + margin ? 8u : 0u);
+}
+
+// Each point's terms are its course end as the great-circle routine makes
+// it and its place on the unit sphere, bit for bit, whatever they share.
+TEST(PointTerms, AreThePointsOwnCourseEndsAndPlaces) {
+    const auto points = LoadOutlineFile(std::string(CORVEX_DATA) + "/STATES.dat");
+    ASSERT_TRUE(points);
+    const auto terms = PointTermsOf(points);
+    ASSERT_EQ(terms->ends.size(), points->items.size());
+    ASSERT_EQ(terms->unit.size(), 3 * points->items.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < points->items.size(); ++i) {
+        const OutlineItem& item = points->items[i];
+        if (item.Separator) continue;
+        const CourseEnd end = CourseEndB(item.Lat, NormaliseLongitude(item.Lon));
+        const CourseEnd& got = terms->ends[i];
+        const double lat = item.Lat / static_cast<double>(kDegPerRad);
+        const double lon = NormaliseLongitude(item.Lon) / static_cast<double>(kDegPerRad);
+        const float unit[3] = {static_cast<float>(std::cos(lat) * std::cos(lon)),
+                               static_cast<float>(std::cos(lat) * std::sin(lon)), static_cast<float>(std::sin(lat))};
+        const bool same = got.Lat == end.Lat && got.LonTerm == end.LonTerm && got.SinLat == end.SinLat &&
+                          got.CosLat == end.CosLat && std::equal(unit, unit + 3, terms->unit.begin() + 3 * i);
+        if (!same && ++differing <= 5) ADD_FAILURE() << "point " << i;
+    }
+    EXPECT_EQ(differing, 0u);
 }
 
 // Placed exactly, every point the drawing passes over lies beyond the shown

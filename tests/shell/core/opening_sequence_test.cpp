@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "datafiles/OutlineFile.h"
+#include "datafiles/WholeFile.h"
 #include "mapdisplay/OutlineCacheFile.h"
 #include "mapdisplay/OutlineCourses.h"
 #include "mapdisplay/RecordingSurface.h"
@@ -36,10 +37,10 @@ TEST(OpeningGradient, RowsRoundHalvesToEvenAndStayWithinOneTo255) {
     }
 }
 
-// The home outlines are read ahead from their cache files only: the one
-// with a cache file is kept in memory once the reading has ended; the one
-// without is neither parsed nor given a cache file (the first map does that).
-TEST(HomeOutlinesPreload, ReadsOnlyTheOutlinesWhoseCacheFileIsThere) {
+// The home outlines are read ahead: the one with a cache file from it (its
+// points, not the text's, are kept), the one without parsed, kept and
+// given its cache file.
+TEST(HomeOutlinesPreload, ReadsTheCacheFileOrElseParsesAndWritesIt) {
     namespace fs = std::filesystem;
     if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "the outlines are read ahead only beside another core";
     const InTemporaryDirectory folder("corvex-preload");
@@ -47,20 +48,32 @@ TEST(HomeOutlinesPreload, ReadsOnlyTheOutlinesWhoseCacheFileIsThere) {
     std::ofstream("STATES.dat") << "30 250\n31 251\n-2000\n";
     const std::string cache = (folder.Path() / "cache").string();
     fs::create_directories(cache);
-    // The region's cache file, for a stamp whose points nothing keeps yet.
+    // The region's cache file, for a stamp whose points nothing keeps yet,
+    // holding a point the text does not.
     const auto parsed = LoadOutlineFile("REGION2.dat");
     ASSERT_TRUE(parsed);
+    OutlinePoints cached = *parsed;
+    cached.items[0].Lat = 12.5f;
     fs::last_write_time("REGION2.dat", fs::last_write_time("REGION2.dat") + std::chrono::seconds(1));
     const std::string regionStamp = OutlineFileStamp("REGION2.dat");
     std::ofstream(OutlineCachePath(cache, "./REGION2.dat"), std::ios::binary)
-        << OutlineCacheBytes(regionStamp, *parsed, *PointTermsOf(parsed));
+        << OutlineCacheBytes(regionStamp, cached, *PointTermsOf(parsed));
     ASSERT_FALSE(KeptOutlinePoints(regionStamp));
+    const std::string statesStamp = OutlineFileStamp("STATES.dat");
+    ASSERT_FALSE(KeptOutlinePoints(statesStamp));
 
     { const HomeOutlinesPreload preload(cache); }
+    FinishCourseCacheWrites();
 
-    EXPECT_TRUE(KeptOutlinePoints(regionStamp));
-    EXPECT_FALSE(KeptOutlinePoints(OutlineFileStamp("STATES.dat")));
-    EXPECT_FALSE(fs::exists(OutlineCachePath(cache, "./STATES.dat")));
+    const auto region = KeptOutlinePoints(regionStamp);
+    ASSERT_TRUE(region);
+    EXPECT_EQ(region->items[0].Lat, 12.5f);
+    const auto states = KeptOutlinePoints(statesStamp);
+    ASSERT_TRUE(states);
+    EXPECT_EQ(states->items.size(), 2u);
+    const auto written = ReadWholeFile(OutlineCachePath(cache, "./STATES.dat"));
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(ReadOutlineCacheBytes(written->View(), statesStamp, "./STATES.dat"));
 }
 
 TEST(OpeningStationMarks, NeverLessThanThreePixelsInRadius) {
