@@ -418,9 +418,17 @@ void ImageSurface::DrawStoredLayer(const std::string& file, const std::string& k
 void ImageSurface::LineTo(double x, double y, Colour colour) { Line(lastX_, lastY_, x, y, colour); }
 
 void ImageSurface::Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) {
-    QPainter& painter = Painter();
     QRectF rect(mapping_.ToPixels(std::min(x1, x2), std::min(y1, y2)),
                 mapping_.ToPixels(std::max(x1, x2), std::max(y1, y2)));
+    lastX_ = x2;
+    lastY_ = y2;
+    if (filled && !plain_) {
+        // The painter's pixels without opening a painter (the legend's
+        // boxes, at every replot).
+        FillPixels(rect, colour);
+        return;
+    }
+    QPainter& painter = Painter();
     const double reach = PenPixels() + 1;
     MarkDrawn(rect.left() - reach, rect.top() - reach, rect.right() + reach, rect.bottom() + reach);
     if (filled) {
@@ -429,8 +437,6 @@ void ImageSurface::Box(double x1, double y1, double x2, double y2, Colour colour
         painter.setPen(QPen(ToQColor(colour), PenPixels()));
         painter.drawRect(rect);
     }
-    lastX_ = x2;
-    lastY_ = y2;
 }
 
 void ImageSurface::Circle(double x, double y, double radius, Colour colour) {
@@ -484,8 +490,13 @@ const PixelRows& ImageSurface::TakePixels() {
 // nearest pixel boundary.
 void ImageSurface::FillPixels(const QRectF& rect, Colour colour) {
     const PixelRows rows = Pixels();
-    const int left = std::max(qRound(rect.left()), 0), right = std::min(qRound(rect.right()), rows.width);
-    const int top = std::max(qRound(rect.top()), 0), bottom = std::min(qRound(rect.bottom()), rows.height);
+    if (std::isnan(rect.left() + rect.top() + rect.right() + rect.bottom())) return;
+    // Held just beyond the picture before rounding, so that any size rounds.
+    auto edge = [](double at, int limit) { return qRound(std::clamp(at, -1.0, limit + 1.0)); };
+    const int left = std::max(edge(rect.left(), rows.width), 0);
+    const int right = std::min(edge(rect.right(), rows.width), rows.width);
+    const int top = std::max(edge(rect.top(), rows.height), 0);
+    const int bottom = std::min(edge(rect.bottom(), rows.height), rows.height);
     if (left >= right || top >= bottom) return;
     MarkDrawn(left, top, right - 1, bottom - 1);
     const std::uint32_t value = PixelOf(colour);
