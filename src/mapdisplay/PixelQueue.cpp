@@ -48,7 +48,8 @@ void BlendPixelRun(const std::uint32_t* from, std::uint32_t* to, int count) {
     for (; i < count; ++i) to[i] = from[i] + ByteMultiply(to[i], (~from[i]) >> 24);
 }
 
-PixelQueue::PixelQueue(bool helped) : helped_(helped), chunks_(helped ? kChunks : 1), submitted_(0), done_(0) {
+PixelQueue::PixelQueue(bool helped)
+    : helped_(helped), atOnce_(!helped), chunks_(helped ? kChunks : 1), submitted_(0), done_(0) {
     for (Chunk& chunk : chunks_) chunk.ops.resize(kChunkOps);
     current_ = chunks_.data();
 }
@@ -89,20 +90,54 @@ void PixelQueue::Submit() {
     current_ = &chunks_[filling_ % chunks_.size()];
     submitted_.store(filling_, std::memory_order_release);
     submitted_.notify_one();
-    // The next chunk to fill is free once the helper is done with it.
+    // The next chunk to fill is free once its work is done; the work the
+    // helper has not taken yet is done here meanwhile.
     for (std::uint32_t done = done_.load(std::memory_order_acquire); filling_ - done >= chunks_.size();
          done = done_.load(std::memory_order_acquire)) {
-        done_.wait(done, std::memory_order_acquire);
+        if (!RunNextChunk()) done_.wait(done, std::memory_order_acquire);
     }
 }
 
 void PixelQueue::Settle() {
     Submit();
     if (!helper_.joinable()) return;
+    // Rather than wait for a helper that is slow to wake (or has no core
+    // free), this thread does what it has not taken.
+    while (RunNextChunk()) {
+    }
     for (std::uint32_t done = done_.load(std::memory_order_acquire); done != filling_;
          done = done_.load(std::memory_order_acquire)) {
         done_.wait(done, std::memory_order_acquire);
     }
+}
+
+bool PixelQueue::RunNextChunk() {
+    std::uint32_t next = taken_.load();
+    if (next == submitted_.load(std::memory_order_acquire)) return false;
+    if (taken_.compare_exchange_strong(next, next + 1)) RunChunk(next);
+    return true;
+}
+
+void PixelQueue::RunChunk(std::uint32_t n) {
+    // The work of the chunk before, which the other thread may be doing,
+    // comes first.
+    for (std::uint32_t done = done_.load(std::memory_order_acquire); done != n;
+         done = done_.load(std::memory_order_acquire)) {
+        done_.wait(done, std::memory_order_acquire);
+    }
+    Chunk& chunk = chunks_[n % chunks_.size()];
+    const Op* const ops = chunk.ops.data();
+    const size_t count = chunk.count;
+    for (size_t i = 0; i < count; ++i) {
+        if (ops[i].kind == Kind::kShared) {
+            DoSharedParts();
+        } else {
+            Do(ops[i], chunk);
+        }
+    }
+    chunk.count = 0;
+    done_.store(n + 1, std::memory_order_release);
+    done_.notify_all();
 }
 
 void PixelQueue::Share(int parts, std::function<void(int part)> work) {
@@ -130,48 +165,42 @@ void PixelQueue::Do(const Op& op, const Chunk& chunk) {
             DrawPixelLineBetween(rows, op.a, op.b, op.c, op.d, op.value);
             break;
         case Kind::kFill:
-            for (int y = op.b; y < op.d; ++y) {
-                std::fill(rows.pixels + y * rows.stride + op.a, rows.pixels + y * rows.stride + op.c, op.value);
-            }
+            FillNow(rows, op.a, op.b, op.c, op.d, op.value);
             break;
-        case Kind::kBlend: {
-            const PixelLayer& layer = *chunk.layers[op.value];
-            const int x = op.a, y = op.b;
-            const int top = std::max(y, 0), bottom = std::min(y + layer.height, rows.height);
-            for (int row = top; row < bottom; ++row) {
-                const auto [first, end] = layer.inkedColumns[row - y];
-                const int left = std::max(x + first, 0), right = std::min(x + end, rows.width);
-                if (left >= right) continue;
-                BlendPixelRun(layer.pixels + (row - y) * layer.stride + (left - x),
-                              rows.pixels + row * rows.stride + left, right - left);
-            }
+        case Kind::kBlend:
+            BlendNow(rows, *chunk.layers[op.value], op.a, op.b);
             break;
-        }
         case Kind::kShared:
             break;  // done by the helper, which knows where the parts are
     }
 }
 
+void PixelQueue::FillNow(const PixelRows& rows, int left, int top, int right, int bottom, std::uint32_t value) {
+    for (int y = top; y < bottom; ++y) {
+        std::fill(rows.pixels + y * rows.stride + left, rows.pixels + y * rows.stride + right, value);
+    }
+}
+
+void PixelQueue::BlendNow(const PixelRows& rows, const PixelLayer& layer, int x, int y) {
+    const int top = std::max(y, 0), bottom = std::min(y + layer.height, rows.height);
+    for (int row = top; row < bottom; ++row) {
+        const auto [first, end] = layer.inkedColumns[row - y];
+        const int left = std::max(x + first, 0), right = std::min(x + end, rows.width);
+        if (left >= right) continue;
+        BlendPixelRun(layer.pixels + (row - y) * layer.stride + (left - x), rows.pixels + row * rows.stride + left,
+                      right - left);
+    }
+}
+
 void PixelQueue::Help() {
-    for (std::uint32_t next = 0;; ++next) {
-        for (std::uint32_t submitted = submitted_.load(std::memory_order_acquire); submitted == next;
-             submitted = submitted_.load(std::memory_order_acquire)) {
-            submitted_.wait(submitted, std::memory_order_acquire);
-        }
+    for (;;) {
+        const std::uint32_t submitted = submitted_.load(std::memory_order_acquire);
         if (stop_.load()) return;
-        Chunk& chunk = chunks_[next % chunks_.size()];
-        const Op* const ops = chunk.ops.data();
-        const size_t count = chunk.count;
-        for (size_t i = 0; i < count; ++i) {
-            if (ops[i].kind == Kind::kShared) {
-                DoSharedParts();
-            } else {
-                Do(ops[i], chunk);
-            }
+        if (taken_.load() == submitted) {
+            submitted_.wait(submitted, std::memory_order_acquire);
+            continue;
         }
-        chunk.count = 0;
-        done_.store(next + 1, std::memory_order_release);
-        done_.notify_one();
+        RunNextChunk();
     }
 }
 

@@ -41,6 +41,10 @@ public:
 
     // DrawPixelLineBetween's pixels.
     void Line(const PixelRows& rows, int column1, int row1, int column2, int row2, std::uint32_t value) {
+        if (atOnce_) {
+            DrawPixelLineBetween(rows, column1, row1, column2, row2, value);
+            return;
+        }
         Op& op = Next(rows);
         op.kind = Kind::kLine;
         op.value = value;
@@ -52,6 +56,10 @@ public:
     // The pixels from (left, top) up to but not including (right, bottom),
     // all within the rows.
     void Fill(const PixelRows& rows, int left, int top, int right, int bottom, std::uint32_t value) {
+        if (atOnce_) {
+            FillNow(rows, left, top, right, bottom, value);
+            return;
+        }
         Op& op = Next(rows);
         op.kind = Kind::kFill;
         op.value = value;
@@ -63,6 +71,10 @@ public:
     // `layer` laid over the pixels with its top left at (x, y), where it
     // falls within the rows; the layer must last until the work is done.
     void Blend(const PixelRows& rows, const PixelLayer& layer, int x, int y) {
+        if (atOnce_) {
+            BlendNow(rows, layer, x, y);
+            return;
+        }
         Op& op = Next(rows);
         op.kind = Kind::kBlend;
         op.value = static_cast<std::uint32_t>(current_->layers.size());
@@ -84,6 +96,7 @@ public:
     void Alone(bool alone) {
         Settle();
         alone_ = alone;
+        atOnce_ = alone || !helped_;
     }
 
 private:
@@ -119,16 +132,24 @@ private:
     // Hands the chunk being filled to the helper (or does its work).
     void Submit();
     static void Do(const Op& op, const Chunk& chunk);
+    static void FillNow(const PixelRows& rows, int left, int top, int right, int bottom, std::uint32_t value);
+    static void BlendNow(const PixelRows& rows, const PixelLayer& layer, int x, int y);
+    // Takes the oldest chunk handed over that neither thread has taken, and
+    // does its work; false when there is none.
+    bool RunNextChunk();
+    void RunChunk(std::uint32_t n);
     void DoSharedParts();
     void Help();
 
     const bool helped_;
     bool alone_ = false;
+    bool atOnce_;  // the work is done as it comes: alone, or without a helper
     std::vector<Chunk> chunks_;
-    std::uint32_t filling_ = 0;             // the chunk being filled, counted from the first
-    Chunk* current_ = nullptr;              // that chunk
-    std::atomic<std::uint32_t> submitted_;  // chunks handed over
-    alignas(64) std::atomic<std::uint32_t> done_;  // chunks done (the helper writes it)
+    std::uint32_t filling_ = 0;                    // the chunk being filled, counted from the first
+    Chunk* current_ = nullptr;                     // that chunk
+    std::atomic<std::uint32_t> submitted_;         // chunks handed over
+    std::atomic<std::uint32_t> taken_{0};          // chunks taken by either thread
+    alignas(64) std::atomic<std::uint32_t> done_;  // chunks done
     std::atomic<bool> stop_{false};
     std::function<void(int)> shared_;
     int sharedParts_ = 0;

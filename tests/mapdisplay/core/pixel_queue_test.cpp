@@ -49,15 +49,16 @@ void DoAtOnce(const Work& w, const PixelRows& rows, const PixelLayer& layer) {
             DrawPixelLineBetween(rows, w.a, w.b, w.c, w.d, w.value);
             break;
         case Work::kFill:
-            for (int y = w.b; y < w.d; ++y) std::fill(&rows.pixels[y * rows.stride + w.a], &rows.pixels[y * rows.stride + w.c], w.value);
+            for (int y = w.b; y < w.d; ++y)
+                std::fill(&rows.pixels[y * rows.stride + w.a], &rows.pixels[y * rows.stride + w.c], w.value);
             break;
         case Work::kBlend:
             for (int y = std::max(w.b, 0); y < std::min(w.b + layer.height, rows.height); ++y) {
                 const auto [first, end] = layer.inkedColumns[y - w.b];
                 const int left = std::max(w.a + first, 0), right = std::min(w.a + end, rows.width);
                 if (left < right) {
-                    BlendPixelRun(layer.pixels + (y - w.b) * layer.stride + (left - w.a), rows.pixels + y * rows.stride + left,
-                                  right - left);
+                    BlendPixelRun(layer.pixels + (y - w.b) * layer.stride + (left - w.a),
+                                  rows.pixels + y * rows.stride + left, right - left);
                 }
             }
             break;
@@ -108,8 +109,9 @@ TEST(PixelQueue, WorkIsDoneInTheOrderAsked) {
             work.push_back({picture, {Work::kLine, x, y, x + step(random) * 3, y + step(random) * 3, value}});
         } else if (kind < 92) {
             const int left = std::clamp(x, 0, kWide), top = std::clamp(y, 0, kHigh);
-            work.push_back({picture,
-                            {Work::kFill, left, top, std::clamp(left + 9, 0, kWide), std::clamp(top + 7, 0, kHigh), value}});
+            work.push_back(
+                {picture,
+                 {Work::kFill, left, top, std::clamp(left + 9, 0, kWide), std::clamp(top + 7, 0, kHigh), value}});
         } else {
             work.push_back({picture, {Work::kBlend, x, y, 0, 0, 0}});
         }
