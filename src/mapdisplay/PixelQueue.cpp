@@ -32,8 +32,17 @@ void BlendPixelRun(const std::uint32_t* from, std::uint32_t* to, int count) {
     const __m128i evenBytes = _mm_set1_epi32(0x00ff00ff);
     const __m128i half = _mm_set1_epi16(0x80);
     const __m128i opaque = _mm_set1_epi32(255);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000));
     for (; i + 4 <= count; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        // Most of a letter's pixels are clear, which leaves the picture's as
+        // they are, or opaque, which replace them: neither needs the sums
+        // (nor, when clear, the picture's pixels at all).
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xffff) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), s);
+            continue;
+        }
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
         __m128i through = _mm_sub_epi32(opaque, _mm_srli_epi32(s, 24));
         through = _mm_shufflehi_epi16(_mm_shufflelo_epi16(through, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));

@@ -18,13 +18,15 @@ struct Picture {
     PixelRows Rows() { return {pixels.data(), kWide, kHigh, kWide}; }
 };
 
-// Letters' pixels: a half-clear premultiplied grey ring around opaque red.
+// Letters' pixels: a half-clear premultiplied grey ring around opaque red,
+// with clear pixels among them.
 struct Layer {
     Layer() {
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
                 const bool middle = x > 2 && x < kSize - 3 && y > 2 && y < kSize - 3;
-                pixels[static_cast<size_t>(y) * kSize + x] = middle ? 0xffff0000 : 0x80404040;
+                const bool clear = (x + 2 * y) % 7 < 2;
+                pixels[static_cast<size_t>(y) * kSize + x] = clear ? 0 : middle ? 0xffff0000 : 0x80404040;
             }
             inked.emplace_back(y % 3, kSize - y % 2);
         }
