@@ -7,6 +7,9 @@
 #include <QPen>
 #include <QRawFont>
 #include <QTextLayout>
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 
 #include "datafiles/WholeFile.h"
@@ -48,7 +52,16 @@ ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background,
 
 ImageSurface::~ImageSurface() = default;
 
-bool ImageSurface::Helped() const { return !plain_ && std::thread::hardware_concurrency() >= 2; }
+bool ImageSurface::Helped() const {
+    if (plain_) return false;
+        // A helper sharing the one core this process may run on would only take
+        // turns with the drawing.
+#ifdef __linux__
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return CPU_COUNT(&cores) >= 2;
+#endif
+    return std::thread::hardware_concurrency() >= 2;
+}
 
 void ImageSurface::DrawEachOperation(bool plain) {
     queue_->Settle();
