@@ -53,6 +53,17 @@ void WalkInside(const PixelRows& rows, int column1, int row1, int column2, int r
     }
 }
 
+// The line between the pixels of its ends, given as whole numbers (doubles
+// that may lie far beyond the rows).
+void WalkBetween(const PixelRows& rows, double column1, double row1, double column2, double row2, std::uint32_t value) {
+    auto set = [&](std::ptrdiff_t column, std::ptrdiff_t row) { rows.pixels[row * rows.stride + column] = value; };
+    if (std::fabs(column2 - column1) >= std::fabs(row2 - row1)) {
+        Walk(column1, row1, column2, row2, rows.width, rows.height, [&](int column, int row) { set(column, row); });
+    } else {
+        Walk(row1, column1, row2, column2, rows.height, rows.width, [&](int row, int column) { set(column, row); });
+    }
+}
+
 }  // namespace
 
 void DrawPixelLine(const PixelRows& rows, double x1, double y1, double x2, double y2, std::uint32_t value) {
@@ -66,14 +77,17 @@ void DrawPixelLine(const PixelRows& rows, double x1, double y1, double x2, doubl
         return;
     }
     if (!std::isfinite(x2 - x1) || !std::isfinite(y2 - y1)) return;
-    const double column1 = std::floor(x1), row1 = std::floor(y1);
-    const double column2 = std::floor(x2), row2 = std::floor(y2);
-    auto set = [&](std::ptrdiff_t column, std::ptrdiff_t row) { rows.pixels[row * rows.stride + column] = value; };
-    if (std::fabs(column2 - column1) >= std::fabs(row2 - row1)) {
-        Walk(column1, row1, column2, row2, rows.width, rows.height, [&](int column, int row) { set(column, row); });
-    } else {
-        Walk(row1, column1, row2, column2, rows.height, rows.width, [&](int row, int column) { set(column, row); });
+    WalkBetween(rows, std::floor(x1), std::floor(y1), std::floor(x2), std::floor(y2), value);
+}
+
+void DrawPixelLineBetween(const PixelRows& rows, int column1, int row1, int column2, int row2, std::uint32_t value) {
+    const bool inside = (column1 >= 0) & (column2 >= 0) & (row1 >= 0) & (row2 >= 0) & (column1 < rows.width) &
+                        (column2 < rows.width) & (row1 < rows.height) & (row2 < rows.height);
+    if (inside) {
+        WalkInside(rows, column1, row1, column2, row2, value);
+        return;
     }
+    WalkBetween(rows, column1, row1, column2, row2, value);
 }
 
 }  // namespace corvex

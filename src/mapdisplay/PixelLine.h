@@ -26,4 +26,8 @@ struct PixelRows {
 // not a finite number, or with ends too far apart to subtract, sets nothing.
 void DrawPixelLine(const PixelRows& rows, double x1, double y1, double x2, double y2, std::uint32_t value);
 
+// The pixels DrawPixelLine sets for a line whose ends lie in pixels
+// (column1, row1) and (column2, row2): they depend on these alone.
+void DrawPixelLineBetween(const PixelRows& rows, int column1, int row1, int column2, int row2, std::uint32_t value);
+
 }  // namespace corvex

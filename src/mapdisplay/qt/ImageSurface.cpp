@@ -7,21 +7,23 @@
 #include <QPen>
 #include <QRawFont>
 #include <QTextLayout>
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 
 #include "datafiles/WholeFile.h"
 #include "mapdisplay/PixelLine.h"
+#include "mapdisplay/PixelQueue.h"
 #include "mapdisplay/qt/PictureOnHugePages.h"
 #include "platform/qt/QtText.h"
 
@@ -32,43 +34,6 @@ namespace {
 // One point is 20 user units: the map's units are twips of a screen on
 // which the map fills 12000 x 9000.
 constexpr double kUnitsPerPoint = 20;
-
-// A premultiplied pixel's four bytes times alpha / 255, rounded as the
-// painter's own blending rounds them.
-std::uint32_t ByteMultiply(std::uint32_t x, std::uint32_t alpha) {
-    std::uint32_t t = (x & 0xff00ff) * alpha;
-    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
-    t &= 0xff00ff;
-    x = ((x >> 8) & 0xff00ff) * alpha;
-    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
-    x &= 0xff00ff00;
-    return x | t;
-}
-
-// Lays `count` premultiplied pixels over the pixels at `to`.
-void BlendRun(const std::uint32_t* from, std::uint32_t* to, int count) {
-    int i = 0;
-#ifdef __SSE2__
-    // Four pixels at a time, each byte in a 16-bit lane: the same sums as
-    // ByteMultiply, none of which outgrows its lane.
-    const __m128i evenBytes = _mm_set1_epi32(0x00ff00ff);
-    const __m128i half = _mm_set1_epi16(0x80);
-    const __m128i opaque = _mm_set1_epi32(255);
-    for (; i + 4 <= count; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-        __m128i through = _mm_sub_epi32(opaque, _mm_srli_epi32(s, 24));
-        through = _mm_shufflehi_epi16(_mm_shufflelo_epi16(through, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
-        __m128i low = _mm_mullo_epi16(_mm_and_si128(d, evenBytes), through);
-        __m128i high = _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(d, 8), evenBytes), through);
-        low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
-        high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
-        const __m128i blended = _mm_or_si128(low, _mm_slli_epi16(high, 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_add_epi32(s, blended));
-    }
-#endif
-    for (; i < count; ++i) to[i] = from[i] + ByteMultiply(to[i], (~from[i]) >> 24);
-}
 
 }  // namespace
 
@@ -83,6 +48,29 @@ ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background,
     drawnWide_ = image_.width();
     drawnHigh_ = image_.height();
     drawnBlocks_.assign(static_cast<size_t>(image_.height()) * kDrawnWordsPerRow, 0);
+    restoredBlocks_ = drawnBlocks_;
+    queue_ = std::make_unique<PixelQueue>(Helped());
+}
+
+ImageSurface::~ImageSurface() = default;
+
+bool ImageSurface::Helped() const {
+    if (plain_) return false;
+        // A helper sharing the one core this process may run on would only take
+        // turns with the drawing.
+#ifdef __linux__
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return CPU_COUNT(&cores) >= 2;
+#endif
+    return std::thread::hardware_concurrency() >= 2;
+}
+
+void ImageSurface::DrawEachOperation(bool plain) {
+    queue_->Settle();
+    plain_ = plain;
+    // Nothing drawn plainly is marked as drawn over the kept layer.
+    if (plain) keptShown_ = false;
+    queue_ = std::make_unique<PixelQueue>(Helped());
 }
 
 const QImage& ImageSurface::Image() const {
@@ -92,19 +80,32 @@ const QImage& ImageSurface::Image() const {
     const_cast<ImageSurface*>(this)->FillIfPending();
     const_cast<ImageSurface*>(this)->FlushLines();
     painter_.reset();
+    queue_->Settle();
     return image_;
 }
 
 void ImageSurface::FillIfPending() {
     if (!fillPending_) return;
     fillPending_ = false;
-    image_.fill(ToQColor(background_));
     rows_ = {};
     keptShown_ = false;
+    // In stripes on both cores, as the drawing's first work (what waited is
+    // done first: taking the pixels may copy them).
+    queue_->Settle();
+    auto* pixels = reinterpret_cast<std::uint32_t*>(image_.bits());
+    const std::ptrdiff_t stride = image_.bytesPerLine() / 4;
+    const int wide = image_.width(), high = image_.height();
+    const std::uint32_t value = PixelValue(background_);
+    queue_->Share(Stripes(), [=](int stripe) {
+        for (int y = stripe * kStripeRows; y < std::min(high, (stripe + 1) * kStripeRows); ++y) {
+            std::fill_n(pixels + y * stride, wide, value);
+        }
+    });
 }
 
 QPainter& ImageSurface::OpenPainter() {
     FillIfPending();
+    queue_->Settle();
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
@@ -160,10 +161,25 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
         }
         const PixelRows& rows = Pixels();
         MarkLineDrawn(from, to, 0);
-        DrawPixelLine(rows, from.x(), from.y(), to.x(), to.y(), PixelOf(colour));
+        SetPixelLine(rows, from, to, PixelOf(colour));
         return;
     }
     WideLine(x1, y1, x2, y2, colour);
+}
+
+void ImageSurface::SetPixelLine(const PixelRows& rows, QPointF from, QPointF to, std::uint32_t value) {
+    // The pixels of its ends are all the line's pixels depend on.
+    const double column1 = std::floor(from.x()), row1 = std::floor(from.y());
+    const double column2 = std::floor(to.x()), row2 = std::floor(to.y());
+    constexpr double kFar = 1 << 30;
+    if (std::fabs(column1) < kFar && std::fabs(row1) < kFar && std::fabs(column2) < kFar && std::fabs(row2) < kFar) {
+        queue_->Line(rows, static_cast<int>(column1), static_cast<int>(row1), static_cast<int>(column2),
+                     static_cast<int>(row2), value);
+    } else {
+        // Ends beyond any picture, or not numbers: the rare line drawn at once.
+        queue_->Settle();
+        DrawPixelLine(rows, from.x(), from.y(), to.x(), to.y(), value);
+    }
 }
 
 void ImageSurface::WideLine(double x1, double y1, double x2, double y2, Colour colour) {
@@ -239,12 +255,13 @@ void ImageSurface::TwoPixelLine(QPointF from, QPointF to, Colour colour) {
     const PixelRows& rows = Pixels();
     MarkLineDrawn(from, to, 2);
     const std::uint32_t value = PixelOf(colour);
-    DrawPixelLine(rows, from.x() - right, from.y() - down, to.x() - right, to.y() - down, value);
-    DrawPixelLine(rows, from.x() + right, from.y() + down, to.x() + right, to.y() + down, value);
+    // Both in their place in the order of the pixel work, as a thin line.
+    SetPixelLine(rows, QPointF(from.x() - right, from.y() - down), QPointF(to.x() - right, to.y() - down), value);
+    SetPixelLine(rows, QPointF(from.x() + right, from.y() + down), QPointF(to.x() + right, to.y() + down), value);
     // Square ends, as the pen's caps: the pixels whose centres lie within a
     // pixel of the end both ways, as a dot of this width fills them, so
     // that the dot a polyline starts with is always under its first line.
-    // Set here rather than as a rectangle: there are two for each line.
+    // Filled here without FillPixels' clipping: there are two for each line.
     for (const QPointF end : {from, to}) {
         const QRectF square(end.x() - 1, end.y() - 1, 2, 2);
         // Its edges rounded as FillPixels rounds them; near the picture's
@@ -255,8 +272,7 @@ void ImageSurface::TwoPixelLine(QPointF from, QPointF to, Colour colour) {
             continue;
         }
         const int left = qRound(square.left()), top = qRound(square.top());
-        std::uint32_t* const topLeft = rows.pixels + static_cast<std::ptrdiff_t>(top) * rows.stride + left;
-        topLeft[0] = topLeft[1] = topLeft[rows.stride] = topLeft[rows.stride + 1] = value;
+        queue_->Fill(rows, left, top, left + 2, top + 2, value);
     }
 }
 
@@ -287,11 +303,12 @@ void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<boo
         // Copied into the picture's own pixels: sharing the kept image would
         // copy it again at the first pixel drawn.
         painter_.reset();
+        queue_->Settle();
         fillPending_ = false;
         if (keptShown_) {
             RestoreDrawnOver();
         } else {
-            std::memcpy(image_.bits(), kept_.image.constBits(), static_cast<size_t>(image_.sizeInBytes()));
+            CopyPixels(kept_.image, image_);
             std::fill(drawnBlocks_.begin(), drawnBlocks_.end(), 0);
             keptShown_ = true;
         }
@@ -303,7 +320,11 @@ void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<boo
         cleared_ = false;
         return;
     }
+    // The outlines' courses are computed on the other cores meanwhile: the
+    // layer's pixels are set on this thread.
+    queue_->Alone(true);
     const bool good = draw(*this);
+    queue_->Alone(false);
     if (!keepable || !good) return;
     FlushLines();
     painter_.reset();
@@ -313,8 +334,9 @@ void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<boo
     // much again as the copy.
     if (kept_.image.size() == image_.size() && kept_.image.format() == image_.format() &&
         kept_.image.bytesPerLine() == image_.bytesPerLine()) {
-        std::memcpy(kept_.image.bits(), image_.constBits(), static_cast<size_t>(image_.sizeInBytes()));
+        CopyPixels(image_, kept_.image);
     } else {
+        queue_->Settle();
         kept_.image = image_.copy();
     }
     kept_.key = key;
@@ -358,27 +380,46 @@ inline void ImageSurface::MarkLineDrawn(QPointF from, QPointF to, double halfWid
 
 void ImageSurface::RestoreDrawnOver() {
     rows_ = {};
+    // The blocks marked so far are put back while the next drawing marks
+    // its own: restoredBlocks_ is cleared as it is put back.
+    queue_->Settle();
+    std::swap(drawnBlocks_, restoredBlocks_);
     auto* pixels = reinterpret_cast<std::uint32_t*>(image_.bits());
     const auto* kept = reinterpret_cast<const std::uint32_t*>(kept_.image.constBits());
     const std::ptrdiff_t stride = image_.bytesPerLine() / 4, keptStride = kept_.image.bytesPerLine() / 4;
-    const int wide = image_.width();
-    std::uint64_t* rowBlocks = drawnBlocks_.data();
-    for (int y = 0; y < image_.height(); ++y, rowBlocks += kDrawnWordsPerRow) {
-        for (int word = 0; word < kDrawnWordsPerRow; ++word) {
-            std::uint64_t blocks = rowBlocks[word];
-            rowBlocks[word] = 0;
-            while (blocks != 0) {
-                // A run of neighbouring blocks in one copy.
-                const int first = std::countr_zero(blocks);
-                const int count = std::countr_one(blocks >> first);
-                const int left = (word * 64 + first) << drawnBlockShift_;
-                const int right = std::min(wide, (word * 64 + first + count) << drawnBlockShift_);
-                std::memcpy(pixels + y * stride + left, kept + y * keptStride + left,
-                            static_cast<size_t>(right - left) * sizeof(std::uint32_t));
-                blocks = count + first >= 64 ? 0 : blocks & ~((std::uint64_t{1} << (first + count)) - 1);
+    const int wide = image_.width(), high = image_.height(), shift = drawnBlockShift_;
+    std::uint64_t* blocks = restoredBlocks_.data();
+    queue_->Share(Stripes(), [=](int stripe) {
+        for (int y = stripe * kStripeRows; y < std::min(high, (stripe + 1) * kStripeRows); ++y) {
+            std::uint64_t* rowBlocks = blocks + static_cast<std::ptrdiff_t>(y) * kDrawnWordsPerRow;
+            for (int word = 0; word < kDrawnWordsPerRow; ++word) {
+                std::uint64_t marked = rowBlocks[word];
+                rowBlocks[word] = 0;
+                while (marked != 0) {
+                    // A run of neighbouring blocks in one copy.
+                    const int first = std::countr_zero(marked);
+                    const int count = std::countr_one(marked >> first);
+                    const int left = (word * 64 + first) << shift;
+                    const int right = std::min(wide, (word * 64 + first + count) << shift);
+                    std::memcpy(pixels + y * stride + left, kept + y * keptStride + left,
+                                static_cast<size_t>(right - left) * sizeof(std::uint32_t));
+                    marked = count + first >= 64 ? 0 : marked & ~((std::uint64_t{1} << (first + count)) - 1);
+                }
             }
         }
-    }
+    });
+}
+
+void ImageSurface::CopyPixels(const QImage& from, QImage& to) {
+    queue_->Settle();
+    auto* target = to.bits();
+    const uchar* source = from.constBits();
+    const auto rowBytes = static_cast<size_t>(to.bytesPerLine());
+    const int high = to.height();
+    queue_->Share(Stripes(), [=](int stripe) {
+        const int top = stripe * kStripeRows, bottom = std::min(high, (stripe + 1) * kStripeRows);
+        std::memcpy(target + top * rowBytes, source + top * rowBytes, (bottom - top) * rowBytes);
+    });
 }
 
 namespace {
@@ -416,6 +457,7 @@ void ImageSurface::DrawStoredLayer(const std::string& file, const std::string& k
     }
     FlushLines();
     painter_.reset();
+    queue_->Settle();
     const std::string path = file + "-" + std::to_string(image_.width()) + "x" + std::to_string(image_.height());
     const size_t rowBytes = static_cast<size_t>(image_.width()) * 4;
     const size_t pixelBytes = rowBytes * static_cast<size_t>(image_.height());
@@ -452,6 +494,7 @@ void ImageSurface::DrawStoredLayer(const std::string& file, const std::string& k
     FlushLines();
     painter_.reset();
     FillIfPending();
+    queue_->Settle();
     now.lineWidth = lineWidth_;
     now.lastX = lastX_;
     now.lastY = lastY_;
@@ -471,9 +514,17 @@ void ImageSurface::DrawStoredLayer(const std::string& file, const std::string& k
 void ImageSurface::LineTo(double x, double y, Colour colour) { Line(lastX_, lastY_, x, y, colour); }
 
 void ImageSurface::Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) {
-    QPainter& painter = Painter();
     QRectF rect(mapping_.ToPixels(std::min(x1, x2), std::min(y1, y2)),
                 mapping_.ToPixels(std::max(x1, x2), std::max(y1, y2)));
+    lastX_ = x2;
+    lastY_ = y2;
+    if (filled && !plain_) {
+        // The painter's pixels without opening a painter (the legend's
+        // boxes, at every replot).
+        FillPixels(rect, colour);
+        return;
+    }
+    QPainter& painter = Painter();
     const double reach = PenPixels() + 1;
     MarkDrawn(rect.left() - reach, rect.top() - reach, rect.right() + reach, rect.bottom() + reach);
     if (filled) {
@@ -482,8 +533,6 @@ void ImageSurface::Box(double x1, double y1, double x2, double y2, Colour colour
         painter.setPen(QPen(ToQColor(colour), PenPixels()));
         painter.drawRect(rect);
     }
-    lastX_ = x2;
-    lastY_ = y2;
 }
 
 void ImageSurface::Circle(double x, double y, double radius, Colour colour) {
@@ -537,14 +586,16 @@ const PixelRows& ImageSurface::TakePixels() {
 // nearest pixel boundary.
 void ImageSurface::FillPixels(const QRectF& rect, Colour colour) {
     const PixelRows rows = Pixels();
-    const int left = std::max(qRound(rect.left()), 0), right = std::min(qRound(rect.right()), rows.width);
-    const int top = std::max(qRound(rect.top()), 0), bottom = std::min(qRound(rect.bottom()), rows.height);
+    if (std::isnan(rect.left() + rect.top() + rect.right() + rect.bottom())) return;
+    // Held just beyond the picture before rounding, so that any size rounds.
+    auto edge = [](double at, int limit) { return qRound(std::clamp(at, -1.0, limit + 1.0)); };
+    const int left = std::max(edge(rect.left(), rows.width), 0);
+    const int right = std::min(edge(rect.right(), rows.width), rows.width);
+    const int top = std::max(edge(rect.top(), rows.height), 0);
+    const int bottom = std::min(edge(rect.bottom(), rows.height), rows.height);
     if (left >= right || top >= bottom) return;
     MarkDrawn(left, top, right - 1, bottom - 1);
-    const std::uint32_t value = PixelOf(colour);
-    for (int y = top; y < bottom; ++y) {
-        std::fill_n(rows.pixels + y * rows.stride + left, std::max(right - left, 0), value);
-    }
+    queue_->Fill(rows, left, top, right, bottom, PixelOf(colour));
 }
 
 // Lays the label layer's letters over the pixels from `at`, as the painter
@@ -552,16 +603,9 @@ void ImageSurface::FillPixels(const QRectF& rect, Colour colour) {
 // pixel's times what the layer leaves through (all of it where the layer
 // is clear, none where it is opaque, which the rounding keeps exact).
 void ImageSurface::BlendPixels(const LabelLayer& layer, QPoint at) {
-    const PixelRows rows = Pixels();
-    const int top = std::max(at.y(), 0), bottom = std::min(at.y() + layer.image.height(), rows.height);
+    const PixelRows& rows = Pixels();
     MarkDrawn(at.x(), at.y(), at.x() + layer.image.width() - 1, at.y() + layer.image.height() - 1);
-    for (int y = top; y < bottom; ++y) {
-        const auto [first, end] = layer.inkedColumns[static_cast<size_t>(y - at.y())];
-        const int left = std::max(at.x() + first, 0), right = std::min(at.x() + end, rows.width);
-        if (left >= right) continue;
-        const auto* from = reinterpret_cast<const std::uint32_t*>(layer.image.constScanLine(y - at.y()));
-        BlendRun(from + (left - at.x()), rows.pixels + y * rows.stride + left, right - left);
-    }
+    queue_->Blend(rows, layer.pixels, at.x(), at.y());
 }
 
 void ImageSurface::Print(const std::string& text) {
@@ -608,7 +652,10 @@ const ImageSurface::RenderedLabel& ImageSurface::Label(const std::string& text) 
     if (const auto found = labels_.find(key); found != labels_.end()) return found->second;
     // A map shows a few hundred different labels; a surface drawing an
     // endless variety of them starts its collection afresh.
-    if (labels_.size() >= kKeptLabels) labels_.clear();
+    if (labels_.size() >= kKeptLabels) {
+        queue_->Settle();  // the letters waiting to be laid go with them
+        labels_.clear();
+    }
     RenderedLabel& label = labels_[key];
 
     // The letters as drawing the text places them, each drawn alone on a
@@ -692,7 +739,13 @@ const ImageSurface::RenderedLabel& ImageSurface::Label(const std::string& text) 
             }
             if (end > 0) inkedColumns[static_cast<size_t>(y)] = {first, end};
         }
-        label.layers.push_back({std::move(image), area.topLeft(), std::move(inkedColumns)});
+        label.layers.push_back({std::move(image), area.topLeft(), std::move(inkedColumns), {}});
+    }
+    // The letters' pixels as the pixel work reads them, once the layers
+    // stay where they are.
+    for (LabelLayer& layer : label.layers) {
+        layer.pixels = {reinterpret_cast<const std::uint32_t*>(layer.image.constBits()), layer.image.bytesPerLine() / 4,
+                        layer.image.width(), layer.image.height(), layer.inkedColumns.data()};
     }
     return label;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "mapdisplay/PixelLine.h"
+#include "mapdisplay/PixelQueue.h"
 #include "surface/Surface.h"
 
 namespace corvex {
@@ -48,17 +49,16 @@ public:
     static UnitMapping MappingFor(int widthPixels, int heightPixels, UnitExtent extent = kMapExtent);
 
     ImageSurface(int widthPixels, int heightPixels, Colour background = kWhite, UnitExtent extent = kMapExtent);
+    ~ImageSurface() override;
+    ImageSurface(const ImageSurface&) = delete;
+    ImageSurface& operator=(const ImageSurface&) = delete;
 
     // The picture so far (painting resumes with the next operation).
     const QImage& Image() const;
 
     // Draws every operation at once, one by one, with nothing skipped or
     // kept: the reference the quicker drawing must match pixel for pixel.
-    void DrawEachOperation(bool plain) {
-        plain_ = plain;
-        // Nothing drawn plainly is marked as drawn over the kept layer.
-        if (plain) keptShown_ = false;
-    }
+    void DrawEachOperation(bool plain);
 
     // This surface draws one picture and no other: a layer meant for the next
     // pictures is drawn into this one alone, not kept as well (a copy of the
@@ -102,6 +102,8 @@ private:
     // A line two pixels wide with square ends, set straight by the pixel
     // walker, in the plain drawing too.
     void TwoPixelLine(QPointF from, QPointF to, Colour colour);
+    // DrawPixelLine's pixels, in their place in the order of the pixel work.
+    void SetPixelLine(const PixelRows& rows, QPointF from, QPointF to, std::uint32_t value);
     double PenPixels() const { return PenPixels(lineWidth_); }
     // How far beyond the image a line's geometry may lie and still set a
     // pixel (its width and square caps, with room to spare).
@@ -122,6 +124,7 @@ private:
         // Row by row, the columns from the first pixel set to the last
         // (first and end, none when equal).
         std::vector<std::pair<int, int>> inkedColumns;
+        PixelLayer pixels;  // the two above, as the pixel work reads them
     };
     struct RenderedLabel {
         std::vector<LabelLayer> layers;
@@ -153,6 +156,15 @@ private:
     void MarkLineDrawn(QPointF from, QPointF to, double halfWidth);
     // Puts the kept layer's pixels back where they were drawn over.
     void RestoreDrawnOver();
+    // Copies the pixels of `from` into `to`, of the same layout.
+    void CopyPixels(const QImage& from, QImage& to);
+    // Whether the pixel work has a helper thread: not in the plain drawing,
+    // which is the reference, nor where the system has one core.
+    bool Helped() const;
+    // The whole picture's work (a fill, a copy) is shared out in stripes of
+    // rows between the cores.
+    static constexpr int kStripeRows = 64;
+    int Stripes() const { return (image_.height() + kStripeRows - 1) / kStripeRows; }
 
     QImage image_;
     // One painter for a run of operations; opening one per line would cost
@@ -202,12 +214,17 @@ private:
     int drawnBlockShift_ = kDrawnBlockShift;
     double drawnWide_ = 1, drawnHigh_ = 1;  // the picture's size
     std::vector<std::uint64_t> drawnBlocks_;
+    // The blocks being put back, while the next drawing marks drawnBlocks_.
+    std::vector<std::uint64_t> restoredBlocks_;
     // The pixels of image_, when taken since the last Image().
     mutable PixelRows rows_;
     Colour convertedColour_ = 0;
     std::uint32_t convertedPixel_ = 0xff000000;  // the pixel of colour 0
     // By text, font size and colour.
     std::unordered_map<std::string, RenderedLabel> labels_;
+    // The pixel work, done in its order on a helper thread. Last, so that
+    // its work is done before the pixels and letters it uses go.
+    std::unique_ptr<PixelQueue> queue_;
 };
 
 }  // namespace corvex

@@ -174,6 +174,12 @@ TEST(PixelLine, RandomLinesFollowTheRule) {
         line << std::setprecision(17) << x1 << "," << y1 << " " << x2 << "," << y2;
         ASSERT_EQ(picture.Inked(), ByTheRule(kWide, kHigh, x1, y1, x2, y2)) << line.str();
         ASSERT_TRUE(picture.GuardIntact()) << line.str();
+        // The pixels of the ends alone give the same line.
+        Picture between(kWide, kHigh);
+        DrawPixelLineBetween(between.Rows(), static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1)),
+                             static_cast<int>(std::floor(x2)), static_cast<int>(std::floor(y2)), kInk);
+        ASSERT_EQ(between.Inked(), picture.Inked()) << line.str();
+        ASSERT_TRUE(between.GuardIntact()) << line.str();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSize>
 #include <filesystem>
+#include <limits>
 
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
@@ -126,6 +127,29 @@ TEST_F(FastDrawingTest, TheStartUpPictureHasThePixelsOfThePlainDrawing) {
         EXPECT_TRUE(fast.Image() == plain.Image()) << size.width() << " x " << size.height();
     }
     EXPECT_TRUE(platform.messages.empty());
+}
+
+// Filled boxes are set straight into the pixels: the painter's pixels for
+// boxes between pixels, beyond the picture, of any size, and none for one
+// whose edges are not numbers.
+TEST_F(FastDrawingTest, FilledBoxesHaveThePixelsOfThePlainDrawing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double huge = 1e7;
+    const struct {
+        double x1, y1, x2, y2;
+    } boxes[] = {
+        {200, 6800, 1900, 8080},    {1233.3, 31.7, 4601.9, 359.2}, {4500, 8800, 200, 8080}, {-500, -700, 300, 250},
+        {11900, 9300, 12600, 9900}, {-huge, 4000, huge, 4100},     {nan, 100, 600, 700},    {100, 100, 600, nan},
+    };
+    for (const auto& box : boxes) {
+        ImageSurface plain(733, 411), fast(733, 411);
+        plain.DrawEachOperation(true);
+        for (ImageSurface* surface : {&plain, &fast}) {
+            surface->Line(0, 0, 12000, 9450, kRed);
+            surface->Box(box.x1, box.y1, box.x2, box.y2, kPaleCyan, true);
+        }
+        EXPECT_TRUE(fast.Image() == plain.Image()) << box.x1 << ", " << box.y1 << " to " << box.x2 << ", " << box.y2;
+    }
 }
 
 // A Clear erases what was drawn even when nothing is drawn after it.
