@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -45,8 +46,13 @@ HomeOutlinesPreload::HomeOutlinesPreload(const std::string& cacheFolder) {
         thread_ = std::thread([cacheFolder] {
             // In the order the start-up window draws them, which waits for
             // a file still being read here rather than read it again.
-            for (const char* name : {kRegionOutlineFile, kStateBordersFile}) {
-                (void)LoadOutlineThroughCache(name, cacheFolder);
+            // A file that cannot be read here (no memory for it) is read
+            // again where it is drawn: nothing may leave this thread.
+            try {
+                for (const char* name : {kRegionOutlineFile, kStateBordersFile}) {
+                    (void)LoadOutlineThroughCache(name, cacheFolder);
+                }
+            } catch (const std::exception&) {
             }
         });
     } catch (const std::system_error&) {
