@@ -45,13 +45,7 @@ public:
             DrawPixelLineBetween(rows, column1, row1, column2, row2, value);
             return;
         }
-        Op& op = Next(rows);
-        op.kind = Kind::kLine;
-        op.value = value;
-        op.a = column1;
-        op.b = row1;
-        op.c = column2;
-        op.d = row2;
+        Next(rows) = Op{column1, row1, column2, row2, value, Kind::kLine};
     }
     // The pixels from (left, top) up to but not including (right, bottom),
     // all within the rows.
@@ -60,13 +54,7 @@ public:
             FillNow(rows, left, top, right, bottom, value);
             return;
         }
-        Op& op = Next(rows);
-        op.kind = Kind::kFill;
-        op.value = value;
-        op.a = left;
-        op.b = top;
-        op.c = right;
-        op.d = bottom;
+        Next(rows) = Op{left, top, right, bottom, value, Kind::kFill};
     }
     // `layer` laid over the pixels with its top left at (x, y), where it
     // falls within the rows; the layer must last until the work is done.
@@ -76,11 +64,8 @@ public:
             return;
         }
         Op& op = Next(rows);
-        op.kind = Kind::kBlend;
-        op.value = static_cast<std::uint32_t>(current_->layers.size());
+        op = Op{x, y, 0, 0, static_cast<std::uint32_t>(current_->layers.size()), Kind::kBlend};
         current_->layers.push_back(&layer);
-        op.a = x;
-        op.b = y;
     }
     // Work in `parts` parts that may be done in any order, in this place of
     // the order: this thread does parts until none is left and returns
