@@ -1,14 +1,15 @@
 #include "dxlog/Adif.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <optional>
 
 #include "dxlog/DxLog.h"
 #include "foundation/BuildInfo.h"
+#include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "foundation/Text.h"
 #include "listening/SunTimes.h"
@@ -24,12 +25,6 @@ constexpr const char* kHoursField = "APP_CORVEX_HOURS";
 constexpr const char* kE50Field = "APP_CORVEX_E50";
 constexpr const char* kHomeLatField = "APP_CORVEX_HOME_LAT";
 constexpr const char* kHomeLonField = "APP_CORVEX_HOME_LON";
-
-std::string Printed(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 void Field(std::string& out, const std::string& name, const std::string& value) {
     if (value.empty()) return;
@@ -163,7 +158,7 @@ std::string WriteAdif(const std::vector<LogEntry>& entries, int64_t exportedUtc)
     for (const LogEntry& e : entries) {
         const std::string moment = LogMomentText(e.Utc);  // YYYY-MM-DDTHH:MMZ
         Field(out, "CALL", e.Call);
-        Field(out, "FREQ", Printed("%.4f", e.FrequencyKhz / 1000.0));
+        Field(out, "FREQ", FixedDecimals(e.FrequencyKhz / 1000.0, 4));
         Field(out, "MODE", "AM");
         Field(out, "SWL", "Y");
         Field(out, "QSO_DATE", moment.substr(0, 4) + moment.substr(5, 2) + moment.substr(8, 2));
@@ -171,16 +166,16 @@ std::string WriteAdif(const std::vector<LogEntry>& entries, int64_t exportedUtc)
         Field(out, "QTH", e.City);
         Field(out, "STATE", e.State);
         Field(out, "COUNTRY", e.Country);
-        Field(out, "DISTANCE", Printed("%.1f", e.DistanceKm));
-        Field(out, "ANT_AZ", Printed("%.1f", e.AimDeg));
+        Field(out, "DISTANCE", FixedDecimals(e.DistanceKm, 1));
+        Field(out, "ANT_AZ", FixedDecimals(e.AimDeg, 1));
         Field(out, "MY_GRIDSQUARE", MaidenheadLocator(e.HomeLat, e.HomeLon));
         // COMMENT is one line; a note of several lines goes to NOTES.
         Field(out, e.Note.find_first_of("\r\n") == std::string::npos ? "COMMENT" : "NOTES", e.Note);
         Field(out, "QSL_RCVD", e.Qsl ? "Y" : "N");
         Field(out, kHoursField, e.Hours);
-        if (e.E50) Field(out, kE50Field, Printed("%.2f", *e.E50));
-        Field(out, kHomeLatField, Printed("%.6f", e.HomeLat));
-        Field(out, kHomeLonField, Printed("%.6f", e.HomeLon));
+        if (e.E50) Field(out, kE50Field, FixedDecimals(*e.E50, 2));
+        Field(out, kHomeLatField, FixedDecimals(e.HomeLat, 6));
+        Field(out, kHomeLonField, FixedDecimals(e.HomeLon, 6));
         out += "<EOR>\n";
     }
     return out;

@@ -1,5 +1,6 @@
 #include "foundation/NumberForms.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -86,9 +87,11 @@ std::string PrintedNumber(float value) { return ShortNumber(value) + " "; }
 std::string SessionDisplayNumber(float value) { return (Negative(value) ? "-" : " ") + UnsignedGeneral(value) + " "; }
 
 std::string FixedDecimals(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    std::string result = text;
+    // Sized by the number itself: a large value (a distance of 1e300 in an
+    // imported log) has hundreds of digits, and a cut text is another number.
+    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    std::string result(static_cast<size_t>(std::max(length, 0)), '\0');
+    std::snprintf(result.data(), result.size() + 1, "%.*f", decimals, value);
     // A value that rounds to zero prints without a sign.
     if (result[0] == '-' && result.find_first_not_of("-0.") == std::string::npos) result.erase(0, 1);
     return result;

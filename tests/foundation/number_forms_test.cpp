@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "foundation/NumberForms.h"
 
 namespace corvex {
@@ -38,6 +41,19 @@ TEST(NumberForms, PlainFormNeverUsesAnExponent) {
     EXPECT_EQ(PlainNumber(1e10f), "10000000000");
     EXPECT_EQ(PlainNumber(0.00002f), "0.00002");
     EXPECT_EQ(PlainNumber(-1.235f), "-1.235");
+}
+
+TEST(NumberForms, FixedDecimalsKeepEveryDigit) {
+    EXPECT_EQ(FixedDecimals(2213.46, 1), "2213.5");
+    EXPECT_EQ(FixedDecimals(-1.25, 2), "-1.25");
+    EXPECT_EQ(FixedDecimals(-0.004, 2), "0.00");  // no negative zero
+    // Far longer than any buffer a table would need: cut, it would read
+    // back as another number.
+    for (const double large : {1e300, -1e100, 9.87654321e62}) {
+        const std::string text = FixedDecimals(large, 1);
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), large) << text;
+        EXPECT_EQ(text.substr(text.size() - 2), ".0");
+    }
 }
 
 TEST(NumberForms, SessionFileForms) {

@@ -142,6 +142,27 @@ TEST(Adif, TextThatIsNotAdifAddsNothing) {
     EXPECT_TRUE(testing::FolderListing(here.Path()).empty());
 }
 
+TEST(Adif, NumbersOfAnyLengthReadBackAsTheyWere) {
+    // A distance, aim and home from a careless logger, hundreds of digits
+    // long when written with their decimals.
+    const std::string text =
+        "<CALL:4>KTOW <FREQ:5>1.000 <QSO_DATE:8>20261201 <TIME_ON:4>0500 <DISTANCE:5>1e300 <ANT_AZ:6>-1e200 "
+        "<APP_CORVEX_HOME_LAT:6>1e-300 <APP_CORVEX_HOME_LON:5>7e250 <APP_CORVEX_E50:6>-2e150 <EOR>";
+    const AdifReading first = ReadAdif(text, 0, 0);
+    ASSERT_EQ(first.entries.size(), 1U) << first.problem;
+    const std::string exported = WriteAdif(first.entries, 0);
+    const AdifReading again = ReadAdif(exported, 0, 0);
+    ASSERT_EQ(again.entries.size(), 1U) << again.problem;
+    const LogEntry& a = first.entries[0];
+    const LogEntry& b = again.entries[0];
+    EXPECT_EQ(b.DistanceKm, a.DistanceKm);
+    EXPECT_EQ(b.AimDeg, a.AimDeg);
+    EXPECT_EQ(b.HomeLat, 0);  // six decimals
+    EXPECT_EQ(b.HomeLon, a.HomeLon);
+    EXPECT_EQ(b.E50, a.E50);
+    EXPECT_EQ(WriteAdif(again.entries, 0), exported);
+}
+
 TEST(Adif, MaidenheadLocators) {
     const struct {
         double lat, lonWest;
