@@ -27,9 +27,10 @@ namespace {
 constexpr int kBands = 4;
 // Below this many rows a band is not worth a thread.
 constexpr int kLeastBandRows = 64;
-// A band's deflate blocks end after this many symbols, each with Huffman
-// codes of its own: small enough to follow what the rows hold, large enough
-// that the codes' description costs little.
+// A band's deflate block ends with the first row that takes it past this
+// many symbols; each block has Huffman codes of its own: few enough symbols
+// to follow what the rows hold, enough that the codes' description costs
+// little.
 constexpr int kBlockSymbols = 1 << 14;
 
 // Deflate's longest copy, and its shortest.
