@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,57 @@ QImage Drawing() {
     return image;
 }
 
+QImage OneColour(int width, int height, QImage::Format format, QRgb colour) {
+    QImage image(width, height, format);
+    image.fill(colour);
+    return image;
+}
+
+// Rows of runs of a few colours, each run 1 to 200 pixels long, and rows of
+// one colour: the runs of zero bytes between the colours' differences take
+// every length, across the longest copy deflate has.
+QImage Runs() {
+    const QRgb colours[] = {qRgb(255, 255, 255), qRgb(255, 255, 0), qRgb(0, 255, 255), qRgb(7, 8, 9)};
+    QImage image(1000, 300, QImage::Format_RGB32);
+    std::mt19937 random(11);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const bool plain = y % 10 == 0;
+        for (int x = 0; x < image.width();) {
+            const QRgb colour = colours[random() % 4];
+            const int run = plain ? image.width() : 1 + static_cast<int>(random() % 200);
+            for (int end = std::min(x + run, image.width()); x < end; ++x) row[x] = colour;
+        }
+    }
+    return image;
+}
+
+// One row whose left-neighbour differences are the bytes 2 to 17 in a mixed
+// order, byte k as often as the (k+1)-th Fibonacci number (2, 3, 5, ...):
+// with the row's filter type byte and the block's end once each, the
+// Huffman code these counts call for is 17 bits deep, and deflate's codes
+// go to 15.
+QImage SkewedBytes() {
+    std::vector<unsigned char> bytes;
+    for (unsigned count = 2, before = 1, k = 2; k <= 17; ++k) {
+        bytes.insert(bytes.end(), count, static_cast<unsigned char>(k));
+        const unsigned next = count + before;
+        before = count;
+        count = next;
+    }
+    std::shuffle(bytes.begin(), bytes.end(), std::mt19937(3));
+    QImage image(static_cast<int>(bytes.size() / 3), 1, QImage::Format_RGB32);
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(0));
+    int r = 0, g = 0, b = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        r = (r + bytes[x * 3]) % 256;
+        g = (g + bytes[x * 3 + 1]) % 256;
+        b = (b + bytes[x * 3 + 2]) % 256;
+        row[x] = qRgb(r, g, b);
+    }
+    return image;
+}
+
 std::uint32_t BigEndianAt(const QByteArray& bytes, qsizetype at) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
     return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
@@ -85,6 +137,10 @@ TEST(PngEncoding, DecodesToTheSamePixels) {
         {"rows in bands of unequal height", Noise(61, 1203, QImage::Format_RGB32)},
         {"a drawing", Drawing()},
         {"premultiplied alpha", translucent.convertToFormat(QImage::Format_ARGB32_Premultiplied)},
+        {"runs of every length", Runs()},
+        {"one colour, black", OneColour(700, 200, QImage::Format_RGB32, qRgb(0, 0, 0))},
+        {"a clear picture", OneColour(300, 100, QImage::Format_ARGB32, qRgba(0, 0, 0, 0))},
+        {"bytes too skewed for deflate's longest code", SkewedBytes()},
     };
     for (const auto& c : cases) {
         const QByteArray png = EncodePng(c.image);
