@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -249,7 +250,25 @@ void frmPlot::keyPressEvent(QKeyEvent* event) {
 
 void frmPlot::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!firstMapDrawn_) resizeTimer_.start(FirstMapWaitMs());
+    if (firstMapDrawn_) return;
+    // Where the shown size is final the first map is drawn as the window is
+    // first exposed: the platform has given it that size by then, and the
+    // window's first paint, just after, shows the map (painting the empty
+    // window first cost a start some 15-20 ms). The wait is for where the
+    // size settles later, or no exposure comes.
+    if (ShownSizeIsFinal() && windowHandle()) windowHandle()->installEventFilter(this);
+    resizeTimer_.start(kFirstMapSettleMs);
+}
+
+bool frmPlot::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        if (!firstMapDrawn_ && !exiting_ && isVisible()) DrawFirstMapOnce();
+        // The controls ask to be painted once more after their showing; taken
+        // now, this paint covers them instead of a second whole one after it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmPlot::DrawFirstMapOnce() {
