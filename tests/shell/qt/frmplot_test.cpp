@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -225,6 +226,13 @@ TEST_F(PlotWindowTest, TheWindowsFirstPaintShowsItsFirstMapAndIsItsOnlyWholeOne)
     EXPECT_EQ(paints.beforeFirstMap, 0);
     EXPECT_EQ(paints.whole, 1);
     EXPECT_EQ(window_->Map().Image().size(), window_->Map().size());
+    // The window's store, made before that paint, holds the map where no
+    // control lies over it.
+    QPaintDevice* device = window_->backingStore()->paintDevice();
+    ASSERT_EQ(device->devType(), QInternal::Image);
+    const QImage& store = *static_cast<QImage*>(device);
+    const QRect clear(window_->width() / 2, 0, window_->width() / 2, window_->height());
+    EXPECT_TRUE(store.copy(clear) == window_->Map().Image().copy(clear).convertToFormat(store.format()));
 }
 
 TEST_F(PlotWindowTest, OnAWideWindowTheCommandColumnStandsLeftOfTheMap) {
