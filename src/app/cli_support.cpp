@@ -142,7 +142,7 @@ int WritePngFile(const std::string& path, const QImage& image, std::ostream& err
 
 void LeaveAfterSuccess(std::ostream& out, std::ostream& err) {
     // A cache file still being written is part of what the run leaves behind.
-    FinishCourseCacheWrites();
+    FinishCacheWrites();
     out.flush();
     err.flush();
     std::cout.flush();

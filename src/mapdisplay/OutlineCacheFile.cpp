@@ -10,6 +10,7 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "computations/GreatCircle.h"
@@ -432,6 +433,14 @@ void WriteCourseCache(const std::shared_ptr<const OutlinePoints>& points, const 
     });
 }
 
-void FinishCourseCacheWrites() { Writes().Finish(); }
+void WriteCacheFileLater(std::string path, std::string bytes) {
+    Writes().Start([path = std::move(path), bytes = std::move(bytes)] {
+        std::error_code error;
+        fs::create_directories(fs::path(path).parent_path(), error);
+        if (!error) (void)WriteCacheFile(path, bytes);
+    });
+}
+
+void FinishCacheWrites() { Writes().Finish(); }
 
 }  // namespace corvex

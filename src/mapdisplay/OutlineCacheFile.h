@@ -40,7 +40,7 @@ std::string OutlineCachePath(const std::string& cacheFolder, const std::string& 
 // plain reading): kept ones at once; otherwise from its cache file in
 // `cacheFolder` when that one is whole and of the file as it is; otherwise
 // parsed, and the cache file written when the parse is complete (on a
-// thread of its own; FinishCourseCacheWrites waits for it). Both the points
+// thread of its own; FinishCacheWrites waits for it). Both the points
 // and their terms are then kept in memory. An empty `cacheFolder`
 // reads and writes no cache file. Null as for LoadOutlineFile.
 std::shared_ptr<const OutlinePoints> LoadOutlineThroughCache(const std::string& fileName,
@@ -86,8 +86,13 @@ bool LoadCoursesThroughCache(const std::shared_ptr<const OutlinePoints>& points,
 // is not kept waiting; the program waits for the write at its end.
 void WriteCourseCache(const std::shared_ptr<const OutlinePoints>& points, const OutlineCourses& courses,
                       const std::string& cacheFolder);
-// Waits for the cache files being written: the courses', and the points'
-// of a file parsed anew.
-void FinishCourseCacheWrites();
+// Writes `bytes` as the cache file `path` (WriteCacheFile), its folder made
+// first, on a thread of its own as the outline caches are: the start-up
+// window's stored picture. A file that cannot be written is made anew by
+// the next start.
+void WriteCacheFileLater(std::string path, std::string bytes);
+// Waits for every cache file being written: the courses', the points' of a
+// file parsed anew and those of WriteCacheFileLater.
+void FinishCacheWrites();
 
 }  // namespace corvex

@@ -15,13 +15,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <type_traits>
 
 #include "datafiles/WholeFile.h"
+#include "mapdisplay/OutlineCacheFile.h"
 #include "mapdisplay/PixelLine.h"
 #include "mapdisplay/PixelQueue.h"
 #include "mapdisplay/qt/PictureOnHugePages.h"
@@ -505,10 +504,10 @@ void ImageSurface::DrawStoredLayer(const std::string& file, const std::string& k
     for (int y = 0; y < image_.height(); ++y)
         bytes.append(reinterpret_cast<const char*>(image_.constScanLine(y)), rowBytes);
     AppendWholeFileChecksum(bytes);
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    // A picture that cannot be stored is drawn again next time, nothing more.
-    if (!error) (void)WriteCacheFile(path, bytes);
+    // Written on a thread of its own, so that a first start's window does not
+    // wait for the 4 MB; a picture that cannot be stored is drawn again next
+    // time, nothing more.
+    WriteCacheFileLater(path, std::move(bytes));
 }
 
 void ImageSurface::LineTo(double x, double y, Colour colour) { Line(lastX_, lastY_, x, y, colour); }

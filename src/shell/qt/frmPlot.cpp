@@ -1,6 +1,7 @@
 #include "shell/qt/frmPlot.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -23,6 +25,7 @@
 #include "dialogs/qt/frmShowHets.h"
 #include "dxlog/qt/frmLog.h"
 #include "dxlog/qt/frmLogEntry.h"
+#include "foundation/HugePages.h"
 #include "foundation/NumberForms.h"
 #include "foundation/Session.h"
 #include "listening/MomentView.h"
@@ -62,6 +65,23 @@ bool ShownSizeIsFinal() {
 }
 // How long the first map waits after the window is shown or resized.
 int FirstMapWaitMs() { return ShownSizeIsFinal() ? 0 : kFirstMapSettleMs; }
+
+// The window's store of pixels, made at its size before its first paint and,
+// where it is a picture of its own, on huge pages with its pages made at
+// once: that paint filled the 8 MB store a fresh page at a time, some 2000
+// faults, half of a start's.
+void MakeStoreOnHugePages(QWidget& window) {
+    QBackingStore* store = window.backingStore();
+    if (!store || store->size() == window.size()) return;
+    store->resize(window.size());
+    QPaintDevice* device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return;
+    const QImage& picture = *static_cast<QImage*>(device);
+    // Advice only: the pixels themselves are neither read nor written.
+    void* pixels = const_cast<uchar*>(picture.constBits());
+    AdviseHugePages(pixels, static_cast<size_t>(picture.sizeInBytes()));
+    MakePagesAtOnce(pixels, static_cast<size_t>(picture.sizeInBytes()));
+}
 
 // Pixels between the command column and a window opened beside it.
 constexpr int kBesideCommandsGap = 8;
@@ -249,7 +269,28 @@ void frmPlot::keyPressEvent(QKeyEvent* event) {
 
 void frmPlot::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!firstMapDrawn_) resizeTimer_.start(FirstMapWaitMs());
+    if (firstMapDrawn_) return;
+    // Where the shown size is final the first map is drawn as the window is
+    // first exposed: the platform has given it that size by then, and the
+    // window's first paint, just after, shows the map (painting the empty
+    // window first cost a start some 15-20 ms). The wait is for where the
+    // size settles later, or no exposure comes.
+    if (ShownSizeIsFinal() && windowHandle()) windowHandle()->installEventFilter(this);
+    resizeTimer_.start(kFirstMapSettleMs);
+}
+
+bool frmPlot::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        if (!firstMapDrawn_ && !exiting_ && isVisible()) {
+            MakeStoreOnHugePages(*this);
+            DrawFirstMapOnce();
+        }
+        // The controls ask to be painted once more after their showing; taken
+        // now, this paint covers them instead of a second whole one after it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmPlot::DrawFirstMapOnce() {

@@ -122,7 +122,7 @@ TEST_F(OutlineCacheTest, BytesOfAnotherFileLayoutOrDamagedAreRefused) {
 TEST_F(OutlineCacheTest, AFirstLoadWritesTheCacheAndTheNextReadsIt) {
     NewStamp();
     ASSERT_TRUE(LoadOutlineThroughCache("REGION2.dat", CacheFolder().string()));
-    FinishCourseCacheWrites();  // the points' file is written on a thread of its own
+    FinishCacheWrites();  // the points' file is written on a thread of its own
     const std::string written = ReadAll(CacheFile());
     ASSERT_TRUE(ReadOutlineCacheBytes(written, stamp_, "REGION2.dat"));
 
@@ -148,7 +148,7 @@ TEST_F(OutlineCacheTest, ADamagedCutOrOlderCacheIsParsedAgainAndRewritten) {
         const auto points = LoadOutlineThroughCache("REGION2.dat", CacheFolder().string());
         ASSERT_TRUE(points) << c.name;
         ExpectSamePoints(*points, *parsed_);
-        FinishCourseCacheWrites();
+        FinishCacheWrites();
         EXPECT_TRUE(ReadOutlineCacheBytes(ReadAll(CacheFile()), stamp_, "REGION2.dat")) << c.name;
     }
 }
@@ -297,7 +297,7 @@ TEST_F(CourseCacheTest, ADamagedCutOrOlderFileIsComputedAgainAndRewritten) {
         courses.Finish();
         EXPECT_TRUE(courses.Computed()) << c.name;
         WriteCourseCache(parsed_, courses, CacheFolder().string());
-        FinishCourseCacheWrites();
+        FinishCacheWrites();
         const auto written = ReadCourseCacheBytes(ReadAll(path), stamp_, view_, parsed_->items.size());
         ASSERT_TRUE(written) << c.name;
         ExpectSameCourses(*written->table, *courses.Courses());
@@ -312,7 +312,7 @@ TEST_F(CourseCacheTest, CoursesOfAnotherStampOrWithoutACacheFolderAreNotWritten)
     // The outline file changed since its points were read.
     NewStamp();
     WriteCourseCache(parsed_, courses, CacheFolder().string());
-    FinishCourseCacheWrites();
+    FinishCacheWrites();
     EXPECT_EQ(testing::FolderListing(folder_.Path()), std::vector<std::string>{"REGION2.dat"});
 }
 

@@ -117,7 +117,7 @@ TEST_F(OutlineDrawingTest, TheFirstMapAroundHomeWritesItsCourses) {
     std::filesystem::remove(path);
     const std::string stamp = OutlineFileStamp("REGION2.dat");
     auto coursesOnDisk = [&] {
-        FinishCourseCacheWrites();
+        FinishCacheWrites();
         std::ifstream in(path, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         return ReadCourseCacheBytes(bytes, stamp, HomeView(session_), 4).has_value();

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "mapdisplay/OutlineCacheFile.h"
 #include "mapdisplay/qt/ImageSurface.h"
 #include "support/InDirectory.h"
 
@@ -30,6 +31,7 @@ protected:
             layer.Line(5000, 100, 300, 8000, kAzure);
             return good;
         });
+        FinishCacheWrites();  // the picture is stored on a thread of its own
         // What follows the layer starts from the state the layer left.
         surface.Circle(6000, 4500, 300, kRed);
         return surface.Image();

@@ -63,7 +63,7 @@ TEST(HomeOutlinesPreload, ReadsTheCacheFileOrElseParsesAndWritesIt) {
     ASSERT_FALSE(KeptOutlinePoints(statesStamp));
 
     { const HomeOutlinesPreload preload(cache); }
-    FinishCourseCacheWrites();
+    FinishCacheWrites();
 
     const auto region = KeptOutlinePoints(regionStamp);
     ASSERT_TRUE(region);

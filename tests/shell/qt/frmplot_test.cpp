@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -194,6 +196,43 @@ TEST_F(PlotWindowTest, TheFirstMapIsDrawnOnceAtTheShownWindowsFinalSize) {
     };
     EXPECT_GT(calls(first), 0);
     EXPECT_EQ(calls(first), calls(once));
+}
+
+// Counts the map's paints, and those before the first map was drawn.
+class MapPaints : public QObject {
+public:
+    explicit MapPaints(frmPlot& window) : window_(window) { window.Map().installEventFilter(this); }
+    int whole = 0;           // paints of the whole map
+    int beforeFirstMap = 0;  // paints while the first map was not drawn yet
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        if (!window_.FirstMapDrawn()) ++beforeFirstMap;
+        if (static_cast<QPaintEvent*>(event)->rect() == window_.Map().rect()) ++whole;
+        return false;
+    }
+
+private:
+    frmPlot& window_;
+};
+
+TEST_F(PlotWindowTest, TheWindowsFirstPaintShowsItsFirstMapAndIsItsOnlyWholeOne) {
+    window_ = std::make_unique<frmPlot>(s_, platform_, &recorded_);
+    MapPaints paints(*window_);
+    window_->showMaximized();  // as the start-up window opens it
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->FirstMapDrawn(); }, 5000));
+    QTest::qWait(200);  // every update the showing asked for is painted by now
+    EXPECT_EQ(paints.beforeFirstMap, 0);
+    EXPECT_EQ(paints.whole, 1);
+    EXPECT_EQ(window_->Map().Image().size(), window_->Map().size());
+    // The window's store, made before that paint, holds the map where no
+    // control lies over it.
+    QPaintDevice* device = window_->backingStore()->paintDevice();
+    ASSERT_EQ(device->devType(), QInternal::Image);
+    const QImage& store = *static_cast<QImage*>(device);
+    const QRect clear(window_->width() / 2, 0, window_->width() / 2, window_->height());
+    EXPECT_TRUE(store.copy(clear) == window_->Map().Image().copy(clear).convertToFormat(store.format()));
 }
 
 TEST_F(PlotWindowTest, OnAWideWindowTheCommandColumnStandsLeftOfTheMap) {
