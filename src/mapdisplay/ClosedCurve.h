@@ -2,12 +2,46 @@
 // A pattern's closed curve, as the map, the printed map and the printed
 // station page draw it.
 
+#include <array>
+#include <cstddef>
+
 #include "surface/Surface.h"
 
 namespace corvex {
 
-struct CurvePoint {
-    float x = 0, y = 0;
+// The lines of a curve, gathered into runs of one colour that go to the
+// surface as one polyline each: a pattern's 180 lines in one call instead of
+// a call each.
+class CurveLines {
+public:
+    explicit CurveLines(Surface& surface) : surface_(surface) {}
+    CurveLines(const CurveLines&) = delete;
+    CurveLines& operator=(const CurveLines&) = delete;
+    ~CurveLines() { Flush(); }
+
+    void Start(CurvePoint point) {
+        Flush();
+        points_[0] = point;
+        count_ = 1;
+    }
+    // A line from the last point to `point`.
+    void To(CurvePoint point, Colour colour) {
+        if (count_ > 1 && (colour != colour_ || count_ == points_.size())) Flush();
+        colour_ = colour;
+        points_[count_++] = point;
+    }
+    // Draws the lines gathered so far; the next line starts at their end.
+    void Flush() {
+        if (count_ > 1) surface_.Polyline({points_.data(), count_}, colour_);
+        points_[0] = points_[count_ - 1];
+        count_ = 1;
+    }
+
+private:
+    Surface& surface_;
+    std::array<CurvePoint, 192> points_{};
+    size_t count_ = 1;
+    Colour colour_ = kBlack;
 };
 
 // The curve through the bearings 0, step, 2 step, ... below 360 degrees:
@@ -17,21 +51,20 @@ struct CurvePoint {
 // the closing one that of the last point.
 template <typename PointAt, typename ColourAt>
 void DrawClosedCurve(Surface& surface, int step, PointAt pointAt, ColourAt colourAt) {
-    CurvePoint first, previous;
+    CurveLines lines(surface);
+    CurvePoint first;
     Colour previousColour = kBlack;
     for (int a = 0; a < 360; a += step) {
         const CurvePoint point = pointAt(a);
         const Colour colour = colourAt(point);
         if (a == 0) {
             first = point;
-            surface.Line(point.x, point.y, point.x, point.y, colour);
-        } else {
-            surface.Line(previous.x, previous.y, point.x, point.y, colour);
+            lines.Start(point);
         }
-        previous = point;
+        lines.To(point, colour);
         previousColour = colour;
     }
-    surface.Line(previous.x, previous.y, first.x, first.y, previousColour);
+    lines.To(first, previousColour);
 }
 
 }  // namespace corvex

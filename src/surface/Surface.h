@@ -2,8 +2,10 @@
 // The drawing surface every map is drawn on: 12000 x 9000 user units, origin
 // at the top left, y downwards; it keeps what is drawn until cleared.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "foundation/Palette.h"
@@ -20,6 +22,11 @@ struct UnitArea {
     double Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
+// A point of a curve, in user units.
+struct CurvePoint {
+    float x = 0, y = 0;
+};
+
 class Surface {
 public:
     virtual ~Surface() = default;
@@ -30,6 +37,13 @@ public:
     virtual void Line(double x1, double y1, double x2, double y2, Colour colour) = 0;
     // A line from the end of the previous line.
     virtual void LineTo(double x, double y, Colour colour) = 0;
+    // A line from each of `points` to the next, in one colour: the same as
+    // drawing them one by one, which a surface of pixels does in one go.
+    virtual void Polyline(std::span<const CurvePoint> points, Colour colour) {
+        for (size_t i = 1; i < points.size(); ++i) {
+            Line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, colour);
+        }
+    }
     virtual void Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) = 0;
     virtual void Circle(double x, double y, double radius, Colour colour) = 0;
     // Sets one dot and moves the text position there.

@@ -153,8 +153,7 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
         const QPointF to = mapping_.ToPixels(x2, y2);
         // Both ends beyond one edge: no pixel to walk (the patterns of a
         // busy channel's distant stations).
-        if ((from.x() < 0 && to.x() < 0) || (from.y() < 0 && to.y() < 0) ||
-            (from.x() >= drawnWide_ && to.x() >= drawnWide_) || (from.y() >= drawnHigh_ && to.y() >= drawnHigh_)) {
+        if (BeyondOneEdge(from, to)) {
             cleared_ = false;
             return;
         }
@@ -166,19 +165,37 @@ void ImageSurface::Line(double x1, double y1, double x2, double y2, Colour colou
     WideLine(x1, y1, x2, y2, colour);
 }
 
-void ImageSurface::SetPixelLine(const PixelRows& rows, QPointF from, QPointF to, std::uint32_t value) {
-    // The pixels of its ends are all the line's pixels depend on.
-    const double column1 = std::floor(from.x()), row1 = std::floor(from.y());
-    const double column2 = std::floor(to.x()), row2 = std::floor(to.y());
-    constexpr double kFar = 1 << 30;
-    if (std::fabs(column1) < kFar && std::fabs(row1) < kFar && std::fabs(column2) < kFar && std::fabs(row2) < kFar) {
-        queue_->Line(rows, static_cast<int>(column1), static_cast<int>(row1), static_cast<int>(column2),
-                     static_cast<int>(row2), value);
-    } else {
-        // Ends beyond any picture, or not numbers: the rare line drawn at once.
-        queue_->Settle();
-        DrawPixelLine(rows, from.x(), from.y(), to.x(), to.y(), value);
+void ImageSurface::Polyline(std::span<const CurvePoint> points, Colour colour) {
+    if (plain_ || PenPixels() != 1 || points.size() < 2) {
+        // The plain drawing, the reference, draws a line at a time.
+        Surface::Polyline(points, colour);
+        return;
     }
+    // The thin lines of Line, each point converted and put on its pixel
+    // once for the two lines it ends and starts: a busy channel's patterns
+    // are some 85 000 lines, most of a replot's drawing.
+    const std::uint32_t value = PixelOf(colour);
+    QPointF from = mapping_.ToPixels(points[0].x, points[0].y);
+    PixelEnd fromPixel = PixelEndOf(from);
+    for (size_t i = 1; i < points.size(); ++i) {
+        const QPointF to = mapping_.ToPixels(points[i].x, points[i].y);
+        const PixelEnd toPixel = PixelEndOf(to);
+        if (!BeyondOneEdge(from, to)) {
+            const PixelRows& rows = Pixels();
+            MarkLineDrawn(from, to, 0);
+            SetPixelLine(rows, from, fromPixel, to, toPixel, value);
+        }
+        from = to;
+        fromPixel = toPixel;
+    }
+    lastX_ = points.back().x;
+    lastY_ = points.back().y;
+    cleared_ = false;
+}
+
+void ImageSurface::SetFarPixelLine(const PixelRows& rows, QPointF from, QPointF to, std::uint32_t value) {
+    queue_->Settle();
+    DrawPixelLine(rows, from.x(), from.y(), to.x(), to.y(), value);
 }
 
 void ImageSurface::WideLine(double x1, double y1, double x2, double y2, Colour colour) {

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -70,6 +72,7 @@ public:
     void Clear() override;
     void Line(double x1, double y1, double x2, double y2, Colour colour) override;
     void LineTo(double x, double y, Colour colour) override;
+    void Polyline(std::span<const CurvePoint> points, Colour colour) override;
     void Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) override;
     void Circle(double x, double y, double radius, Colour colour) override;
     void Point(double x, double y, Colour colour) override;
@@ -102,8 +105,49 @@ private:
     // A line two pixels wide with square ends, set straight by the pixel
     // walker, in the plain drawing too.
     void TwoPixelLine(QPointF from, QPointF to, Colour colour);
+    // Both ends of a line beyond one edge of the picture: no pixel to set.
+    bool BeyondOneEdge(QPointF from, QPointF to) const {
+        return (from.x() < 0 && to.x() < 0) || (from.y() < 0 && to.y() < 0) ||
+               (from.x() >= drawnWide_ && to.x() >= drawnWide_) || (from.y() >= drawnHigh_ && to.y() >= drawnHigh_);
+    }
+    // The pixel a line's end lies in, all DrawPixelLine's pixels depend on;
+    // not Near() where it lies too far for a column or row (or is no number).
+    // Two words, which come back in a register.
+    struct PixelEnd {
+        static constexpr int kFar = std::numeric_limits<int>::min();
+        int column = kFar, row = 0;
+        bool Near() const { return column != kFar; }
+    };
+    static PixelEnd PixelEndOf(QPointF at) {
+        // Rounded down as std::floor rounds, where the pixel's column and row
+        // lie within 2^30 of 0.
+        constexpr double kLimit = 1 << 30;
+        const double x = at.x(), y = at.y();
+        if (!(x >= 1 - kLimit && x < kLimit && y >= 1 - kLimit && y < kLimit)) return {};
+        int column = static_cast<int>(x), row = static_cast<int>(y);
+        column -= x < column;
+        row -= y < row;
+        return {column, row};
+    }
     // DrawPixelLine's pixels, in their place in the order of the pixel work.
-    void SetPixelLine(const PixelRows& rows, QPointF from, QPointF to, std::uint32_t value);
+    void SetPixelLine(const PixelRows& rows, QPointF from, QPointF to, std::uint32_t value) {
+        if (plain_) {
+            // The reference rounds the ends itself.
+            DrawPixelLine(rows, from.x(), from.y(), to.x(), to.y(), value);
+            return;
+        }
+        SetPixelLine(rows, from, PixelEndOf(from), to, PixelEndOf(to), value);
+    }
+    void SetPixelLine(const PixelRows& rows, QPointF from, PixelEnd fromPixel, QPointF to, PixelEnd toPixel,
+                      std::uint32_t value) {
+        if (fromPixel.Near() && toPixel.Near()) {
+            queue_->Line(rows, fromPixel.column, fromPixel.row, toPixel.column, toPixel.row, value);
+        } else {
+            SetFarPixelLine(rows, from, to, value);
+        }
+    }
+    // Ends beyond any picture, or not numbers: the rare line drawn at once.
+    [[gnu::noinline]] void SetFarPixelLine(const PixelRows& rows, QPointF from, QPointF to, std::uint32_t value);
     double PenPixels() const { return PenPixels(lineWidth_); }
     // How far beyond the image a line's geometry may lie and still set a
     // pixel (its width and square caps, with room to spare).

@@ -74,6 +74,12 @@ void QtMapWidget::Line(double x1, double y1, double x2, double y2, Colour colour
     AskRepaint();
 }
 
+void QtMapWidget::Polyline(std::span<const CurvePoint> points, Colour colour) {
+    image_->Polyline(points, colour);
+    if (observer_) observer_->Polyline(points, colour);
+    AskRepaint();
+}
+
 void QtMapWidget::LineTo(double x, double y, Colour colour) {
     image_->LineTo(x, y, colour);
     if (observer_) observer_->LineTo(x, y, colour);

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QWidget>
 #include <memory>
+#include <span>
 
 #include "mapdisplay/qt/ImageSurface.h"
 
@@ -39,6 +40,7 @@ public:
     void Clear() override;
     void Line(double x1, double y1, double x2, double y2, Colour colour) override;
     void LineTo(double x, double y, Colour colour) override;
+    void Polyline(std::span<const CurvePoint> points, Colour colour) override;
     void Box(double x1, double y1, double x2, double y2, Colour colour, bool filled) override;
     void Circle(double x, double y, double radius, Colour colour) override;
     void Point(double x, double y, Colour colour) override;

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 #include "datafiles/SessionFile.h"
 #include "foundation/Session.h"
@@ -149,6 +150,29 @@ TEST_F(FastDrawingTest, FilledBoxesHaveThePixelsOfThePlainDrawing) {
             surface->Box(box.x1, box.y1, box.x2, box.y2, kPaleCyan, true);
         }
         EXPECT_TRUE(fast.Image() == plain.Image()) << box.x1 << ", " << box.y1 << " to " << box.x2 << ", " << box.y2;
+    }
+}
+
+// A polyline of thin lines is set in one go, each point put on its pixel
+// once: the very pixels of its lines drawn one by one, through points left
+// of the picture (whose pixels lie below 0), beyond its other edges, far
+// beyond any picture and no number; the next LineTo starts at its end.
+TEST_F(FastDrawingTest, PolylinesHaveThePixelsOfTheirLinesOneByOne) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<CurvePoint> points = {
+        {100, 100},    {100, 100},   {5000, 3000},  {-3000, 3100}, {-2600, 200},
+        {-2300, 9000}, {6000, 9900}, {13000, 9800}, {13500, -200}, {7000, 200},
+        {2e12f, 4000}, {6000, 4000}, {nan, 500},    {300, 8000},   {11999, 9449},
+    };
+    for (const int width : {1, 2}) {
+        ImageSurface plain(733, 411), fast(733, 411);
+        plain.DrawEachOperation(true);
+        for (ImageSurface* surface : {&plain, &fast}) {
+            surface->SetLineWidth(width);
+            surface->Polyline(points, kRed);
+            surface->LineTo(6000, 4500, kBlue);
+        }
+        EXPECT_TRUE(fast.Image() == plain.Image()) << "width " << width;
     }
 }
 
