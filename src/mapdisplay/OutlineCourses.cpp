@@ -176,14 +176,63 @@ unsigned FarPoints::PointSides(const OutlinePoints& points, const OutlinePointTe
     return UnitSides(&terms.unit[3 * i]);
 }
 
+namespace {
+
+// The chunks of `points` lying wholly from `from` up to `to` (OutlineChunks).
+void MakeChunks(const OutlinePoints& points, const OutlinePointTerms& terms, size_t from, size_t to,
+                OutlineChunks& making) {
+    constexpr size_t kChunk = OutlineChunks::kPoints;
+    const auto& items = points.items;
+    const float* unit = terms.unit.data();
+    for (size_t chunk = (from + kChunk - 1) / kChunk; chunk * kChunk < to; ++chunk) {
+        const size_t begin = chunk * kChunk, end = std::min(items.size(), begin + kChunk);
+        if (end > to) break;
+        size_t centre = begin;
+        while (centre < end && items[centre].Separator) ++centre;
+        if (centre == end) continue;
+        double farthest = 0;
+        for (size_t i = centre; i < end; ++i) {
+            if (items[i].Separator) continue;
+            const double dx = double{unit[3 * i]} - unit[3 * centre],
+                         dy = double{unit[3 * i + 1]} - unit[3 * centre + 1],
+                         dz = double{unit[3 * i + 2]} - unit[3 * centre + 2];
+            farthest = std::max(farthest, dx * dx + dy * dy + dz * dz);
+        }
+        // A margin far beyond the rounding of the sums.
+        making.chunks[chunk] = {static_cast<std::int64_t>(centre), std::sqrt(farthest) + 1e-9};
+    }
+}
+
+}  // namespace
+
 bool FarPoints::PassOver(const OutlinePoints& points, const OutlinePointTerms& terms, size_t i) const {
     if (!active_) return false;
     const unsigned before = i == 0 ? kEverySide : PointSides(points, terms, i - 1);
     return PassOverBetween(before, PointSides(points, terms, i), PointSides(points, terms, i + 1));
 }
 
+unsigned FarPoints::ChunkSides(const float* unit, double chord) const {
+    const double x = unit[0], y = unit[1], z = unit[2];
+    const double up = up_[0] * x + up_[1] * y + up_[2] * z;
+    const double east = kKmPerRadian * (east_[0] * x + east_[1] * y);
+    const double north = kKmPerRadian * (north_[0] * x + north_[1] * y + north_[2] * z);
+    // Each of the three is a unit vector: a point within `chord` of this
+    // one has each component within `chord` of this one's.
+    const double reach = kKmPerRadian * chord;
+    const Bounds& j = withinJump_;
+    if (up + chord < upMin_ || east - reach > j.eastMax || east + reach < j.eastMin || north - reach > j.northMax ||
+        north + reach < j.northMin) {
+        return kFar;
+    }
+    if (up - chord >= upMin_ && east + reach <= shown_.eastMax && east - reach >= shown_.eastMin &&
+        north + reach <= shown_.northMax && north - reach >= shown_.northMin) {
+        return 0;
+    }
+    return kEverySide;
+}
+
 void FarPoints::PassOverStretch(const OutlinePoints& points, const OutlinePointTerms& terms, size_t from, size_t to,
-                                std::uint8_t* passOver) const {
+                                std::uint8_t* passOver, const OutlineChunks* chunks, OutlineChunks* making) const {
     if (!active_) {
         std::fill(passOver, passOver + (to - from), std::uint8_t{0});
         return;
@@ -196,7 +245,30 @@ void FarPoints::PassOverStretch(const OutlinePoints& points, const OutlinePointT
     thread_local std::vector<std::uint8_t> sides;  // sides[i + 1 - from] for point i
     sides.assign(to - from + 2, kEverySide);
     const float* unit = terms.unit.data();
-    for (size_t i = first; i < last; ++i) sides[i + 1 - from] = static_cast<std::uint8_t>(UnitSides(&unit[3 * i]));
+    constexpr size_t kChunk = OutlineChunks::kPoints;
+    for (size_t i = first; i < last;) {
+        const size_t chunk = i / kChunk, end = std::min(items.size(), (chunk + 1) * kChunk);
+        // Most of a map's chunks lie wholly beyond the shown area or inside
+        // it: their points' sides are known without them, but for the two
+        // ends, which their neighbours need.
+        const unsigned chunkSides =
+            chunks && i == chunk * kChunk && end <= last && chunks->chunks[chunk].centre >= 0
+                ? ChunkSides(&unit[3 * chunks->chunks[chunk].centre], chunks->chunks[chunk].chord)
+                : unsigned{kEverySide};
+        if (chunkSides == kEverySide) {
+            for (; i < std::min(end, last); ++i) {
+                sides[i + 1 - from] = static_cast<std::uint8_t>(UnitSides(&unit[3 * i]));
+            }
+            continue;
+        }
+        std::fill(&sides[i + 1 - from], &sides[end + 1 - from], static_cast<std::uint8_t>(chunkSides));
+        if (chunkSides == kFar) {
+            sides[i + 1 - from] = static_cast<std::uint8_t>(UnitSides(&unit[3 * i]));
+            sides[end - from] = static_cast<std::uint8_t>(UnitSides(&unit[3 * (end - 1)]));
+        }
+        i = end;
+    }
+    if (making) MakeChunks(points, terms, from, to, *making);
     for (size_t i = first; i < last; ++i) {
         if (items[i].Separator) sides[i + 1 - from] = kEverySide;
     }
@@ -217,6 +289,12 @@ bool FarPoints::Within(const FarPoints& wider) const {
 }
 
 namespace {
+
+NewestCache<std::shared_ptr<const OutlinePointTerms>, std::shared_ptr<const OutlineChunks>>& KeptChunks() {
+    constexpr size_t kKept = 4;  // as the terms
+    static NewestCache<std::shared_ptr<const OutlinePointTerms>, std::shared_ptr<const OutlineChunks>> cache(kKept);
+    return cache;
+}
 
 struct CoursesKey {
     std::shared_ptr<const OutlinePoints> points;
@@ -244,6 +322,16 @@ OutlineCourses::OutlineCourses(const MapView& view, std::shared_ptr<const Outlin
         }
     }
     if (far.Any() || !table_) terms_ = PointTermsOf(points_);
+    if (far.Any()) {
+        // The chunks are made by the first drawing that passes points
+        // over, as it goes, and kept for the next ones.
+        if (auto found = KeptChunks().Find(terms_)) {
+            chunks_ = *found;
+        } else {
+            makingChunks_ = std::make_shared<OutlineChunks>();
+            makingChunks_->chunks.resize((count + OutlineChunks::kPoints - 1) / OutlineChunks::kPoints);
+        }
+    }
     if (!table_) {
         auto table = earlier ? std::make_shared<Table>(*earlier) : std::make_shared<Table>();
         table->courses.resize(count);
@@ -275,6 +363,8 @@ void OutlineCourses::Finish() {
     }
     for (std::thread& helper : helpers_) helper.join();
     helpers_.clear();
+    if (makingChunks_ && points_->complete) KeptChunks().Put(terms_, std::move(makingChunks_));
+    makingChunks_.reset();
     if (!filling_) return;
     filling_ = nullptr;
     // The courses computed here include those of an earlier entry they widen,
@@ -298,7 +388,7 @@ bool OutlineCourses::ComputeNextStretch() {
     const size_t to = std::min(items.size(), from + kStretch);
     std::uint8_t* uses = &uses_[from];
     if (far_.Any()) {
-        far_.PassOverStretch(*points_, *terms_, from, to, uses);
+        far_.PassOverStretch(*points_, *terms_, from, to, uses, chunks_.get(), makingChunks_.get());
     } else {
         std::fill(uses, uses + (to - from), std::uint8_t{0});
     }
