@@ -160,7 +160,8 @@ unsigned FarPoints::Bounds::SidesOf(double east, double north) const {
            (north < northMin ? kSouth : 0u);
 }
 
-unsigned FarPoints::UnitSides(const float* unit) const {
+// Inline: it is the loop of PassOverStretch.
+[[gnu::always_inline]] inline unsigned FarPoints::UnitSides(const float* unit) const {
     const double x = unit[0], y = unit[1], z = unit[2];
     const double up = up_[0] * x + up_[1] * y + up_[2] * z;
     // On the plane a point lies at its arc times the sine components, never
@@ -228,6 +229,11 @@ unsigned FarPoints::ChunkSides(const float* unit, double chord) const {
         north + reach <= shown_.northMax && north - reach >= shown_.northMin) {
         return 0;
     }
+    // All beyond one side of the area, within a jump.
+    if (east - reach > shown_.eastMax) return kEast;
+    if (east + reach < shown_.eastMin) return kWest;
+    if (north - reach > shown_.northMax) return kNorth;
+    if (north + reach < shown_.northMin) return kSouth;
     return kEverySide;
 }
 
@@ -244,6 +250,14 @@ void FarPoints::PassOverStretch(const OutlinePoints& points, const OutlinePointT
     const size_t last = std::min(items.size(), to + 1);
     thread_local std::vector<std::uint8_t> sides;  // sides[i + 1 - from] for point i
     sides.assign(to - from + 2, kEverySide);
+    // The chunks found at once: their points between the two ends are
+    // passed over (or not) whatever their neighbours and separators.
+    struct Decided {
+        size_t begin, end;
+        std::uint8_t passOver;
+    };
+    thread_local std::vector<Decided> decided;
+    decided.clear();
     const float* unit = terms.unit.data();
     constexpr size_t kChunk = OutlineChunks::kPoints;
     for (size_t i = first; i < last;) {
@@ -261,18 +275,42 @@ void FarPoints::PassOverStretch(const OutlinePoints& points, const OutlinePointT
             }
             continue;
         }
-        std::fill(&sides[i + 1 - from], &sides[end + 1 - from], static_cast<std::uint8_t>(chunkSides));
-        if (chunkSides == kFar) {
+        // Beyond the area, each point between the ends is passed over, as
+        // far or beyond the side its neighbours lie beyond too.
+        if (chunkSides != 0) {
             sides[i + 1 - from] = static_cast<std::uint8_t>(UnitSides(&unit[3 * i]));
             sides[end - from] = static_cast<std::uint8_t>(UnitSides(&unit[3 * (end - 1)]));
+        } else {
+            sides[i + 1 - from] = sides[end - from] = 0;
         }
+        if (end - i > 2) decided.push_back({i + 1, end - 1, chunkSides != 0 ? std::uint8_t{1} : std::uint8_t{0}});
         i = end;
     }
     if (making) MakeChunks(points, terms, from, to, *making);
-    for (size_t i = first; i < last; ++i) {
+    // The separators and what each point's sides and its neighbours' give,
+    // but within the chunks found at once.
+    size_t i = first;
+    for (const Decided& d : decided) {
+        for (; i < d.begin; ++i) {
+            if (items[i].Separator) sides[i + 1 - from] = kEverySide;
+        }
+        i = d.end;
+    }
+    for (; i < last; ++i) {
         if (items[i].Separator) sides[i + 1 - from] = kEverySide;
     }
-    for (size_t j = 0; j < to - from; ++j) {
+    size_t j = 0;
+    for (const Decided& d : decided) {
+        for (; j + from < std::max(d.begin, from); ++j) {
+            passOver[j] = PassOverBetween(sides[j], sides[j + 1], sides[j + 2]) ? 1 : 0;
+        }
+        const size_t end = std::min(d.end, to);
+        if (j + from < end) {
+            std::fill(passOver + j, passOver + (end - from), d.passOver);
+            j = end - from;
+        }
+    }
+    for (; j < to - from; ++j) {
         passOver[j] = PassOverBetween(sides[j], sides[j + 1], sides[j + 2]) ? 1 : 0;
     }
 }

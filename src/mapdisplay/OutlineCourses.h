@@ -100,8 +100,8 @@ private:
     // holds them), not a separator.
     unsigned UnitSides(const float* unit) const;
     // Where the points within `chord` of the point at `unit` lie: all
-    // beyond the area by more than a jump (kFar), all inside it (0), or
-    // either (kEverySide).
+    // beyond the area by more than a jump (kFar), all inside it (0), all
+    // beyond one of its sides (that side), or any of these (kEverySide).
     unsigned ChunkSides(const float* unit, double chord) const;
     // Whether a point of sides `own` between neighbours of sides `before`
     // and `after` (all as PointSides gives them) may be passed over.
