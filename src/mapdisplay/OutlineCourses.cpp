@@ -160,7 +160,8 @@ unsigned FarPoints::Bounds::SidesOf(double east, double north) const {
            (north < northMin ? kSouth : 0u);
 }
 
-unsigned FarPoints::UnitSides(const float* unit) const {
+// Inline: it is the loop of PassOverStretch.
+[[gnu::always_inline]] inline unsigned FarPoints::UnitSides(const float* unit) const {
     const double x = unit[0], y = unit[1], z = unit[2];
     const double up = up_[0] * x + up_[1] * y + up_[2] * z;
     // On the plane a point lies at its arc times the sine components, never
@@ -176,14 +177,68 @@ unsigned FarPoints::PointSides(const OutlinePoints& points, const OutlinePointTe
     return UnitSides(&terms.unit[3 * i]);
 }
 
+namespace {
+
+// The chunks of `points` lying wholly from `from` up to `to` (OutlineChunks).
+void MakeChunks(const OutlinePoints& points, const OutlinePointTerms& terms, size_t from, size_t to,
+                OutlineChunks& making) {
+    constexpr size_t kChunk = OutlineChunks::kPoints;
+    const auto& items = points.items;
+    const float* unit = terms.unit.data();
+    for (size_t chunk = (from + kChunk - 1) / kChunk; chunk * kChunk < to; ++chunk) {
+        const size_t begin = chunk * kChunk, end = std::min(items.size(), begin + kChunk);
+        if (end > to) break;
+        size_t centre = begin;
+        while (centre < end && items[centre].Separator) ++centre;
+        if (centre == end) continue;
+        double farthest = 0;
+        for (size_t i = centre; i < end; ++i) {
+            if (items[i].Separator) continue;
+            const double dx = double{unit[3 * i]} - unit[3 * centre],
+                         dy = double{unit[3 * i + 1]} - unit[3 * centre + 1],
+                         dz = double{unit[3 * i + 2]} - unit[3 * centre + 2];
+            farthest = std::max(farthest, dx * dx + dy * dy + dz * dz);
+        }
+        // A margin far beyond the rounding of the sums.
+        making.chunks[chunk] = {static_cast<std::int64_t>(centre), std::sqrt(farthest) + 1e-9};
+    }
+}
+
+}  // namespace
+
 bool FarPoints::PassOver(const OutlinePoints& points, const OutlinePointTerms& terms, size_t i) const {
     if (!active_) return false;
     const unsigned before = i == 0 ? kEverySide : PointSides(points, terms, i - 1);
     return PassOverBetween(before, PointSides(points, terms, i), PointSides(points, terms, i + 1));
 }
 
+unsigned FarPoints::ChunkSides(const float* unit, double chord) const {
+    const double x = unit[0], y = unit[1], z = unit[2];
+    const double up = up_[0] * x + up_[1] * y + up_[2] * z;
+    const double east = kKmPerRadian * (east_[0] * x + east_[1] * y);
+    const double north = kKmPerRadian * (north_[0] * x + north_[1] * y + north_[2] * z);
+    // Each of the three is a unit vector: a point within `chord` of this
+    // one has each component within `chord` of this one's.
+    const double reach = kKmPerRadian * chord;
+    const Bounds& j = withinJump_;
+    if (up + chord < upMin_ || east - reach > j.eastMax || east + reach < j.eastMin || north - reach > j.northMax ||
+        north + reach < j.northMin) {
+        return kFar;
+    }
+    if (up - chord >= upMin_ && east + reach <= shown_.eastMax && east - reach >= shown_.eastMin &&
+        north + reach <= shown_.northMax && north - reach >= shown_.northMin) {
+        return 0;
+    }
+    // All beyond one side of the area, within a jump.
+    if (east - reach > shown_.eastMax) return kEast;
+    if (east + reach < shown_.eastMin) return kWest;
+    if (north - reach > shown_.northMax) return kNorth;
+    if (north + reach < shown_.northMin) return kSouth;
+    return kEverySide;
+}
+
 void FarPoints::PassOverStretch(const OutlinePoints& points, const OutlinePointTerms& terms, size_t from, size_t to,
-                                std::uint8_t* passOver) const {
+                                std::uint8_t* passOver, const OutlineChunks* chunks, OutlineChunks* making) const {
     if (!active_) {
         std::fill(passOver, passOver + (to - from), std::uint8_t{0});
         return;
@@ -195,12 +250,67 @@ void FarPoints::PassOverStretch(const OutlinePoints& points, const OutlinePointT
     const size_t last = std::min(items.size(), to + 1);
     thread_local std::vector<std::uint8_t> sides;  // sides[i + 1 - from] for point i
     sides.assign(to - from + 2, kEverySide);
+    // The chunks found at once: their points between the two ends are
+    // passed over (or not) whatever their neighbours and separators.
+    struct Decided {
+        size_t begin, end;
+        std::uint8_t passOver;
+    };
+    thread_local std::vector<Decided> decided;
+    decided.clear();
     const float* unit = terms.unit.data();
-    for (size_t i = first; i < last; ++i) sides[i + 1 - from] = static_cast<std::uint8_t>(UnitSides(&unit[3 * i]));
-    for (size_t i = first; i < last; ++i) {
+    constexpr size_t kChunk = OutlineChunks::kPoints;
+    for (size_t i = first; i < last;) {
+        const size_t chunk = i / kChunk, end = std::min(items.size(), (chunk + 1) * kChunk);
+        // Most of a map's chunks lie wholly beyond the shown area or inside
+        // it: their points' sides are known without them, but for the two
+        // ends, which their neighbours need.
+        const unsigned chunkSides =
+            chunks && i == chunk * kChunk && end <= last && chunks->chunks[chunk].centre >= 0
+                ? ChunkSides(&unit[3 * chunks->chunks[chunk].centre], chunks->chunks[chunk].chord)
+                : unsigned{kEverySide};
+        if (chunkSides == kEverySide) {
+            for (; i < std::min(end, last); ++i) {
+                sides[i + 1 - from] = static_cast<std::uint8_t>(UnitSides(&unit[3 * i]));
+            }
+            continue;
+        }
+        // Beyond the area, each point between the ends is passed over, as
+        // far or beyond the side its neighbours lie beyond too.
+        if (chunkSides != 0) {
+            sides[i + 1 - from] = static_cast<std::uint8_t>(UnitSides(&unit[3 * i]));
+            sides[end - from] = static_cast<std::uint8_t>(UnitSides(&unit[3 * (end - 1)]));
+        } else {
+            sides[i + 1 - from] = sides[end - from] = 0;
+        }
+        if (end - i > 2) decided.push_back({i + 1, end - 1, chunkSides != 0 ? std::uint8_t{1} : std::uint8_t{0}});
+        i = end;
+    }
+    if (making) MakeChunks(points, terms, from, to, *making);
+    // The separators and what each point's sides and its neighbours' give,
+    // but within the chunks found at once.
+    size_t i = first;
+    for (const Decided& d : decided) {
+        for (; i < d.begin; ++i) {
+            if (items[i].Separator) sides[i + 1 - from] = kEverySide;
+        }
+        i = d.end;
+    }
+    for (; i < last; ++i) {
         if (items[i].Separator) sides[i + 1 - from] = kEverySide;
     }
-    for (size_t j = 0; j < to - from; ++j) {
+    size_t j = 0;
+    for (const Decided& d : decided) {
+        for (; j + from < std::max(d.begin, from); ++j) {
+            passOver[j] = PassOverBetween(sides[j], sides[j + 1], sides[j + 2]) ? 1 : 0;
+        }
+        const size_t end = std::min(d.end, to);
+        if (j + from < end) {
+            std::fill(passOver + j, passOver + (end - from), d.passOver);
+            j = end - from;
+        }
+    }
+    for (; j < to - from; ++j) {
         passOver[j] = PassOverBetween(sides[j], sides[j + 1], sides[j + 2]) ? 1 : 0;
     }
 }
@@ -217,6 +327,12 @@ bool FarPoints::Within(const FarPoints& wider) const {
 }
 
 namespace {
+
+NewestCache<std::shared_ptr<const OutlinePointTerms>, std::shared_ptr<const OutlineChunks>>& KeptChunks() {
+    constexpr size_t kKept = 4;  // as the terms
+    static NewestCache<std::shared_ptr<const OutlinePointTerms>, std::shared_ptr<const OutlineChunks>> cache(kKept);
+    return cache;
+}
 
 struct CoursesKey {
     std::shared_ptr<const OutlinePoints> points;
@@ -244,6 +360,16 @@ OutlineCourses::OutlineCourses(const MapView& view, std::shared_ptr<const Outlin
         }
     }
     if (far.Any() || !table_) terms_ = PointTermsOf(points_);
+    if (far.Any()) {
+        // The chunks are made by the first drawing that passes points
+        // over, as it goes, and kept for the next ones.
+        if (auto found = KeptChunks().Find(terms_)) {
+            chunks_ = *found;
+        } else {
+            makingChunks_ = std::make_shared<OutlineChunks>();
+            makingChunks_->chunks.resize((count + OutlineChunks::kPoints - 1) / OutlineChunks::kPoints);
+        }
+    }
     if (!table_) {
         auto table = earlier ? std::make_shared<Table>(*earlier) : std::make_shared<Table>();
         table->courses.resize(count);
@@ -275,6 +401,8 @@ void OutlineCourses::Finish() {
     }
     for (std::thread& helper : helpers_) helper.join();
     helpers_.clear();
+    if (makingChunks_ && points_->complete) KeptChunks().Put(terms_, std::move(makingChunks_));
+    makingChunks_.reset();
     if (!filling_) return;
     filling_ = nullptr;
     // The courses computed here include those of an earlier entry they widen,
@@ -298,7 +426,7 @@ bool OutlineCourses::ComputeNextStretch() {
     const size_t to = std::min(items.size(), from + kStretch);
     std::uint8_t* uses = &uses_[from];
     if (far_.Any()) {
-        far_.PassOverStretch(*points_, *terms_, from, to, uses);
+        far_.PassOverStretch(*points_, *terms_, from, to, uses, chunks_.get(), makingChunks_.get());
     } else {
         std::fill(uses, uses + (to - from), std::uint8_t{0});
     }

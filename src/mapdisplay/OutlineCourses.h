@@ -29,6 +29,20 @@ struct OutlinePointTerms {
     std::vector<float> unit;  // x, y, z of each point, x towards 0 E, z north
 };
 
+// A file's points in chunks of kPoints, each with its first point that is
+// not a separator and the chord, on the unit sphere, from that point to the
+// farthest such point of the chunk: a chunk wholly beyond the shown area or
+// wholly inside it is known as such without its points. They depend on the
+// file alone.
+struct OutlineChunks {
+    static constexpr size_t kPoints = 64;
+    struct Chunk {
+        std::int64_t centre = -1;  // -1: not known (or separators alone)
+        double chord = 0;
+    };
+    std::vector<Chunk> chunks;  // chunk k from point k * kPoints
+};
+
 // Which points of a file a drawing on an image may pass over, exactly: no
 // line to, at or from them can show. That is a point beyond the shown area
 // by more than a jump in x or in y (a longer step starts a new polyline,
@@ -60,8 +74,11 @@ public:
     // The same for the points `from` up to `to` at once, 1 in
     // `passOver[i - from]` for each point passed over (anything for a
     // separator): each point's sides are found once instead of three times.
+    // With `chunks` of the file, a chunk wholly beyond the area or inside it
+    // is found at once; `making` gets the chunks lying wholly in the stretch.
     void PassOverStretch(const OutlinePoints& points, const OutlinePointTerms& terms, size_t from, size_t to,
-                         std::uint8_t* passOver) const;
+                         std::uint8_t* passOver, const OutlineChunks* chunks = nullptr,
+                         OutlineChunks* making = nullptr) const;
     // Whether every point not passed over here is not passed over by
     // `wider` either (both around the same centre).
     bool Within(const FarPoints& wider) const;
@@ -82,6 +99,10 @@ private:
     // The same for the point at `unit` (three floats, as OutlinePointTerms
     // holds them), not a separator.
     unsigned UnitSides(const float* unit) const;
+    // Where the points within `chord` of the point at `unit` lie: all
+    // beyond the area by more than a jump (kFar), all inside it (0), all
+    // beyond one of its sides (that side), or any of these (kEverySide).
+    unsigned ChunkSides(const float* unit, double chord) const;
     // Whether a point of sides `own` between neighbours of sides `before`
     // and `after` (all as PointSides gives them) may be passed over.
     static bool PassOverBetween(unsigned before, unsigned own, unsigned after) {
@@ -152,6 +173,9 @@ private:
     std::shared_ptr<const OutlinePoints> points_;
     FarPoints far_;
     std::shared_ptr<const OutlinePointTerms> terms_;
+    // The file's chunks, kept from an earlier drawing or else made here.
+    std::shared_ptr<const OutlineChunks> chunks_;
+    std::shared_ptr<OutlineChunks> makingChunks_;
     std::shared_ptr<const Table> table_;  // complete, or being filled
     Table* filling_ = nullptr;            // table_ while it is being filled
     bool computed_ = false;

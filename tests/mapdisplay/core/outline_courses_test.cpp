@@ -122,27 +122,50 @@ TEST(FarPoints, APassedOverPointHasNoLineThatCanShow) {
 }
 
 // A stretch at a time, the drawing passes over exactly the points it passes
-// over one at a time, at the ends of the file and of each stretch too.
+// over one at a time, at the ends of the file and of each stretch too; so
+// it does with the file's chunks, while it makes them and once they are made
+// (in another view: they depend on the file alone).
 TEST(FarPoints, AStretchPassesOverWhatEachPointDoes) {
     for (const char* file : {"REGION2.dat", "STATES.dat"}) {
         const auto points = LoadOutlineFile(std::string(CORVEX_DATA) + "/" + file);
         ASSERT_TRUE(points) << file;
         const auto terms = PointTermsOf(points);
         const auto& items = points->items;
+        OutlineChunks chunks;
+        chunks.chunks.resize((items.size() + OutlineChunks::kPoints - 1) / OutlineChunks::kPoints);
         for (const View& v : kViews) {
             const MapView view = UnclampedView(v);
             const FarPoints far(view, v.shown, kJump, kClampLimit);
-            for (const size_t stretch : {size_t{1}, size_t{2}, size_t{997}, items.size()}) {
-                std::vector<std::uint8_t> passOver(items.size());
-                for (size_t from = 0; from < items.size(); from += stretch) {
-                    const size_t to = std::min(items.size(), from + stretch);
-                    far.PassOverStretch(*points, *terms, from, to, &passOver[from]);
-                }
+            auto passOverDiffers = [&](const std::vector<std::uint8_t>& passOver) {
                 size_t differ = 0;
                 for (size_t i = 0; i < items.size(); ++i) {
                     if (!items[i].Separator && (passOver[i] != 0) != far.PassOver(*points, *terms, i)) ++differ;
                 }
-                EXPECT_EQ(differ, 0u) << file << ", " << v.name << ", stretches of " << stretch;
+                return differ;
+            };
+            if (&v == &kViews[0]) {
+                // Made in stretches of a whole number of chunks, as the drawing makes them.
+                std::vector<std::uint8_t> passOver(items.size());
+                for (size_t from = 0; from < items.size(); from += 8 * OutlineChunks::kPoints) {
+                    const size_t to = std::min(items.size(), from + 8 * OutlineChunks::kPoints);
+                    far.PassOverStretch(*points, *terms, from, to, &passOver[from], nullptr, &chunks);
+                }
+                EXPECT_EQ(passOverDiffers(passOver), 0u) << file << ", " << v.name << ", making the chunks";
+                const size_t made = std::count_if(chunks.chunks.begin(), chunks.chunks.end(),
+                                                  [](const OutlineChunks::Chunk& c) { return c.centre >= 0; });
+                EXPECT_GT(made, chunks.chunks.size() * 9 / 10) << file;
+            }
+            const OutlineChunks* const none = nullptr;
+            for (const OutlineChunks* with : {none, static_cast<const OutlineChunks*>(&chunks)}) {
+                for (const size_t stretch : {size_t{1}, size_t{2}, size_t{997}, items.size()}) {
+                    std::vector<std::uint8_t> passOver(items.size());
+                    for (size_t from = 0; from < items.size(); from += stretch) {
+                        const size_t to = std::min(items.size(), from + stretch);
+                        far.PassOverStretch(*points, *terms, from, to, &passOver[from], with);
+                    }
+                    EXPECT_EQ(passOverDiffers(passOver), 0u)
+                        << file << ", " << v.name << ", stretches of " << stretch << (with ? ", with the chunks" : "");
+                }
             }
         }
     }
