@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const LogEntry& a = first.entries[i];
         const LogEntry& b = second.entries[i];
         if (a.Call != b.Call || a.Utc != b.Utc || a.FrequencyKhz != b.FrequencyKhz || a.City != b.City ||
-            a.State != b.State || a.Country != b.Country || a.Hours != b.Hours || a.Note != b.Note ||
-            a.Qsl != b.Qsl || a.E50.has_value() != b.E50.has_value()) {
+            a.State != b.State || a.Country != b.Country || a.Hours != b.Hours || a.Note != b.Note || a.Qsl != b.Qsl ||
+            a.E50.has_value() != b.E50.has_value()) {
             Fail("an exported record reads back changed");
         }
     }
