@@ -8,6 +8,7 @@
 #include <mutex>
 #include <new>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -159,6 +160,13 @@ std::optional<CachedOutline> ReadOutlineCacheBytes(std::string_view bytes, const
 
 namespace {
 
+// Writes the cache file `path` (WriteCacheFile), making its folder first.
+void WriteCacheFileAndFolder(const std::string& path, std::string_view bytes) {
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    if (!error) (void)WriteCacheFile(path, bytes);
+}
+
 // The cache files being written, each on a thread of its own so that the
 // map they were read or computed for is not kept waiting; waited for at the
 // program's end (a static's destruction) so that none is cut off. A write
@@ -240,13 +248,11 @@ std::shared_ptr<const OutlinePoints> LoadOutlineThroughCache(const std::string& 
     std::shared_ptr<const OutlinePointTerms> terms = PointTermsOf(points);
     // Written on a thread of its own: the map that needed the parse does
     // not wait for the 10 MB the next start reads instead.
-    Writes().StartPoints(cachePath, stamp, [points, terms = std::move(terms), stamp, cacheFolder, cachePath] {
+    Writes().StartPoints(cachePath, stamp, [points, terms = std::move(terms), stamp, cachePath] {
         try {
-            std::error_code error;
-            fs::create_directories(cacheFolder, error);
             // A cache that cannot be written costs the next start a parse,
             // nothing more.
-            if (!error) (void)WriteCacheFile(cachePath, OutlineCacheBytes(stamp, *points, *terms));
+            WriteCacheFileAndFolder(cachePath, OutlineCacheBytes(stamp, *points, *terms));
         } catch (const std::bad_alloc&) {
         }
     });
@@ -420,25 +426,19 @@ void WriteCourseCache(const std::shared_ptr<const OutlinePoints>& points, const 
     if (!points || !points->complete || !courses.Courses() || cacheFolder.empty()) return;
     const std::string stamp = StampOfKept(*points, points);
     if (stamp.empty()) return;
-    Writes().Start([stamp, far = courses.ComputedFor(), table = courses.Courses(), cacheFolder,
+    Writes().Start([stamp, far = courses.ComputedFor(), table = courses.Courses(),
                     path = CourseCachePath(cacheFolder, points->path)] {
         try {
-            std::error_code error;
-            fs::create_directories(cacheFolder, error);
             // A cache that cannot be written costs the next start the
             // computation, nothing more.
-            if (!error) (void)WriteCacheFile(path, CourseCacheBytes(stamp, far, *table));
+            WriteCacheFileAndFolder(path, CourseCacheBytes(stamp, far, *table));
         } catch (const std::bad_alloc&) {
         }
     });
 }
 
 void WriteCacheFileLater(std::string path, std::string bytes) {
-    Writes().Start([path = std::move(path), bytes = std::move(bytes)] {
-        std::error_code error;
-        fs::create_directories(fs::path(path).parent_path(), error);
-        if (!error) (void)WriteCacheFile(path, bytes);
-    });
+    Writes().Start([path = std::move(path), bytes = std::move(bytes)] { WriteCacheFileAndFolder(path, bytes); });
 }
 
 void FinishCacheWrites() { Writes().Finish(); }
