@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/InDirectory.h"
 #include "support/RunCommand.h"
+#include "support/ScopedVariable.h"
 
 namespace corvex {
 namespace {
@@ -21,6 +20,7 @@ namespace fs = std::filesystem;
 
 using testing::FolderListing;
 using testing::InTemporaryDirectory;
+using testing::ScopedVariable;
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -39,32 +39,6 @@ fs::path MakeBundled(const fs::path& folder) {
     for (const auto& [name, text] : kBundled) WriteText(folder / name, text);
     return folder;
 }
-
-// Sets an environment variable (or unsets it, for nullptr) for one scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (old_) {
-            setenv(name_.c_str(), old_->c_str(), 1);
-        } else {
-            unsetenv(name_.c_str());
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 TEST(UserFolderTest, TheFolderComesFromXdgDataHomeOrHome) {
     const struct {

@@ -15,6 +15,7 @@
 #include "platform/ScriptedPlatform.h"
 #include "support/InDirectory.h"
 #include "support/Operations.h"
+#include "support/ScopedVariable.h"
 
 namespace corvex {
 namespace {
@@ -47,6 +48,9 @@ protected:
     }
 
     InTemporaryDirectory here_{"corvex-outline"};
+    // The tests' processes run side by side and draw files of the same names:
+    // each keeps its course files in a cache folder of its own.
+    ScopedVariable cacheHome_{"XDG_CACHE_HOME", (here_.Path() / "cache").c_str()};
     Session session_;
     ScriptedPlatform platform_;
 };
