@@ -34,8 +34,8 @@ void MakePagesAtOnce(void* data, std::size_t bytes);
 // whole (resize, assign): on huge pages where the room spans them, and its
 // pages made at once. The allocator's own bytes in front of the room have
 // touched its first page, so the huge pages start at the next boundary.
-template <typename T>
-void ReserveOnHugePages(std::vector<T>& values, std::size_t count) {
+template <typename T, typename Allocator>
+void ReserveOnHugePages(std::vector<T, Allocator>& values, std::size_t count) {
     values.reserve(count);
     AdviseHugePages(values.data(), values.capacity() * sizeof(T));
     MakePagesAtOnce(values.data(), count * sizeof(T));

@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <system_error>
-#include <thread>
-
-#ifdef __linux__
-#include <sched.h>
-#endif
-
 #include "computations/QuickGreatCircle.h"
 #include "datafiles/OutlineFile.h"
+#include "foundation/HelperThreads.h"
 #include "foundation/NewestCache.h"
 #include "foundation/Session.h"
 
@@ -24,48 +18,34 @@ const double kKmPerRadian = static_cast<double>(kDegPerRad) * 111.44;
 
 // Enough points to a stretch of work that taking one costs nothing beside
 // computing it.
-constexpr size_t kStretch = 8192;
-
-// Threads to add to the calling one for work shared out: one for each
-// other core this process may run on.
-size_t HelperThreads() {
-#ifdef __linux__
-    cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::clamp<size_t>(CPU_COUNT(&cores), 1, 16) - 1;
-#endif
-    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16) - 1;
-}
-
-// Starts a thread running `work`; false when the system has none to give,
-// and the calling thread does the work itself.
-template <typename Work>
-bool StartHelper(std::vector<std::thread>& helpers, const Work& work) {
-    try {
-        helpers.emplace_back(work);
-        return true;
-    } catch (const std::system_error&) {
-        return false;
-    }
-}
+constexpr size_t kStretch = 2048;
 
 // Runs `work(from, to)` over 0..count in stretches shared out among the
 // cores: hundreds of thousands of points, each needing trigonometry.
 template <typename Work>
-void ShareOut(size_t count, const Work& work) {
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t from = next.fetch_add(kStretch); from < count; from = next.fetch_add(kStretch)) {
-            work(from, std::min(count, from + kStretch));
-        }
-    };
-    const size_t helperCount = std::min(HelperThreads(), (count + kStretch - 1) / kStretch);
-    std::vector<std::thread> helpers;
-    helpers.reserve(helperCount);
-    for (size_t h = 0; h < helperCount; ++h) {
-        if (!StartHelper(helpers, worker)) break;
+class Stretches final : public SharedWork {
+public:
+    Stretches(size_t count, const Work& work) : count_(count), work_(work) {}
+    bool DoNextPiece() override {
+        const size_t from = next_.fetch_add(kStretch);
+        if (from >= count_) return false;
+        work_(from, std::min(count_, from + kStretch));
+        return true;
     }
-    worker();
-    for (std::thread& helper : helpers) helper.join();
+
+private:
+    size_t count_;
+    const Work& work_;
+    std::atomic<size_t> next_{0};
+};
+
+template <typename Work>
+void ShareOut(size_t count, const Work& work) {
+    Stretches<Work> stretches(count, work);
+    if (count > kStretch) ShareWithHelpers(stretches);
+    while (stretches.DoNextPiece()) {
+    }
+    TakeBackFromHelpers(stretches);
 }
 
 std::shared_ptr<const OutlinePointTerms> ComputePointTerms(const OutlinePoints& points) {
@@ -380,27 +360,18 @@ OutlineCourses::OutlineCourses(const MapView& view, std::shared_ptr<const Outlin
         centre_ = CourseEndA(view.CentreLat, view.CentreLonWest);
     }
     uses_.resize(count);
+    places_.resize(count);
     stretches_ = (count + kStretch - 1) / kStretch;
     stretchState_ = std::make_unique<std::atomic<std::uint8_t>[]>(stretches_);
     // Without courses to compute or points to pass over, what is left is
     // too little to share.
-    if (!filling_ && !far.Any()) return;
-    const size_t helpers = std::min(HelperThreads(), stretches_);
-    helpers_.reserve(helpers);
-    for (size_t h = 0; h < helpers; ++h) {
-        const bool started = StartHelper(helpers_, [this] {
-            while (ComputeNextStretch()) {
-            }
-        });
-        if (!started) break;
-    }
+    if (filling_ || far.Any()) ShareWithHelpers(*this);
 }
 
 void OutlineCourses::Finish() {
-    while (ComputeNextStretch()) {
+    while (DoNextPiece()) {
     }
-    for (std::thread& helper : helpers_) helper.join();
-    helpers_.clear();
+    TakeBackFromHelpers(*this);
     if (makingChunks_ && points_->complete) KeptChunks().Put(terms_, std::move(makingChunks_));
     makingChunks_.reset();
     if (!filling_) return;
@@ -417,7 +388,7 @@ void KeepCourses(const std::shared_ptr<const OutlinePoints>& points, const FarPo
     kept.Put({points, view.CentreLat, view.CentreLonWest}, {computedFor, std::move(table)});
 }
 
-bool OutlineCourses::ComputeNextStretch() {
+bool OutlineCourses::DoNextPiece() {
     const size_t stretch = nextStretch_.fetch_add(1);
     if (stretch >= stretches_) return false;
     stretchState_[stretch].store(1);
@@ -454,6 +425,12 @@ bool OutlineCourses::ComputeNextStretch() {
             filling_->known[missing[n]] = 1;
         }
     }
+    const CourseTerms* table = table_->courses.data();
+    for (size_t i = from; i < to; ++i) {
+        if (uses[i - from] != kPlaced) continue;
+        const MapPoint p = PlaceOutlineCourse(view_, table[i]);
+        places_[i] = {p.X, p.Y};
+    }
     stretchState_[stretch].store(2, std::memory_order_release);
     stretchState_[stretch].notify_all();
     return true;
@@ -464,7 +441,7 @@ void OutlineCourses::WaitFor(size_t i) {
     if (stretch >= stretches_) return;
     // Rather than wait, compute the stretches nobody has taken yet.
     for (std::uint8_t state; (state = stretchState_[stretch].load(std::memory_order_acquire)) != 2;) {
-        if (!ComputeNextStretch()) stretchState_[stretch].wait(state, std::memory_order_acquire);
+        if (!DoNextPiece()) stretchState_[stretch].wait(state, std::memory_order_acquire);
     }
     size_t ready = readyBelow_ / kStretch;
     while (ready < stretches_ && stretchState_[ready].load(std::memory_order_acquire) == 2) ++ready;

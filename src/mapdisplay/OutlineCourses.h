@@ -12,9 +12,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
+#include "foundation/HelperThreads.h"
+#include "foundation/UnsetVector.h"
 #include "mapdisplay/Projection.h"
 #include "surface/Surface.h"
 
@@ -123,7 +124,7 @@ private:
 // centres, and widened when a view needs more points than were computed.
 // Which points the drawing passes over is found the same way, in stretches
 // shared out among the cores, for kept courses too.
-class OutlineCourses {
+class OutlineCourses final : private SharedWork {
 public:
     OutlineCourses(const MapView& view, std::shared_ptr<const OutlinePoints> points, const FarPoints& far);
     ~OutlineCourses() { Finish(); }
@@ -150,9 +151,19 @@ public:
     // Whether point `i`, not a separator, is to be drawn: false for one
     // the drawing passes over.
     bool MayShow(size_t i) { return UseOf(i) == kPlaced; }
+    // Where point `i`, which is placed, lies on the view: the X and Y of
+    // PlaceOutlineCourse of its course, found with the course, so that the
+    // drawing reads 8 bytes a point instead of 24.
+    struct Place {
+        float X, Y;
+    };
+    Place PlaceOf(size_t i) {
+        if (i >= readyBelow_) WaitFor(i);
+        return places_[i];
+    }
 
     struct Table {
-        std::vector<CourseTerms> courses;
+        UnsetVector<CourseTerms> courses;  // set where known
         std::vector<std::uint8_t> known;
     };
 
@@ -167,7 +178,7 @@ public:
 private:
     void WaitFor(size_t i);
     // Does the next stretch nobody has taken; false when none is left.
-    bool ComputeNextStretch();
+    bool DoNextPiece() override;
 
     MapView view_;
     std::shared_ptr<const OutlinePoints> points_;
@@ -180,11 +191,11 @@ private:
     Table* filling_ = nullptr;            // table_ while it is being filled
     bool computed_ = false;
     std::vector<std::uint8_t> uses_;  // a Use for each item
+    UnsetVector<Place> places_;       // set for each item placed
     CourseEnd centre_;
     size_t stretches_ = 0;
     std::unique_ptr<std::atomic<std::uint8_t>[]> stretchState_;  // 0 waiting, 1 taken, 2 done
     std::atomic<size_t> nextStretch_{0};
-    std::vector<std::thread> helpers_;
     size_t readyBelow_ = 0;  // every use and course below it is there
 };
 

@@ -46,12 +46,14 @@ inline float ClampCoordinate(float value) {
 }
 
 // A point's great-circle course from a view's centre, with the sine and
-// cosine of its bearing: what placing it at any scale needs.
+// cosine of its bearing: what placing it at any scale needs. Always made
+// whole; without initializers so that a table of them for a whole outline
+// file can be made without clearing it (OutlineCourses).
 struct CourseTerms {
-    float Bearing = 0;
-    float Distance = 0;
-    double SinBearing = 0;
-    double CosBearing = 0;
+    float Bearing;
+    float Distance;
+    double SinBearing;
+    double CosBearing;
 };
 CourseTerms OutlineCourse(const MapView& view, float lat, float lonEast);
 // The same from the ends of the course (the view's centre as CourseEndA of

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -81,7 +82,7 @@ TEST(PointTerms, AreThePointsOwnCourseEndsAndPlaces) {
 // neighbours, so no line to, at or from it can show; and every other point
 // has its course. The views around one centre go from a new one to a
 // narrower and then a wider one.
-TEST(FarPoints, APassedOverPointHasNoLineThatCanShow) {
+TEST(FarPoints, APassedOverPointHasNoLineThatCanShowAndAPlacedOneItsPlace) {
     for (const char* file : {"REGION2.dat", "STATES.dat"}) {
         const auto points = LoadOutlineFile(std::string(CORVEX_DATA) + "/" + file);
         ASSERT_TRUE(points) << file;
@@ -95,16 +96,25 @@ TEST(FarPoints, APassedOverPointHasNoLineThatCanShow) {
             const CourseEnd centre = CourseEndA(view.CentreLat, view.CentreLonWest);
             std::vector<unsigned> sides(items.size(), 15u);  // a separator: no line crosses it
             std::vector<bool> beyondJump(items.size(), false);
+            std::vector<MapPoint> places(items.size());
             for (size_t i = 0; i < items.size(); ++i) {
                 if (items[i].Separator) continue;
-                const MapPoint p = PlaceOutlineCourse(view, OutlineCourse(centre, terms->ends[i]));
+                const MapPoint p = places[i] = PlaceOutlineCourse(view, OutlineCourse(centre, terms->ends[i]));
                 sides[i] = SidesBeyond(p, v.shown, 0);
                 beyondJump[i] = SidesBeyond(p, v.shown, kJump) != 0;
             }
-            size_t passedOver = 0, wrong = 0, unknown = 0;
+            size_t passedOver = 0, wrong = 0, unknown = 0, misplaced = 0;
             for (size_t i = 0; i < items.size(); ++i) {
                 if (items[i].Separator) continue;
-                if (courses.MayShow(i)) continue;
+                if (courses.MayShow(i)) {
+                    // Placed where its course places it, to the bit.
+                    const OutlineCourses::Place place = courses.PlaceOf(i);
+                    if (std::bit_cast<std::uint32_t>(place.X) != std::bit_cast<std::uint32_t>(places[i].X) ||
+                        std::bit_cast<std::uint32_t>(place.Y) != std::bit_cast<std::uint32_t>(places[i].Y)) {
+                        ++misplaced;
+                    }
+                    continue;
+                }
                 ++passedOver;
                 const unsigned before = i == 0 ? 15u : sides[i - 1];
                 const unsigned after = i + 1 == items.size() ? 15u : sides[i + 1];
@@ -113,6 +123,7 @@ TEST(FarPoints, APassedOverPointHasNoLineThatCanShow) {
             }
             EXPECT_EQ(wrong, 0u) << file << ", " << v.name;
             EXPECT_EQ(unknown, 0u) << file << ", " << v.name;
+            EXPECT_EQ(misplaced, 0u) << file << ", " << v.name;
             // Guards against a test that passes by passing nothing over.
             if (v.scale >= 200) {
                 EXPECT_GT(passedOver, 0u) << file << ", " << v.name;
