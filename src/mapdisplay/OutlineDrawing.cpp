@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -82,8 +83,8 @@ public:
     // The line after a point passed over starts anew.
     void PassOver() { penUp_ = true; }
 
-    void Point(MapPoint p) {
-        float x = p.X, y = p.Y;
+    void Point(MapPoint p) { Point(p.X, p.Y); }
+    void Point(float x, float y) {
         if (style_.clamp == OutlineClamp::kBeforeJumpTest) {
             x = ClampCoordinate(x);
             y = ClampCoordinate(y);
@@ -124,21 +125,58 @@ bool FirstDrawingOf(const std::shared_ptr<const OutlinePoints>& points) {
     return drawn.insert(std::move(stamp)).second;
 }
 
-// A file kept in memory, with the courses of its points kept for the next
-// maps; false when it could not be read completely.
-bool DrawKeptOutline(const MapView& unclamped, const OutlineStyle& style, Surface& surface) {
-    const std::string cacheFolder = OutlineCacheFolder();
-    const auto points = LoadOutlineThroughCache(style.fileName, cacheFolder);
-    if (!points) return false;
-    OutlinePen pen(style, surface);
-    // A point passed over keeps the previous point, so with that rule
-    // every point counts.
-    const FarPoints far(unclamped, style.ignoreOutside ? std::nullopt : surface.ShownArea(), kJump,
+// The area whose far points a drawing of `style` on `surface` passes over.
+std::optional<UnitArea> AreaShownFor(const OutlineStyle& style, const Surface& surface) {
+    // A point passed over keeps the previous point, so with that rule every
+    // point counts.
+    return style.ignoreOutside ? std::nullopt : surface.ShownArea();
+}
+
+// A kept outline file made ready to draw on a surface: its points read,
+// and its courses started on the helper threads, which go on computing
+// them while this thread draws something else.
+struct ReadyOutline {
+    ReadyOutline(const MapView& unclamped, std::shared_ptr<const OutlinePoints> read, const FarPoints& passedOver,
+                 bool firstDrawingOnDisk)
+        : points(std::move(read)), far(passedOver), firstOnDisk(firstDrawingOnDisk), courses(unclamped, points, far) {}
+
+    std::shared_ptr<const OutlinePoints> points;
+    FarPoints far;
+    bool firstOnDisk;  // the courses come from the course file or go into it
+    OutlineCourses courses;
+};
+
+// Null for a file that could not be read completely.
+std::unique_ptr<ReadyOutline> MakeReady(const MapView& unclamped, const OutlineStyle& style, const Surface& surface,
+                                        const std::string& cacheFolder) {
+    auto points = LoadOutlineThroughCache(style.fileName, cacheFolder);
+    if (!points) return nullptr;
+    const FarPoints far(unclamped, AreaShownFor(style, surface), kJump,
                         style.clamp == OutlineClamp::kNone ? 0 : kClampLimit);
     // Later homes of a run are new ones, which no file holds.
     const bool firstOnDisk = style.coursesOnDisk && FirstDrawingOf(points);
     if (firstOnDisk) LoadCoursesThroughCache(points, unclamped, cacheFolder);
-    OutlineCourses courses(unclamped, points, far);
+    return std::make_unique<ReadyOutline>(unclamped, std::move(points), far, firstOnDisk);
+}
+
+bool SameArea(const std::optional<UnitArea>& a, const std::optional<UnitArea>& b) {
+    if (!a || !b) return !a && !b;
+    return a->Left == b->Left && a->Top == b->Top && a->Right == b->Right && a->Bottom == b->Bottom;
+}
+
+// A file kept in memory, with the courses of its points kept for the next
+// maps; false when it could not be read completely. `ready`, made ready
+// earlier, is drawn when it was for the area the surface now shows.
+bool DrawKeptOutline(const MapView& unclamped, const OutlineStyle& style, Surface& surface,
+                     std::unique_ptr<ReadyOutline> ready) {
+    const std::string cacheFolder = OutlineCacheFolder();
+    if (!ready || !SameArea(ready->far.MadeFrom().shown, AreaShownFor(style, surface))) {
+        ready = MakeReady(unclamped, style, surface, cacheFolder);
+    }
+    if (!ready) return false;
+    const auto& points = ready->points;
+    OutlineCourses& courses = ready->courses;
+    OutlinePen pen(style, surface);
     for (size_t i = 0; i < points->items.size(); ++i) {
         switch (courses.UseOf(i)) {
             case OutlineCourses::kSeparator:
@@ -148,13 +186,15 @@ bool DrawKeptOutline(const MapView& unclamped, const OutlineStyle& style, Surfac
                 // Nothing drawn to, at or from a point passed over can show.
                 pen.PassOver();
                 break;
-            case OutlineCourses::kPlaced:
-                pen.Point(PlaceOutlineCourse(unclamped, courses.Course(i)));
+            case OutlineCourses::kPlaced: {
+                const OutlineCourses::Place place = courses.PlaceOf(i);
+                pen.Point(place.X, place.Y);
                 break;
+            }
         }
     }
     courses.Finish();
-    if (firstOnDisk && courses.Computed()) WriteCourseCache(points, courses, cacheFolder);
+    if (ready->firstOnDisk && courses.Computed()) WriteCourseCache(points, courses, cacheFolder);
     return points->complete;
 }
 
@@ -175,14 +215,23 @@ bool DrawStreamedOutline(const MapView& unclamped, const OutlineStyle& style, Su
 
 }  // namespace
 
-bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surface, Platform& platform) {
-    if (style.lineWidthAtStart > 0) surface.SetLineWidth(style.lineWidthAtStart);
+namespace {
+
+MapView Unclamped(const MapView& view) {
     MapView unclamped = view;
     unclamped.Clamp = false;
+    return unclamped;
+}
+
+// DrawOutline, of a file that may have been made ready earlier.
+bool DrawOutlineReady(const MapView& view, const OutlineStyle& style, Surface& surface, Platform& platform,
+                      std::unique_ptr<ReadyOutline> ready) {
+    if (style.lineWidthAtStart > 0) surface.SetLineWidth(style.lineWidthAtStart);
+    const MapView unclamped = Unclamped(view);
     bool complete = false;
     try {
         complete = IsLargeOutlineFile(style.fileName) ? DrawStreamedOutline(unclamped, style, surface)
-                                                      : DrawKeptOutline(unclamped, style, surface);
+                                                      : DrawKeptOutline(unclamped, style, surface, std::move(ready));
     } catch (const std::bad_alloc&) {
         // The courses of a file too large for the memory left: its failure.
     }
@@ -192,6 +241,23 @@ bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surfac
     }
     if (style.lineWidthAtEnd > 0) surface.SetLineWidth(style.lineWidthAtEnd);
     return true;
+}
+
+// A kept file made ready for `surface` as it is now, or null: its
+// drawing will then read it (and tell what failed).
+std::unique_ptr<ReadyOutline> ReadyToDraw(const MapView& view, const OutlineStyle& style, const Surface& surface) {
+    if (IsLargeOutlineFile(style.fileName)) return nullptr;
+    try {
+        return MakeReady(Unclamped(view), style, surface, OutlineCacheFolder());
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+bool DrawOutline(const MapView& view, const OutlineStyle& style, Surface& surface, Platform& platform) {
+    return DrawOutlineReady(view, style, surface, platform, nullptr);
 }
 
 void DrawHomeMarker(Surface& surface, float centreX, float centreY) {
@@ -228,9 +294,11 @@ std::string HomeOutlinesKey(const Session& session) {
 
 void DrawHomeOutlines(const Session& session, Surface& surface, Platform& platform) {
     surface.DrawKeptLayer(HomeOutlinesKey(session), [&](Surface& layer) {
+        // The region's courses are computed on the other cores while the
+        // borders are drawn.
+        auto region = ReadyToDraw(HomeView(session), kMainRegion, layer);
         const bool borders = DrawStateBorders(session, layer, platform);
-        const bool region = DrawRegionOutline(session, layer, platform);
-        return borders && region;
+        return DrawOutlineReady(HomeView(session), kMainRegion, layer, platform, std::move(region)) && borders;
     });
 }
 
