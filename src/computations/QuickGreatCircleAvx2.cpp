@@ -1,6 +1,15 @@
 // The quick great-circle form in four lanes; this file alone is compiled for
 // AVX2 and FMA, and QuickGreatCircles calls it only on a processor that has
 // them.
+//
+// GCC's first scheduling pass, off by default on this processor family, is
+// asked for here: it interleaves the two batches of a step
+// (QuickGreatCirclesIn), whose long chains of dependent steps otherwise
+// leave the processor waiting, about 15 % of the time.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("schedule-insns", "sched-pressure")
+#endif
+
 #include "computations/QuickGreatCircleLanes.h"
 
 namespace corvex::quick_course {

@@ -215,7 +215,15 @@ template <typename Doubles>
         MulAdd(u * u2, MulAdd(MulAdd(MulAdd(b + 1.0 / 9, u2, -1.0 / 7), u2, 1.0 / 5), u2, -1.0 / 3), u);
     const MaskOf<Doubles> j = Bits(rounding) & 31;
     Doubles atanC;
-    for (int lane = 0; lane < LaneTypes<Doubles>::kCount; ++lane) atanC[lane] = kAtanOfSixteenths[j[lane]];
+#ifdef __AVX2__
+    if constexpr (LaneTypes<Doubles>::kCount == 4) {
+        // One gathering load instead of four through memory.
+        atanC = _mm256_i64gather_pd(kAtanOfSixteenths, __m256i(j), 8);
+    } else
+#endif
+    {
+        for (int lane = 0; lane < LaneTypes<Doubles>::kCount; ++lane) atanC[lane] = kAtanOfSixteenths[j[lane]];
+    }
     Doubles result = atanC + atanU;
     result = Select(above, kHalfPi - result, result);
     return FromBits<Doubles>(Bits(result) ^ (Bits(y) & kSignBit));
@@ -279,38 +287,58 @@ template <typename Doubles>
     return course;
 }
 
+// The terms of the ends `which[0]` up to `which[kCount - 1]`, a lane each.
+template <typename Doubles>
+struct EndLanes {
+    Doubles sinLat, cosLat, lonTerm;
+};
+template <typename Doubles>
+[[gnu::always_inline]] inline EndLanes<Doubles> EndsOf(const CourseEnd* ends, const size_t* which) {
+    EndLanes<Doubles> lanes{};
+    for (int lane = 0; lane < LaneTypes<Doubles>::kCount; ++lane) {
+        const CourseEnd& b = ends[which[lane]];
+        lanes.sinLat[lane] = b.SinLat, lanes.cosLat[lane] = b.CosLat, lanes.lonTerm[lane] = b.LonTerm;
+    }
+    return lanes;
+}
+
+// `lanes`' courses into `courses`, the lanes not surely rounded computed
+// with the exact routine.
+template <typename Doubles>
+[[gnu::always_inline]] inline void StoreCourses(const Courses<Doubles>& lanes, const CourseEnd& a,
+                                                const CourseEnd* ends, const size_t* which, int count,
+                                                Course* courses) {
+    for (int lane = 0; lane < count; ++lane) {
+        courses[lane] = lanes.sure[lane] != 0
+                            ? Course{static_cast<float>(lanes.bearing[lane]), static_cast<float>(lanes.distance[lane])}
+                            : GreatCircle(a, ends[which[lane]]);
+    }
+}
+
 // QuickGreatCircles with lanes of `Doubles`.
 template <typename Doubles>
 [[gnu::always_inline]] inline void QuickGreatCirclesIn(const CourseEnd& a, const CourseEnd* ends, const size_t* which,
                                                        size_t count, Course* courses) {
     constexpr int kLanes = LaneTypes<Doubles>::kCount;
     size_t n = 0;
-    for (; n + kLanes <= count; n += kLanes) {
-        Doubles sinLat, cosLat, lonTerm;
-        for (int lane = 0; lane < kLanes; ++lane) {
-            const CourseEnd& b = ends[which[n + lane]];
-            sinLat[lane] = b.SinLat, cosLat[lane] = b.CosLat, lonTerm[lane] = b.LonTerm;
-        }
-        const Courses<Doubles> lanes = QuickCourses(a, sinLat, cosLat, lonTerm);
-        for (int lane = 0; lane < kLanes; ++lane) {
-            courses[n + lane] = lanes.sure[lane] != 0 ? Course{static_cast<float>(lanes.bearing[lane]),
-                                                               static_cast<float>(lanes.distance[lane])}
-                                                      : GreatCircle(a, ends[which[n + lane]]);
-        }
+    // Two batches a step, so that the compiler can interleave their long
+    // chains of dependent steps, and the processor work on one while the
+    // other waits.
+    for (; n + 2 * kLanes <= count; n += 2 * kLanes) {
+        const EndLanes<Doubles> first = EndsOf<Doubles>(ends, which + n);
+        const EndLanes<Doubles> second = EndsOf<Doubles>(ends, which + n + kLanes);
+        const Courses<Doubles> firstLanes = QuickCourses(a, first.sinLat, first.cosLat, first.lonTerm);
+        const Courses<Doubles> secondLanes = QuickCourses(a, second.sinLat, second.cosLat, second.lonTerm);
+        StoreCourses(firstLanes, a, ends, which + n, kLanes, courses + n);
+        StoreCourses(secondLanes, a, ends, which + n + kLanes, kLanes, courses + n + kLanes);
     }
-    // The last few fill lanes of their own and repeat the last one.
-    if (n < count) {
-        Doubles sinLat, cosLat, lonTerm;
-        for (int lane = 0; lane < kLanes; ++lane) {
-            const CourseEnd& b = ends[which[std::min(n + lane, count - 1)]];
-            sinLat[lane] = b.SinLat, cosLat[lane] = b.CosLat, lonTerm[lane] = b.LonTerm;
-        }
-        const Courses<Doubles> lanes = QuickCourses(a, sinLat, cosLat, lonTerm);
-        for (int lane = 0; n + lane < count; ++lane) {
-            courses[n + lane] = lanes.sure[lane] != 0 ? Course{static_cast<float>(lanes.bearing[lane]),
-                                                               static_cast<float>(lanes.distance[lane])}
-                                                      : GreatCircle(a, ends[which[n + lane]]);
-        }
+    for (; n < count; n += kLanes) {
+        // The last few fill lanes of their own and repeat the last one.
+        size_t last[kLanes];
+        for (int lane = 0; lane < kLanes; ++lane) last[lane] = which[std::min(n + lane, count - 1)];
+        const EndLanes<Doubles> these = EndsOf<Doubles>(ends, last);
+        const Courses<Doubles> lanes = QuickCourses(a, these.sinLat, these.cosLat, these.lonTerm);
+        StoreCourses(lanes, a, ends, last, static_cast<int>(std::min<size_t>(kLanes, count - n)), courses + n);
     }
 }
 
