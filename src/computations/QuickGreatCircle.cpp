@@ -32,16 +32,17 @@ Course QuickGreatCircle(const CourseEnd& a, const CourseEnd& b) {
 }
 
 void quick_course::QuickGreatCirclesSse2(const CourseEnd& a, const CourseEnd* ends, const size_t* which, size_t count,
-                                         Course* courses) {
-    QuickGreatCirclesIn<Sse2::Doubles>(a, ends, which, count, courses);
+                                         Course* courses, SineCosine* bearings) {
+    QuickGreatCirclesIn<Sse2::Doubles>(a, ends, which, count, courses, bearings);
 }
 
-void QuickGreatCircles(const CourseEnd& a, const CourseEnd* ends, const size_t* which, size_t count, Course* courses) {
+void QuickGreatCircles(const CourseEnd& a, const CourseEnd* ends, const size_t* which, size_t count, Course* courses,
+                       SineCosine* bearings) {
     static const bool avx2 = __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
     if (avx2) {
-        quick_course::QuickGreatCirclesAvx2(a, ends, which, count, courses);
+        quick_course::QuickGreatCirclesAvx2(a, ends, which, count, courses, bearings);
     } else {
-        quick_course::QuickGreatCirclesSse2(a, ends, which, count, courses);
+        quick_course::QuickGreatCirclesSse2(a, ends, which, count, courses, bearings);
     }
 }
 

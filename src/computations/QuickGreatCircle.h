@@ -25,18 +25,22 @@ namespace corvex {
 // the course with GreatCircle.
 Course QuickGreatCircle(const CourseEnd& a, const CourseEnd& b);
 bool TryQuickGreatCircle(const CourseEnd& a, const CourseEnd& b, Course& course);
+
+struct SineCosine {
+    double Sin = 0;
+    double Cos = 0;
+};
 // courses[n] = QuickGreatCircle(a, ends[which[n]]) for n below count, a few
-// at a time.
-void QuickGreatCircles(const CourseEnd& a, const CourseEnd* ends, const size_t* which, size_t count, Course* courses);
+// at a time; unless null, bearings[n] = FastSinCos of courses[n]'s bearing
+// in radians (as a double divided by kDegPerRad), which placing the course
+// needs.
+void QuickGreatCircles(const CourseEnd& a, const CourseEnd* ends, const size_t* which, size_t count, Course* courses,
+                       SineCosine* bearings = nullptr);
 
 // The fast functions of the quick form, within 2^-52 of the true values
 // (the tests check 2^-49 against the C library). FastSinCos: |x| up to 1024
 // (kFastSinCosRange), the sine relatively exact too near 0 and pi, where
 // the routine takes the sine of an arc; FastAtan: any finite x.
-struct SineCosine {
-    double Sin = 0;
-    double Cos = 0;
-};
 SineCosine FastSinCos(double x);
 double FastAtan(double x);
 

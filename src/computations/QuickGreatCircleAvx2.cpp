@@ -15,8 +15,8 @@
 namespace corvex::quick_course {
 
 void QuickGreatCirclesAvx2(const CourseEnd& a, const CourseEnd* ends, const size_t* which, size_t count,
-                           Course* courses) {
-    QuickGreatCirclesIn<Avx2::Doubles>(a, ends, which, count, courses);
+                           Course* courses, SineCosine* bearings) {
+    QuickGreatCirclesIn<Avx2::Doubles>(a, ends, which, count, courses, bearings);
 }
 
 }  // namespace corvex::quick_course

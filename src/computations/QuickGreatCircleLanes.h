@@ -15,6 +15,7 @@
 #include <immintrin.h>
 
 #include "computations/GreatCircle.h"
+#include "computations/QuickGreatCircle.h"
 #include "foundation/Session.h"
 
 namespace corvex::quick_course {
@@ -303,22 +304,30 @@ template <typename Doubles>
 }
 
 // `lanes`' courses into `courses`, the lanes not surely rounded computed
-// with the exact routine.
+// with the exact routine, and unless null their bearings' sines and
+// cosines into `bearings`.
 template <typename Doubles>
 [[gnu::always_inline]] inline void StoreCourses(const Courses<Doubles>& lanes, const CourseEnd& a,
-                                                const CourseEnd* ends, const size_t* which, int count,
-                                                Course* courses) {
+                                                const CourseEnd* ends, const size_t* which, int count, Course* courses,
+                                                SineCosine* bearings) {
+    const double k = kDegPerRad;
+    SinCos<Doubles> terms{};
+    if (bearings) terms = SinCosOf(lanes.bearing / k);
     for (int lane = 0; lane < count; ++lane) {
-        courses[lane] = lanes.sure[lane] != 0
-                            ? Course{static_cast<float>(lanes.bearing[lane]), static_cast<float>(lanes.distance[lane])}
-                            : GreatCircle(a, ends[which[lane]]);
+        if (lanes.sure[lane] != 0) {
+            courses[lane] = Course{static_cast<float>(lanes.bearing[lane]), static_cast<float>(lanes.distance[lane])};
+            if (bearings) bearings[lane] = SineCosine{terms.sin[lane], terms.cos[lane]};
+        } else {
+            courses[lane] = GreatCircle(a, ends[which[lane]]);
+            if (bearings) bearings[lane] = FastSinCos(courses[lane].Bearing / k);
+        }
     }
 }
 
 // QuickGreatCircles with lanes of `Doubles`.
 template <typename Doubles>
 [[gnu::always_inline]] inline void QuickGreatCirclesIn(const CourseEnd& a, const CourseEnd* ends, const size_t* which,
-                                                       size_t count, Course* courses) {
+                                                       size_t count, Course* courses, SineCosine* bearings) {
     constexpr int kLanes = LaneTypes<Doubles>::kCount;
     size_t n = 0;
     // Two batches a step, so that the compiler can interleave their long
@@ -329,8 +338,9 @@ template <typename Doubles>
         const EndLanes<Doubles> second = EndsOf<Doubles>(ends, which + n + kLanes);
         const Courses<Doubles> firstLanes = QuickCourses(a, first.sinLat, first.cosLat, first.lonTerm);
         const Courses<Doubles> secondLanes = QuickCourses(a, second.sinLat, second.cosLat, second.lonTerm);
-        StoreCourses(firstLanes, a, ends, which + n, kLanes, courses + n);
-        StoreCourses(secondLanes, a, ends, which + n + kLanes, kLanes, courses + n + kLanes);
+        StoreCourses(firstLanes, a, ends, which + n, kLanes, courses + n, bearings ? bearings + n : nullptr);
+        StoreCourses(secondLanes, a, ends, which + n + kLanes, kLanes, courses + n + kLanes,
+                     bearings ? bearings + n + kLanes : nullptr);
     }
     for (; n < count; n += kLanes) {
         // The last few fill lanes of their own and repeat the last one.
@@ -338,15 +348,16 @@ template <typename Doubles>
         for (int lane = 0; lane < kLanes; ++lane) last[lane] = which[std::min(n + lane, count - 1)];
         const EndLanes<Doubles> these = EndsOf<Doubles>(ends, last);
         const Courses<Doubles> lanes = QuickCourses(a, these.sinLat, these.cosLat, these.lonTerm);
-        StoreCourses(lanes, a, ends, last, static_cast<int>(std::min<size_t>(kLanes, count - n)), courses + n);
+        StoreCourses(lanes, a, ends, last, static_cast<int>(std::min<size_t>(kLanes, count - n)), courses + n,
+                     bearings ? bearings + n : nullptr);
     }
 }
 
 // Defined in QuickGreatCircleAvx2.cpp; only for a processor with AVX2 and FMA.
 void QuickGreatCirclesAvx2(const CourseEnd& a, const CourseEnd* ends, const size_t* which, size_t count,
-                           Course* courses);
+                           Course* courses, SineCosine* bearings);
 // The two-lane form, which QuickGreatCircles takes without AVX2.
 void QuickGreatCirclesSse2(const CourseEnd& a, const CourseEnd* ends, const size_t* which, size_t count,
-                           Course* courses);
+                           Course* courses, SineCosine* bearings);
 
 }  // namespace corvex::quick_course

@@ -56,7 +56,7 @@ std::string OutlineCacheFolder();
 // points a drawing of one view does not pass over, with what that view was
 // (FarPoints::Made); made anew whenever it does not describe the outline
 // file as it is now, was written by another layout, or is damaged or cut.
-inline constexpr std::uint32_t kCourseCacheVersion = 1;
+inline constexpr std::uint32_t kCourseCacheVersion = 2;  // 2: the quick sines and cosines
 
 struct CachedCourses {
     FarPoints computedFor;

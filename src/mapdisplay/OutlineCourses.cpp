@@ -418,10 +418,16 @@ bool OutlineCourses::DoNextPiece() {
     }
     if (!missing.empty()) {
         thread_local std::vector<corvex::Course> courses;
+        thread_local std::vector<SineCosine> bearings;
         courses.resize(missing.size());
-        QuickGreatCircles(centre_, terms_->ends.data(), missing.data(), missing.size(), courses.data());
+        bearings.resize(missing.size());
+        QuickGreatCircles(centre_, terms_->ends.data(), missing.data(), missing.size(), courses.data(),
+                          bearings.data());
         for (size_t n = 0; n < missing.size(); ++n) {
-            filling_->courses[missing[n]] = CourseTermsOf(courses[n]);
+            // Quick sines and cosines, which PlaceOutlineCourse places as
+            // the C library's.
+            filling_->courses[missing[n]] =
+                CourseTerms{courses[n].Bearing, courses[n].Distance, bearings[n].Sin, bearings[n].Cos};
             filling_->known[missing[n]] = 1;
         }
     }

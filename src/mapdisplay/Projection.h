@@ -3,6 +3,8 @@
 // at its great-circle bearing and distance from the centre. Also the zoom
 // steps of the main map.
 
+#include <cmath>
+
 #include "computations/GreatCircle.h"
 
 namespace corvex {
@@ -48,7 +50,10 @@ inline float ClampCoordinate(float value) {
 // A point's great-circle course from a view's centre, with the sine and
 // cosine of its bearing: what placing it at any scale needs. Always made
 // whole; without initializers so that a table of them for a whole outline
-// file can be made without clearing it (OutlineCourses).
+// file can be made without clearing it (OutlineCourses). The sine and
+// cosine are the C library's, or for an outline's course the quick ones
+// (FastSinCos, within 2^-51 of the library's), which PlaceOutlineCourse
+// places the same.
 struct CourseTerms {
     float Bearing;
     float Distance;
@@ -79,9 +84,33 @@ inline MapPoint PlaceCourse(const MapView& view, const CourseTerms& course, doub
     }
     return p;
 }
-// The point of `course` on `view` (the same arithmetic as ProjectOutlinePoint).
+// The point of an outline's `course` on `view`, to the bit as
+// ProjectOutlinePoint places it: PlaceCourse with the C library's sine and
+// cosine of the bearing. With the quick ones a coordinate could round to
+// another float only where it lies within a hair of a rounding boundary;
+// such a point is placed from the library's.
 inline MapPoint PlaceOutlineCourse(const MapView& view, const CourseTerms& course) {
-    return PlaceCourse(view, course, 1.0);
+    const double r = course.Distance * static_cast<double>(view.ScaleFactor) / 75.0;
+    const double x = view.CentreX + r * course.SinBearing;
+    const double y = view.CentreY - r * course.CosBearing;
+    // The two sines (and cosines) differ by at most 2^-51, their products
+    // by r 2^-50 with the roundings and the sums by their 2^-52 more: a
+    // margin four times that.
+    const double margin = (std::fabs(r) + std::fabs(x) + std::fabs(y)) * 0x1p-48;
+    // False for a coordinate that is not a number, too.
+    const bool sure = static_cast<float>(x - margin) == static_cast<float>(x + margin) &&
+                      static_cast<float>(y - margin) == static_cast<float>(y + margin);
+    if (!sure) return PlaceCourse(view, CourseTermsOf(Course{course.Bearing, course.Distance}), 1.0);
+    MapPoint p;
+    p.Bearing = course.Bearing;
+    p.Distance = course.Distance;
+    p.X = static_cast<float>(x);
+    p.Y = static_cast<float>(y);
+    if (view.Clamp) {
+        p.X = ClampCoordinate(p.X);
+        p.Y = ClampCoordinate(p.Y);
+    }
+    return p;
 }
 
 // The zoom steps of "In" and "Out": the new scale and whether each command

@@ -133,8 +133,16 @@ bool SameBits(const Course& a, const Course& b) {
            std::bit_cast<std::uint32_t>(a.Distance) == std::bit_cast<std::uint32_t>(b.Distance);
 }
 
-// The courses of every pair come out bit for bit as GreatCircle's; returns
-// how many the quick form left to GreatCircle.
+// Whether `quick` is within 2^-51 of the C library's sine and cosine of
+// `course`'s bearing, as placing an outline's course needs.
+bool NearTheLibrarys(const SineCosine& quick, const Course& course) {
+    const double radians = course.Bearing / static_cast<double>(kDegPerRad);
+    return std::fabs(quick.Sin - std::sin(radians)) <= 0x1p-51 && std::fabs(quick.Cos - std::cos(radians)) <= 0x1p-51;
+}
+
+// The courses of every pair come out bit for bit as GreatCircle's, with
+// their bearings' sines and cosines near the C library's; returns how many
+// the quick form left to GreatCircle.
 size_t ExpectSameAsGreatCircle(const CoursePairs& pairs) {
     size_t fallbacks = 0, differences = 0;
     // The batches share one home, so each pair is a batch of its own four
@@ -152,14 +160,16 @@ size_t ExpectSameAsGreatCircle(const CoursePairs& pairs) {
         if (!SameBits(QuickGreatCircle(a, pairs.points[i]), exact)) ++differences;
         const size_t which[5] = {i, (i + 1) % count, i, (i + 7) % count, i};
         Course batch[5];
-        using Batch = void (*)(const CourseEnd&, const CourseEnd*, const size_t*, size_t, Course*);
+        SineCosine bearings[5];
+        using Batch = void (*)(const CourseEnd&, const CourseEnd*, const size_t*, size_t, Course*, SineCosine*);
         std::vector<Batch> batches = {&QuickGreatCircles, &quick_course::QuickGreatCirclesSse2};
         if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
             batches.push_back(&quick_course::QuickGreatCirclesAvx2);
         for (const Batch run : batches) {
-            run(a, pairs.points.data(), which, 5, batch);
+            run(a, pairs.points.data(), which, 5, batch, bearings);
             for (size_t n = 0; n < 5; ++n) {
                 if (!SameBits(batch[n], GreatCircle(a, pairs.points[which[n]]))) ++differences;
+                if (!NearTheLibrarys(bearings[n], batch[n])) ++differences;
             }
         }
         if (differences != 0) {

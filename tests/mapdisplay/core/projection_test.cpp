@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 #include "computations/GreatCircle.h"
+#include "computations/QuickGreatCircle.h"
 #include "foundation/Session.h"
 #include "mapdisplay/Projection.h"
 
@@ -57,6 +61,47 @@ TEST(Projection, AZeroScalePutsEverythingAtTheCentre) {
     MapPoint p = ProjectSite(Home(0), 45.0f, 75.0f);
     EXPECT_EQ(p.X, 6000);
     EXPECT_EQ(p.Y, 4500);
+}
+
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// An outline's course with the quick sine and cosine of its bearing is
+// placed to the bit where the C library's place it, at every scale and
+// centre, clamped or not.
+TEST(Projection, AnOutlinesQuickTermsPlaceItsPointsAsTheLibrarysDo) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> bearing(0, 360), distance(0, 20000), scale(50, 10000), centre(-3000, 15000);
+    size_t different = 0;
+    for (int n = 0; n < 300000; ++n) {
+        MapView view;
+        view.ScaleFactor = scale(random);
+        view.CentreX = centre(random);
+        view.CentreY = centre(random);
+        view.Clamp = n % 2 == 0;
+        const Course course{bearing(random), n % 7 == 0 ? 0.0f : distance(random)};
+        const SineCosine sines = FastSinCos(course.Bearing / static_cast<double>(kDegPerRad));
+        const MapPoint quick =
+            PlaceOutlineCourse(view, CourseTerms{course.Bearing, course.Distance, sines.Sin, sines.Cos});
+        const MapPoint library = PlaceCourse(view, CourseTermsOf(course), 1.0);
+        if (!SameBits(quick.X, library.X) || !SameBits(quick.Y, library.Y)) ++different;
+    }
+    EXPECT_EQ(different, 0u);
+}
+
+// A coordinate that lands on a float rounding boundary is placed from the
+// library's sine, whatever sine the terms hold.
+TEST(Projection, ACoordinateAtARoundingBoundaryIsPlacedFromTheLibrarysSine) {
+    MapView view;
+    view.ScaleFactor = 75;  // a unit a km
+    view.CentreX = 0;
+    view.CentreY = 0;
+    view.Clamp = false;
+    // x just above the midpoint between 1 and the next float up, which
+    // alone would round up; the library's sine of 90 degrees rounds to 1.
+    const Course course{90, 1};
+    const CourseTerms nearBoundary{90, 1, 1 + 0x1p-24 + 0x1p-50, 0};
+    EXPECT_TRUE(SameBits(PlaceOutlineCourse(view, nearBoundary).X, PlaceCourse(view, CourseTermsOf(course), 1.0).X));
+    EXPECT_EQ(PlaceOutlineCourse(view, nearBoundary).X, 1.0f);
 }
 
 TEST(Zoom, StepsAndLimits) {
