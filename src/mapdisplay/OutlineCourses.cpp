@@ -401,8 +401,13 @@ bool OutlineCourses::DoNextPiece() {
     } else {
         std::fill(uses, uses + (to - from), std::uint8_t{0});
     }
-    // The points still without a course, whose courses are then computed a
-    // few at a time.
+    // Each placed point's place; those still without a course are placed
+    // once their courses are computed, a few at a time.
+    auto place = [&](size_t i, const CourseTerms& course) {
+        const MapPoint p = PlaceOutlineCourse(view_, course);
+        places_[i] = {p.X, p.Y};
+    };
+    const CourseTerms* table = table_->courses.data();
     thread_local std::vector<size_t> missing;
     missing.clear();
     for (size_t i = from; i < to; ++i) {
@@ -413,7 +418,11 @@ bool OutlineCourses::DoNextPiece() {
             use = kPassedOver;
         } else {
             use = kPlaced;
-            if (filling_ && !filling_->known[i]) missing.push_back(i);
+            if (filling_ && !filling_->known[i]) {
+                missing.push_back(i);
+            } else {
+                place(i, table[i]);
+            }
         }
     }
     if (!missing.empty()) {
@@ -426,16 +435,11 @@ bool OutlineCourses::DoNextPiece() {
         for (size_t n = 0; n < missing.size(); ++n) {
             // Quick sines and cosines, which PlaceOutlineCourse places as
             // the C library's.
-            filling_->courses[missing[n]] =
-                CourseTerms{courses[n].Bearing, courses[n].Distance, bearings[n].Sin, bearings[n].Cos};
+            const CourseTerms course{courses[n].Bearing, courses[n].Distance, bearings[n].Sin, bearings[n].Cos};
+            filling_->courses[missing[n]] = course;
             filling_->known[missing[n]] = 1;
+            place(missing[n], course);
         }
-    }
-    const CourseTerms* table = table_->courses.data();
-    for (size_t i = from; i < to; ++i) {
-        if (uses[i - from] != kPlaced) continue;
-        const MapPoint p = PlaceOutlineCourse(view_, table[i]);
-        places_[i] = {p.X, p.Y};
     }
     stretchState_[stretch].store(2, std::memory_order_release);
     stretchState_[stretch].notify_all();
