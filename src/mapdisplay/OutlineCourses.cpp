@@ -17,11 +17,11 @@ namespace {
 const double kKmPerRadian = static_cast<double>(kDegPerRad) * 111.44;
 
 // Enough points to a stretch of work that taking one costs nothing beside
-// computing it.
+// computing it, and few enough that the stretch a drawing waits for is soon
+// done.
 constexpr size_t kStretch = 2048;
 
-// Runs `work(from, to)` over 0..count in stretches shared out among the
-// cores: hundreds of thousands of points, each needing trigonometry.
+// The stretches of 0..count, `work(from, to)` each.
 template <typename Work>
 class Stretches final : public SharedWork {
 public:
@@ -39,6 +39,8 @@ private:
     std::atomic<size_t> next_{0};
 };
 
+// Runs `work(from, to)` over 0..count in stretches shared out among the
+// cores: hundreds of thousands of points, each needing trigonometry.
 template <typename Work>
 void ShareOut(size_t count, const Work& work) {
     Stretches<Work> stretches(count, work);

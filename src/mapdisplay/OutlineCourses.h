@@ -118,12 +118,13 @@ private:
 };
 
 // The courses of a file's points from a view's centre, as a drawing reaches
-// them. Kept courses come at once; new ones are computed on the other cores
-// in the order of the file while the drawing goes on, so that drawing and
-// computing overlap. Complete courses are kept for the last few files and
-// centres, and widened when a view needs more points than were computed.
-// Which points the drawing passes over is found the same way, in stretches
-// shared out among the cores, for kept courses too.
+// them. Kept courses come at once; new ones are computed by the helper
+// threads (HelperThreads.h) in the order of the file from construction on,
+// while the drawing goes on, so that drawing and computing overlap.
+// Complete courses are kept for the last few files and centres, and widened
+// when a view needs more points than were computed. Which points the drawing
+// passes over, and the places of the others, are found the same way, in
+// stretches shared out among the cores, for kept courses too.
 class OutlineCourses final : private SharedWork {
 public:
     OutlineCourses(const MapView& view, std::shared_ptr<const OutlinePoints> points, const FarPoints& far);
