@@ -10,6 +10,7 @@
 #pragma GCC optimize("schedule-insns", "sched-pressure")
 #endif
 
+#include "computations/QuickGreatCircle.h"
 #include "computations/QuickGreatCircleLanes.h"
 
 namespace corvex::quick_course {

@@ -15,8 +15,11 @@
 #include <immintrin.h>
 
 #include "computations/GreatCircle.h"
-#include "computations/QuickGreatCircle.h"
 #include "foundation/Session.h"
+
+namespace corvex {
+struct SineCosine;  // QuickGreatCircle.h, which uses the lanes
+}  // namespace corvex
 
 namespace corvex::quick_course {
 
@@ -305,29 +308,32 @@ template <typename Doubles>
 
 // `lanes`' courses into `courses`, the lanes not surely rounded computed
 // with the exact routine, and unless null their bearings' sines and
-// cosines into `bearings`.
-template <typename Doubles>
+// cosines into `bearings` (SineCosine).
+template <typename Doubles, typename Terms>
 [[gnu::always_inline]] inline void StoreCourses(const Courses<Doubles>& lanes, const CourseEnd& a,
                                                 const CourseEnd* ends, const size_t* which, int count, Course* courses,
-                                                SineCosine* bearings) {
+                                                Terms* bearings) {
     const double k = kDegPerRad;
     SinCos<Doubles> terms{};
     if (bearings) terms = SinCosOf(lanes.bearing / k);
     for (int lane = 0; lane < count; ++lane) {
         if (lanes.sure[lane] != 0) {
             courses[lane] = Course{static_cast<float>(lanes.bearing[lane]), static_cast<float>(lanes.distance[lane])};
-            if (bearings) bearings[lane] = SineCosine{terms.sin[lane], terms.cos[lane]};
+            if (bearings) bearings[lane] = Terms{terms.sin[lane], terms.cos[lane]};
         } else {
             courses[lane] = GreatCircle(a, ends[which[lane]]);
-            if (bearings) bearings[lane] = FastSinCos(courses[lane].Bearing / k);
+            if (bearings) {
+                const SinCos<Doubles> own = SinCosOf(Broadcast<Doubles>(courses[lane].Bearing / k));
+                bearings[lane] = Terms{own.sin[0], own.cos[0]};
+            }
         }
     }
 }
 
 // QuickGreatCircles with lanes of `Doubles`.
-template <typename Doubles>
+template <typename Doubles, typename Terms>
 [[gnu::always_inline]] inline void QuickGreatCirclesIn(const CourseEnd& a, const CourseEnd* ends, const size_t* which,
-                                                       size_t count, Course* courses, SineCosine* bearings) {
+                                                       size_t count, Course* courses, Terms* bearings) {
     constexpr int kLanes = LaneTypes<Doubles>::kCount;
     size_t n = 0;
     // Two batches a step, so that the compiler can interleave their long
