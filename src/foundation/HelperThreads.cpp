@@ -14,15 +14,17 @@
 
 namespace corvex {
 
-std::size_t HelperThreadCount() {
-    constexpr std::size_t kMostCores = 4;  // the helpers and the thread they help
+std::size_t UsableCores() {
 #ifdef __linux__
     cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
-        return std::clamp<std::size_t>(CPU_COUNT(&cores), 1, kMostCores) - 1;
-    }
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(CPU_COUNT(&cores), 1);
 #endif
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostCores) - 1;
+    return std::max(std::thread::hardware_concurrency(), 1U);
+}
+
+std::size_t HelperThreadCount() {
+    constexpr std::size_t kMostCores = 4;  // the helpers and the thread they help
+    return std::min(UsableCores(), kMostCores) - 1;
 }
 
 class HelperPool {

@@ -36,6 +36,8 @@ private:
 // their results between the cores' caches (a new home's map on fifteen
 // cores took 8.2 ms with three helpers and 9.0 ms with fourteen).
 std::size_t HelperThreadCount();
+// The cores this process may run on, at least 1.
+std::size_t UsableCores();
 
 // Has the helpers take pieces of `work`, before the work handed over
 // earlier, until it has none left. `work` must be taken back before it goes.

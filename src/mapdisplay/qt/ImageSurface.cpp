@@ -7,19 +7,16 @@
 #include <QPen>
 #include <QRawFont>
 #include <QTextLayout>
-#ifdef __linux__
-#include <sched.h>
-#endif
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <thread>
 #include <type_traits>
 
 #include "datafiles/WholeFile.h"
+#include "foundation/HelperThreads.h"
 #include "mapdisplay/OutlineCacheFile.h"
 #include "mapdisplay/PixelLine.h"
 #include "mapdisplay/PixelQueue.h"
@@ -54,14 +51,9 @@ ImageSurface::ImageSurface(int widthPixels, int heightPixels, Colour background,
 ImageSurface::~ImageSurface() = default;
 
 bool ImageSurface::Helped() const {
-    if (plain_) return false;
-        // A helper sharing the one core this process may run on would only take
-        // turns with the drawing.
-#ifdef __linux__
-    cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return CPU_COUNT(&cores) >= 2;
-#endif
-    return std::thread::hardware_concurrency() >= 2;
+    // A helper sharing the one core this process may run on would only take
+    // turns with the drawing.
+    return !plain_ && UsableCores() >= 2;
 }
 
 void ImageSurface::DrawEachOperation(bool plain) {
@@ -337,8 +329,9 @@ void ImageSurface::DrawKeptLayer(const std::string& key, const std::function<boo
         return;
     }
     // The outlines' courses are computed on the other cores meanwhile: the
-    // layer's pixels are set on this thread.
-    queue_->Alone(true);
+    // layer's pixels are set on this thread, unless a core is left over for
+    // them beside the course helpers.
+    queue_->Alone(UsableCores() < HelperThreadCount() + 3);
     const bool good = draw(*this);
     queue_->Alone(false);
     if (!keepable || !good) return;
