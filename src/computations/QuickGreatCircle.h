@@ -31,9 +31,11 @@ struct SineCosine {
     double Cos = 0;
 };
 // courses[n] = QuickGreatCircle(a, ends[which[n]]) for n below count, a few
-// at a time; unless null, bearings[n] = FastSinCos of courses[n]'s bearing
-// in radians (as a double divided by kDegPerRad), which placing the course
-// needs.
+// at a time; unless null, bearings[n] = the quick sine and cosine of
+// courses[n]'s bearing in radians (the float bearing as a double divided by
+// kDegPerRad), which placing the course needs: FastSinCos's sum, with FMA
+// in the AVX2 form, so within 2^-52 of the true values but not always
+// FastSinCos's to the bit.
 void QuickGreatCircles(const CourseEnd& a, const CourseEnd* ends, const size_t* which, size_t count, Course* courses,
                        SineCosine* bearings = nullptr);
 
